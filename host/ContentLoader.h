@@ -1,0 +1,45 @@
+#pragma once
+// Builds template objects and the scene's objects from content JSON files.
+//
+// An object is written as
+//   { "name": "Gunner", "tag": "Player", "active": true,
+//     "position": [0, 0], "rotation": [0, 0, 90], "scale": [1, 1],
+//     "components": [ { "type": "Collider", "radius": 0.5 }, ... ],
+//     "children": [ ...objects... ] }
+// A template file holds one object; a scene file holds { "objects": [...] }.
+// References between objects are paths of names: "Muzzle" or "Gun/Muzzle"
+// from the root of the file's object tree, "/Player/Gunner" from the file's
+// roots, "." for the root itself.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "host/ComponentRegistry.h"
+#include "host/Template.h"
+
+namespace host {
+
+class Scene;
+
+class ContentLoader {
+public:
+    ContentLoader(Scene& scene, const ComponentRegistry& registry) : scene_(scene), registry_(registry) {}
+
+    // Loads every *.json below `folder` as a template named after its file
+    // (without folder or extension). Returns false with `errors` filled.
+    bool LoadTemplates(const std::string& folder, std::vector<std::string>& errors);
+    // Builds the scene file's objects as live objects (every Awake runs once
+    // all of them exist). Needs the templates they name to be loaded first.
+    bool LoadScene(const std::string& file, std::vector<std::string>& errors);
+
+    // A template by name, or an empty reference.
+    TemplateRef FindTemplate(const std::string& name) const;
+    const std::map<std::string, TemplateRef>& Templates() const { return templates_; }
+
+private:
+    Scene& scene_;
+    const ComponentRegistry& registry_;
+    std::map<std::string, TemplateRef> templates_;
+};
+
+}  // namespace host

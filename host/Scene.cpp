@@ -1,0 +1,519 @@
+#include "host/Scene.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "host/Collider.h"
+#include "host/FieldReader.h"
+#include "host/PhysicsWorld.h"
+#include "host/Template.h"
+
+namespace host {
+
+Scene::Scene(SceneOptions options)
+    : log_(std::make_shared<Log>()), random_(options.seed), physics_(std::make_unique<PhysicsWorld>()) {
+    slots_.reserve(1024);
+}
+
+Scene::~Scene() { Clear(); }
+
+void Scene::Clear() {
+    clearing_ = true;
+    for (auto& e : routines_)
+        if (e.handle) e.handle.destroy();
+    routines_.clear();
+    invokes_.clear();
+    for (auto& slot : slots_)
+        if (slot.object)
+            for (auto& c : slot.object->components_)
+                if (!c->destroyCalled_) {
+                    c->removed_ = true;
+                    c->destroyCalled_ = true;
+                    c->OnDestroy();
+                }
+    for (auto& slot : slots_) {
+        if (slot.object) ++slot.generation;
+        slot.object.reset();
+    }
+    slots_.clear();
+    freeSlots_.clear();
+    steps_.clear();
+    pendingStarts_.clear();
+    destroyQueue_.clear();
+    removedComponents_.clear();
+    colliders_.clear();
+    services_.clear();
+    clearing_ = false;
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject& Scene::NewObject(std::string name, GameObject* parent, bool asTemplate) {
+    uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = static_cast<uint32_t>(slots_.size());
+        slots_.push_back({});
+    }
+    Slot& slot = slots_[index];
+    slot.object = std::make_unique<GameObject>(*this, ObjectId{index, slot.generation}, std::move(name));
+    GameObject& obj = *slot.object;
+    obj.template_ = asTemplate;
+    if (parent) {
+        obj.parent_ = parent->id_;
+        parent->children_.push_back(obj.id_);
+    }
+    return obj;
+}
+
+GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
+    return NewObject(std::move(name), parent, parent ? parent->template_ : false);
+}
+
+GameObject& Scene::CreateTemplateObject(std::string name, GameObject* parent) {
+    return NewObject(std::move(name), parent, true);
+}
+
+GameObject* Scene::Find(ObjectId id) const {
+    if (id.index >= slots_.size()) return nullptr;
+    const Slot& s = slots_[id.index];
+    if (!s.object || s.generation != id.generation) return nullptr;
+    return s.object.get();
+}
+
+GameObject* Scene::FindRoot(std::string_view name) const {
+    for (auto& s : slots_)
+        if (s.object && !s.object->template_ && s.object->parent_.IsNull() && !s.object->destroyed_ &&
+            s.object->name_ == name)
+            return s.object.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::FindWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (auto& s : slots_)
+        if (s.object && !s.object->template_ && !s.object->destroyed_ && s.object->tag_ == tag)
+            out.push_back(s.object.get());
+    return out;
+}
+
+size_t Scene::LiveObjectCount() const {
+    size_t n = 0;
+    for (auto& s : slots_)
+        if (s.object && !s.object->template_) ++n;
+    return n;
+}
+
+void Scene::Adopt(GameObject& object, Component& c) {
+    c.object_ = &object;
+    c.serial_ = nextSerial_++;
+    if (!object.template_) Register(c);
+}
+
+void Scene::Register(Component& c) {
+    StepEntry e = EntryOf(c);
+    if (dynamic_cast<Collider*>(&c)) colliders_.push_back(e);
+    if (c.wantsStep_) steps_.push_back(e);
+    pendingStarts_.push_back(e);
+}
+
+bool Scene::Alive(const StepEntry& e) const {
+    // A live object keeps all its components' memory, removed ones included.
+    return Find(e.object) && !e.component->removed_ && e.component->serial_ == e.serial;
+}
+
+// --------------------------------------------------------------- templates
+
+GameObject* Scene::CloneTree(const GameObject& original, GameObject* parent,
+                             std::unordered_map<ObjectId, ObjectId>& map) {
+    GameObject& copy = NewObject(original.name_, parent, parent ? parent->template_ : false);
+    copy.tag_ = original.tag_;
+    copy.active_ = original.active_;
+    copy.localPosition_ = original.localPosition_;
+    copy.localRotation_ = original.localRotation_;
+    copy.localScale_ = original.localScale_;
+    map[original.id_] = copy.id_;
+    for (auto& c : original.components_) {
+        if (c->removed_) continue;
+        std::unique_ptr<Component> clone = c->Clone();
+        clone->removed_ = false;
+        clone->started_ = false;
+        Component& ref = *clone;
+        copy.components_.push_back(std::move(clone));
+        ref.object_ = &copy;
+        ref.serial_ = nextSerial_++;
+    }
+    // Children are read by id: cloning may grow slots_, but objects stay put.
+    std::vector<ObjectId> children = original.children_;
+    for (ObjectId childId : children)
+        if (GameObject* child = Find(childId))
+            if (!child->destroyed_) CloneTree(*child, &copy, map);
+    return &copy;
+}
+
+namespace {
+
+// Points the references of a fresh copy into the copy itself.
+class RemapVisitor : public RefVisitor {
+public:
+    RemapVisitor(Scene& scene, const std::unordered_map<ObjectId, ObjectId>& map) : scene_(scene), map_(map) {}
+    void Visit(ObjectRef& ref) override {
+        auto it = map_.find(ref.Id());
+        if (it != map_.end()) ref = ObjectRef(scene_.Find(it->second));
+    }
+    void Visit(ComponentRefBase& ref) override {
+        auto it = map_.find(ref.ObjectIdOf());
+        if (it == map_.end()) return;
+        GameObject* oldObj = scene_.Find(ref.ObjectIdOf());
+        GameObject* newObj = scene_.Find(it->second);
+        Component* old = ref.GetBase();
+        if (!oldObj || !newObj || !old) return;
+        // The same component position on the copy (removed ones were skipped).
+        size_t pos = 0;
+        for (auto& c : oldObj->Components()) {
+            if (c->IsRemoved()) continue;
+            if (c.get() == old) break;
+            ++pos;
+        }
+        ref.Reset(pos < newObj->Components().size() ? newObj->Components()[pos].get() : nullptr);
+    }
+
+private:
+    Scene& scene_;
+    const std::unordered_map<ObjectId, ObjectId>& map_;
+};
+
+void CollectTree(Scene& scene, GameObject& root, std::vector<GameObject*>& out) {
+    out.push_back(&root);
+    for (ObjectId id : root.ChildIds())
+        if (GameObject* c = scene.Find(id)) CollectTree(scene, *c, out);
+}
+
+}  // namespace
+
+std::vector<GameObject*> Scene::InstantiateAll(const std::vector<GameObject*>& roots) {
+    std::unordered_map<ObjectId, ObjectId> map;
+    std::vector<GameObject*> newRoots;
+    for (GameObject* r : roots) {
+        GameObject* copy = CloneTree(*r, nullptr, map);
+        copy->template_ = false;
+        newRoots.push_back(copy);
+    }
+    std::vector<GameObject*> all;
+    for (GameObject* r : newRoots) CollectTree(*this, *r, all);
+    RemapVisitor remap(*this, map);
+    for (GameObject* o : all) {
+        o->template_ = false;
+        for (auto& c : o->components_) c->VisitRefs(remap);
+    }
+    for (GameObject* o : all)
+        for (auto& c : o->components_) Register(*c);  // serials were issued by CloneTree
+    for (GameObject* o : all) {
+        if (!Find(o->id_)) continue;
+        // Components added by an earlier Awake are not awoken twice: walk by index.
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (!c->removed_) c->Awake();
+        }
+    }
+    return newRoots;
+}
+
+GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent) {
+    GameObject* copy = InstantiateAll({const_cast<GameObject*>(&original)})[0];
+    if (parent) copy->SetParent(parent, false);
+    return copy;
+}
+
+GameObject* Scene::Instantiate(const GameObject& original, Vec3 position, Quat rotation) {
+    GameObject* copy = InstantiateAll({const_cast<GameObject*>(&original)})[0];
+    copy->SetLocalPosition(position);
+    copy->SetLocalRotation(rotation);
+    return copy;
+}
+
+GameObject* Scene::Instantiate(const TemplateRef& tpl, GameObject* parent) {
+    GameObject* root = tpl.Root();
+    assert(root && "instantiating an unresolved template");
+    return root ? Instantiate(*root, parent) : nullptr;
+}
+
+GameObject* Scene::Instantiate(const TemplateRef& tpl, Vec3 position, Quat rotation) {
+    GameObject* root = tpl.Root();
+    assert(root && "instantiating an unresolved template");
+    return root ? Instantiate(*root, position, rotation) : nullptr;
+}
+
+// ------------------------------------------------------------ destruction
+
+void Scene::MarkDestroyed(GameObject& object) {
+    if (object.destroyed_) return;
+    object.destroyed_ = true;
+    destroyQueue_.push_back(object.id_);
+    for (ObjectId id : object.children_)
+        if (GameObject* c = Find(id)) MarkDestroyed(*c);
+}
+
+void Scene::MarkRemoved(Component& c) {
+    if (c.removed_) return;
+    c.removed_ = true;
+    removedComponents_.push_back(&c);
+    StopAllRoutines(c);
+}
+
+void Scene::FreeObject(ObjectId id) {
+    GameObject* obj = Find(id);
+    if (!obj) return;
+    for (auto& c : obj->components_) {
+        if (!c->removed_) {
+            c->removed_ = true;
+            StopAllRoutines(*c);
+        }
+        if (!c->destroyCalled_) {
+            c->destroyCalled_ = true;
+            c->OnDestroy();
+        }
+    }
+    if (GameObject* parent = Find(obj->parent_)) {
+        auto& sib = parent->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), id), sib.end());
+    }
+    // Children were queued with their parent; free them first so that none
+    // outlives it even if it was queued later.
+    std::vector<ObjectId> children = obj->children_;
+    for (ObjectId c : children) FreeObject(c);
+    Slot& slot = slots_[id.index];
+    slot.object.reset();
+    ++slot.generation;
+    if (slot.generation == 0) slot.generation = 1;
+    freeSlots_.push_back(id.index);
+}
+
+void Scene::FlushDestroyed() {
+    // OnDestroy of a removed component runs now; its memory goes with its object.
+    std::vector<Component*> removed;
+    removed.swap(removedComponents_);
+    std::vector<ObjectId> queue;
+    queue.swap(destroyQueue_);
+    for (Component* c : removed) {
+        if (c->object_->destroyed_ || c->destroyCalled_) continue;  // FreeObject calls it
+        c->destroyCalled_ = true;
+        c->OnDestroy();
+    }
+    for (ObjectId id : queue) FreeObject(id);
+    if (removed.empty() && queue.empty()) return;
+    auto dead = [this](const StepEntry& e) { return !Alive(e); };
+    steps_.erase(std::remove_if(steps_.begin(), steps_.end(), dead), steps_.end());
+    pendingStarts_.erase(std::remove_if(pendingStarts_.begin(), pendingStarts_.end(), dead), pendingStarts_.end());
+    colliders_.erase(std::remove_if(colliders_.begin(), colliders_.end(), dead), colliders_.end());
+}
+
+// --------------------------------------------------------------- the frame
+
+void Scene::Step(float frameTime) {
+    unscaledDelta_ = frameTime;
+    deltaTime_ = frameTime * timeScale_;
+    clock_ += deltaTime_;
+    ++frame_;
+    RunStarts();
+    if (deltaTime_ > 0.f) RunContacts();
+    RunSteps(deltaTime_);
+    RunInvokes();
+    RunRoutines();
+    FlushDestroyed();
+}
+
+void Scene::RunStarts() {
+    // Start() may create objects; those start next frame.
+    std::vector<StepEntry> starts;
+    starts.swap(pendingStarts_);
+    for (auto& e : starts) {
+        if (!Alive(e)) continue;
+        Component& c = *e.component;
+        if (c.started_) continue;
+        if (!c.object_->ActiveInHierarchy() || !c.enabled_) {
+            pendingStarts_.push_back(e);  // starts once it becomes live
+            continue;
+        }
+        c.started_ = true;
+        c.Start();
+    }
+}
+
+void Scene::RunContacts() {
+    for (auto& e : colliders_)
+        if (Alive(e)) static_cast<Collider*>(e.component)->Sync(*physics_);
+    physics_->Step();
+    auto dispatch = [this](std::span<const ContactPair> pairs, bool began) {
+        for (const ContactPair& p : pairs) {
+            auto* a = reinterpret_cast<Collider*>(physics_->UserData(p.a));
+            auto* b = reinterpret_cast<Collider*>(physics_->UserData(p.b));
+            for (int side = 0; side < 2; ++side) {
+                Collider* mine = side == 0 ? a : b;
+                Collider* other = side == 0 ? b : a;
+                // A handler earlier in this frame may have destroyed either side.
+                if (!mine || !other || !mine->IsLive() || !other->IsLive()) break;
+                if (mine->Object().IsDestroyed() || other->Object().IsDestroyed()) break;
+                GameObject& obj = mine->Object();
+                for (size_t i = 0; i < obj.components_.size(); ++i) {
+                    Component* c = obj.components_[i].get();
+                    if (!c->IsLive()) continue;
+                    if (began)
+                        c->OnContactStart(*mine, *other);
+                    else
+                        c->OnContactStay(*mine, *other);
+                }
+            }
+        }
+    };
+    // Copies: handlers may add or remove colliders, which the next Step sees.
+    std::vector<ContactPair> began(physics_->Began().begin(), physics_->Began().end());
+    std::vector<ContactPair> stayed(physics_->Stayed().begin(), physics_->Stayed().end());
+    dispatch(began, true);
+    dispatch(stayed, false);
+}
+
+void Scene::RunSteps(float dt) {
+    // Components created during the steps get their first step next frame.
+    size_t n = steps_.size();
+    for (size_t i = 0; i < n; ++i) {
+        StepEntry e = steps_[i];
+        if (!Alive(e)) continue;
+        Component& c = *e.component;
+        if (!c.started_ || !c.IsLive()) continue;
+        c.Update(dt);
+    }
+}
+
+bool Scene::InvokeLater(const InvokeEntry& a, const InvokeEntry& b) {
+    return a.due != b.due ? a.due > b.due : a.seq > b.seq;
+}
+
+void Scene::Invoke(Component& owner, float seconds, std::function<void()> fn) {
+    invokes_.push_back({clock_ + static_cast<double>(seconds), invokeSeq_++, ComponentRefBase(&owner), std::move(fn)});
+    std::push_heap(invokes_.begin(), invokes_.end(), InvokeLater);
+}
+
+// Scaled time is summed in floats of varying size; a call due "now" must not
+// slip a frame because of the last bit.
+static constexpr double kTimeEpsilon = 1e-6;
+
+void Scene::RunInvokes() {
+    std::vector<InvokeEntry> due;
+    while (!invokes_.empty() && invokes_.front().due <= clock_ + kTimeEpsilon) {
+        std::pop_heap(invokes_.begin(), invokes_.end(), InvokeLater);
+        due.push_back(std::move(invokes_.back()));
+        invokes_.pop_back();
+    }
+    // Calls made by these calls wait at least until the next frame.
+    for (auto& e : due) {
+        Component* owner = e.owner.GetBase();
+        if (!owner || owner->Object().IsDestroyed()) continue;
+        e.fn();
+    }
+}
+
+void Scene::StartRoutine(Component& owner, Routine routine) {
+    Routine::Handle h = routine.Release();
+    if (!h) return;
+    RoutineEntry e{h, EntryOf(owner), 0.0, 0, false};
+    if (ResumeRoutine(e) && Reschedule(e)) routines_.push_back(e);
+}
+
+bool Scene::ResumeRoutine(RoutineEntry& e) {
+    // A routine may stop itself (or a routine that resumed it) while it runs;
+    // such a frame is destroyed only once it has suspended again.
+    Routine::Handle h = e.handle;
+    running_.push_back({h, e.owner, false});
+    h.resume();
+    bool stopped = running_.back().stop;
+    running_.pop_back();
+    if (stopped) {
+        h.destroy();
+        e.handle = {};
+        return false;
+    }
+    return true;
+}
+
+bool Scene::Reschedule(RoutineEntry& e) {
+    auto& p = e.handle.promise();
+    if (p.done || !Alive(e.owner)) {
+        e.handle.destroy();
+        e.handle = {};
+        return false;
+    }
+    e.waitFrame = p.waitFrame;
+    e.wakeFrame = frame_ + 1;
+    e.wakeAt = clock_ + static_cast<double>(p.waitSeconds);
+    return true;
+}
+
+void Scene::RunRoutines() {
+    if (deltaTime_ <= 0.f) return;  // a stopped clock halts every routine
+    // Routines started during this phase ran their first step already and
+    // wait for a later frame.
+    size_t n = routines_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (!routines_[i].handle || !Alive(routines_[i].owner)) continue;
+        bool due = routines_[i].waitFrame ? frame_ >= routines_[i].wakeFrame
+                                          : routines_[i].wakeAt <= clock_ + kTimeEpsilon;
+        if (!due) continue;
+        RoutineEntry e = routines_[i];  // resuming may grow the vector
+        if (ResumeRoutine(e)) {
+            if (routines_[i].handle != e.handle) {
+                // Stopped by a nested call after it suspended: already destroyed.
+                continue;
+            }
+            Reschedule(e);
+        }
+        routines_[i] = e;
+    }
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                   [this](RoutineEntry& e) {
+                                       if (!e.handle) return true;
+                                       if (!Alive(e.owner)) {
+                                           e.handle.destroy();
+                                           return true;
+                                       }
+                                       return false;
+                                   }),
+                    routines_.end());
+}
+
+void Scene::StopAllRoutines(const Component& owner) {
+    auto owned = [&](const StepEntry& o) { return o.component == &owner && o.serial == owner.serial_; };
+    for (auto& r : running_)
+        if (owned(r.owner)) r.stop = true;
+    for (auto& e : routines_) {
+        if (!e.handle || !owned(e.owner)) continue;
+        bool isRunning = std::any_of(running_.begin(), running_.end(),
+                                     [&](const Running& r) { return r.handle == e.handle; });
+        if (!isRunning) e.handle.destroy();
+        e.handle = {};
+    }
+}
+
+size_t Scene::RunningRoutineCount(const Component& owner) const {
+    size_t n = 0;
+    for (auto& e : routines_)
+        if (e.handle && e.owner.component == &owner && e.owner.serial == owner.serial_) ++n;
+    return n;
+}
+
+bool Scene::IsDebugBuild() const {
+#ifdef NDEBUG
+    return false;
+#else
+    return true;
+#endif
+}
+
+void Scene::RegisterCollider(Collider& c) {
+    if (!c.object_->template_) colliders_.push_back(EntryOf(c));
+}
+void Scene::UnregisterCollider(Collider&) {}
+
+}  // namespace host
