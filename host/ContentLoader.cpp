@@ -173,6 +173,22 @@ public:
         pending_.templates.push_back({&out, name, file_, Where(key)});
         return true;
     }
+    bool Records(std::string_view key, const std::function<void(FieldReader&, size_t)>& each, Need need) override {
+        const json* v = Get(key, need);
+        if (!v) return false;
+        if (!v->is_array()) return Wrong(key, *v, "a list of records");
+        for (size_t i = 0; i < v->size(); ++i) {
+            const json& e = (*v)[i];
+            std::string where = Where(key) + "[" + std::to_string(i) + "]";
+            if (!e.is_object()) {
+                errors_.push_back(file_ + ": " + where + ": must be a record");
+                continue;
+            }
+            JsonFieldReader inner(e, file_, where, treeRoot_, fileRoots_, pending_, errors_);
+            each(inner, i);
+        }
+        return true;
+    }
     void Error(std::string_view key, std::string message) override {
         errors_.push_back(file_ + ": " + Where(key) + ": " + message);
     }

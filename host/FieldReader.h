@@ -71,6 +71,10 @@ public:
     // A template by its name in the content's template folder.
     virtual bool Template(std::string_view key, TemplateRef& out, Need need = Need::Optional) = 0;
 
+    // A list of records: `each` reads the fields of element i.
+    virtual bool Records(std::string_view key, const std::function<void(FieldReader&, size_t)>& each,
+                         Need need = Need::Optional) = 0;
+
     virtual void Error(std::string_view key, std::string message) = 0;
     // The file being read, for messages of the caller's own.
     virtual const std::string& FileName() const = 0;

@@ -100,6 +100,11 @@ public:
             it = services_.emplace(std::type_index(typeid(T)), std::make_shared<T>(*this)).first;
         return *static_cast<T*>(it->second.get());
     }
+    template <class T>
+    T* TryService() {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
     // Replaces the log (for example with one that also writes a file).
     void SetLog(std::shared_ptr<Log> log) { log_ = std::move(log); }
     // Tears down every object now (used by the destructor and by tests).

@@ -1,0 +1,36 @@
+#pragma once
+// One running game: a scene built from a content folder. Used by the game,
+// the tools, the benchmarks and the tests alike.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/ComponentRegistry.h"
+#include "host/ContentLoader.h"
+#include "host/Scene.h"
+
+namespace app {
+
+struct SessionOptions {
+    std::string contentDir;
+    std::string dataDir;  // where saves go; empty = the default private folder
+    uint64_t seed = 1;
+    std::shared_ptr<host::Log> log;  // null: a log kept in memory only
+};
+
+class GameSession {
+public:
+    // Loads templates, tables and the scene. On failure `errors` names every
+    // problem with its file and field, and the session must not be stepped.
+    bool Load(const SessionOptions& options, std::vector<std::string>& errors);
+    host::Scene& Scene() { return *scene_; }
+    const host::ContentLoader& Loader() const { return *loader_; }
+    void Step(float dt) { scene_->Step(dt); }
+
+private:
+    host::ComponentRegistry registry_;
+    std::unique_ptr<host::Scene> scene_;
+    std::unique_ptr<host::ContentLoader> loader_;
+};
+
+}  // namespace app

@@ -1,0 +1,42 @@
+#include "game/Core/GameComponents.h"
+
+#include "game/Core/DataManager.h"
+#include "game/Core/GameManager.h"
+#include "game/Core/SoundManager.h"
+#include "game/Ingame/Effect/EffectManager.h"
+#include "game/Ingame/Enemy/EnemyBase.h"
+#include "game/Ingame/Enemy/EnemyManager.h"
+#include "game/Ingame/Gun/BulletBase.h"
+#include "game/Ingame/Gun/DoublePistol.h"
+#include "game/Ingame/Gun/GunBase.h"
+#include "game/Ingame/Gun/Rifle.h"
+#include "game/Ingame/Gun/ShotGun.h"
+#include "game/Ingame/Perk/PerkManager.h"
+#include "game/Ingame/Player/EnemyChecker.h"
+#include "game/Ingame/Player/PlayerManager.h"
+#include "game/Ingame/Player/PlayerObject.h"
+#include "game/OutGame/OutGameManager.h"
+#include "host/ComponentRegistry.h"
+
+namespace Game {
+
+void RegisterGameComponents(host::ComponentRegistry& r) {
+    r.Register<GameManager>();
+    r.Register<DataManager>();
+    r.Register<SoundManager>();
+    r.Register<Ingame::Player::PlayerManager>();
+    r.Register<Ingame::Player::PlayerObject>();
+    r.Register<Ingame::Player::EnemyChecker>();
+    r.Register<Ingame::Gun::GunBase>();
+    r.Register<Ingame::Gun::Rifle>();
+    r.Register<Ingame::Gun::DoublePistol>();
+    r.Register<Ingame::Gun::ShotGun>();
+    r.Register<Ingame::Gun::BulletBase>();
+    r.Register<Ingame::Enemy::BasicEnemy>();
+    r.Register<Ingame::Enemy::EnemyManager>();
+    r.Register<Ingame::Perk::PerkManager>();
+    r.Register<Ingame::Effect::EffectManager>();
+    r.Register<OutGame::OutGameManager>();
+}
+
+}  // namespace Game

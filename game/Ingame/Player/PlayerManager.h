@@ -1,0 +1,64 @@
+#pragma once
+// The gunner: its stats, its one live gun, the range ring, the defence line
+// and the player's death event.
+#include <vector>
+
+#include "game/Data/Enums.h"
+#include "game/Ingame/Player/PlayerStat.h"
+#include "host/Animator.h"
+#include "host/AudioSource.h"
+#include "host/Component.h"
+#include "host/Event.h"
+#include "host/Template.h"
+
+namespace Game::Ingame::Gun {
+class GunBase;
+}
+
+namespace Game::Ingame::Player {
+
+class PlayerObject;
+class EnemyChecker;
+
+class PlayerManager : public host::ComponentOf<PlayerManager> {
+public:
+    static constexpr std::string_view kTypeName = "PlayerManager";
+    static constexpr int kRangeDots = 50;
+
+    void Init();
+    void InitData();
+    void SetStat(Data::StatType type, float num);
+    void GenerateGun(Data::GunType type);
+    void ChangeGun(Data::GunType type);
+    void SetDirection(host::Vec3 direction);
+    void GenerateRangeIndicator();
+    void SetAnimationTrigger(const std::string& triggerName);
+
+    host::Event<>& OnDead() { return onDead; }
+    Player::PlayerObject* PlayerObject() const { return playerObject.Get(); }
+    EnemyChecker* Checker() const { return checker.Get(); }
+    Gun::GunBase* CurrentGun() const { return currentGun.Get(); }
+    const std::vector<host::ObjectRef>& RangeIndicators() const { return rangeIndicators; }
+
+    PlayerStat Stat;
+
+    void LoadFields(host::FieldReader& in) override;
+    void VisitRefs(host::RefVisitor& v) override;
+
+private:
+    host::Ref<Player::PlayerObject> playerObject;
+    host::Ref<EnemyChecker> checker;
+    host::Ref<Gun::GunBase> currentGun;
+    host::TemplateRef ShellEffectTemplate;
+    host::ObjectRef ShellSpawn;
+    host::TemplateRef rangeIndicatorTemplate;
+    host::ObjectRef rangeIndicatorSpawn;
+    float invincibleTime = 0.f;
+    Data::GunType initGunType = Data::GunType::Pistol;
+    host::Ref<host::AudioSource> audioSource;
+    host::Ref<host::Animator> animator;
+    host::Event<> onDead;
+    std::vector<host::ObjectRef> rangeIndicators;
+};
+
+}  // namespace Game::Ingame::Player

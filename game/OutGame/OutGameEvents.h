@@ -1,0 +1,17 @@
+#pragma once
+#include "host/Event.h"
+
+namespace Game::OutGame {
+
+// Drives the out-game interface: the counters and the panel toggles.
+class OutGameEvents {
+public:
+    void Init() { *this = OutGameEvents{}; }
+    host::Event<> UpdateCoin;
+    host::Event<> UpdateGem;
+    host::Event<bool> ToggleStat;
+    host::Event<bool> TogglePerk;
+    host::Event<bool> ToggleSetting;
+};
+
+}  // namespace Game::OutGame

@@ -1,0 +1,58 @@
+#include "game/Util/CommonLogic.h"
+
+#include <limits>
+
+#include "game/Ingame/Enemy/EnemyBase.h"
+#include "game/Ingame/Enemy/EnemyManager.h"
+#include "game/Ingame/Player/PlayerStat.h"
+#include "game/Util/GetReference.h"
+#include "host/Scene.h"
+
+namespace Game::Util {
+
+using Ingame::Enemy::EnemyBase;
+
+static EnemyBase* NearestWithin(float limit) {
+    auto* em = GetReference::EnemyManager();
+    if (!em || em->EnemyList().empty()) return nullptr;
+    host::Vec3 player = GetReference::PlayerPos();
+    EnemyBase* best = nullptr;
+    for (EnemyBase* e : em->EnemyList()) {
+        float d = host::Distance(e->Object().Position(), player);
+        if (d < limit) {
+            best = e;
+            limit = d;
+        }
+    }
+    return best;
+}
+
+EnemyBase* CommonLogic::FindNearEnemy() {
+    auto* stat = GetReference::PStat();
+    return stat ? NearestWithin(stat->AttackRange) : nullptr;
+}
+
+EnemyBase* CommonLogic::FindNearEnemyOutside() {
+    auto* stat = GetReference::PStat();
+    return stat ? NearestWithin(stat->AttackRange + 2.f) : nullptr;
+}
+
+EnemyBase* CommonLogic::FindNearEnemy(EnemyBase& currentEnemy) {
+    auto* em = GetReference::EnemyManager();
+    if (!em || em->EnemyList().empty()) return nullptr;
+    host::Vec3 from = currentEnemy.Object().Position();
+    float limit = std::numeric_limits<float>::infinity();
+    EnemyBase* best = nullptr;
+    for (EnemyBase* e : em->EnemyList()) {
+        if (e == &currentEnemy || e->IsRemoved()) continue;
+        float d = host::Distance(from, e->Object().Position());
+        if (d < limit) {
+            best = e;
+            limit = d;
+        }
+    }
+    if (!best) currentEnemy.GetScene().GetLog().Write("Failed to Find Enemy");
+    return best;
+}
+
+}  // namespace Game::Util
