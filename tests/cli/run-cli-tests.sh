@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# End-to-end checks of the two programs: flags, exit codes, content errors,
+# a long empty run, and determinism of the log.
+# Usage: run-cli-tests.sh GAME DATA_TOOL CONTENT_DIR
+set -u
+game=$1
+tool=$2
+content=$3
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+passed=0
+failed=0
+
+check() {  # check NAME EXPECTED_EXIT COMMAND...
+  local name=$1 want=$2
+  shift 2
+  "$@" >"$work/out" 2>"$work/err"
+  local got=$?
+  if [ "$got" -eq "$want" ]; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "FAIL: $name: exit $got, expected $want"
+    sed 's/^/  | /' "$work/err" | head -20
+  fi
+}
+
+expect_in() {  # expect_in NAME FILE TEXT
+  if grep -qF -- "$3" "$2"; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "FAIL: $1: '$3' not found in $(basename "$2")"
+    sed 's/^/  | /' "$2" | head -20
+  fi
+}
+
+check "help" 0 "$game" --help
+expect_in "help lists --seed" "$work/out" "--seed"
+check "version" 0 "$game" --version
+check "unknown flag" 2 "$game" --headless --bogus
+expect_in "unknown flag named" "$work/err" "unknown option '--bogus'"
+check "malformed seed" 2 "$game" --headless --seed abc
+check "negative frame time" 2 "$game" --headless --dt -1
+check "frames and seconds" 2 "$game" --headless --frames 1 --seconds 1
+check "missing value" 2 "$game" --headless --content
+
+# Broken content: every error names the file and the field, exit 2, no crash.
+cp -r "$content" "$work/broken"
+python3 - "$work/broken/templates/enemies/Enemy1.json" <<'PY'
+import json, sys
+p = sys.argv[1]
+d = json.load(open(p))
+d["components"][0]["MaxHealth"] = "lots"
+json.dump(d, open(p, "w"))
+PY
+check "bad content" 2 "$game" --headless --content "$work/broken" --frames 1 --data-dir "$work/data"
+expect_in "bad content names file and field" "$work/err" "Enemy1.json: object(Enemy1).components[0](BasicEnemy).MaxHealth"
+printf 'not json' >"$work/broken/scene.json"
+check "scene not json" 2 "$game" --headless --content "$work/broken" --frames 1 --data-dir "$work/data"
+expect_in "scene not json named" "$work/err" "scene.json: is not valid JSON"
+
+# The empty battlefield runs 10,000 frames; two runs with one seed log alike.
+check "10000 frames" 0 "$game" --headless --content "$content" --frames 10000 --seed 7 \
+  --data-dir "$work/data" --log "$work/log1"
+check "same again" 0 "$game" --headless --content "$content" --frames 10000 --seed 7 \
+  --data-dir "$work/data2" --log "$work/log2"
+if cmp -s "$work/log1" "$work/log2"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: logs differ"; fi
+expect_in "start-up log" "$work/log1" "Init InputManager"
+if [ "$(head -n 3 "$work/log1" | tr '\n' '|')" = "Init InputManager|Init Data Manager|Play Bg|" ]; then
+  passed=$((passed + 1))
+else
+  failed=$((failed + 1)); echo "FAIL: start-up lines:"; head -n 5 "$work/log1"
+fi
+check "unwritable log" 2 "$game" --headless --frames 1 --log /nonexistent-dir/log.txt
+
+# The data tool has its own script.
+if [ -x "$here/data-tool-tests.sh" ]; then
+  if "$here/data-tool-tests.sh" "$tool" "$work/tool" >"$work/tool.out" 2>&1; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1)); echo "FAIL: data tool tests"; sed 's/^/  | /' "$work/tool.out" | tail -30
+  fi
+fi
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
