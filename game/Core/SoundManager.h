@@ -8,6 +8,7 @@
 #include "game/Data/SoundData.h"
 #include "host/AudioSource.h"
 #include "host/Component.h"
+#include "host/FieldReader.h"
 #include "host/Event.h"
 
 namespace Game {

@@ -6,6 +6,7 @@
 #include "game/OutGame/OutGameVariables.h"
 #include "host/AudioSource.h"
 #include "host/Component.h"
+#include "host/FieldReader.h"
 
 namespace Game::OutGame {
 

@@ -67,7 +67,9 @@ OutGame::OutGameVariables* GetReference::OutGameVariables() {
 
 int GetReference::GetPlayerLevelOf(Data::StatType type) {
     auto* v = OutGameVariables();
-    return v ? v->Stat.LevelOf(type) : 0;
+    if (!v) return 0;
+    const auto& levels = v->Stat;
+    return levels.LevelOf(type);
 }
 
 }  // namespace Game::Util

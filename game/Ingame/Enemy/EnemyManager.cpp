@@ -9,6 +9,8 @@
 
 namespace Game::Ingame::Enemy {
 
+EnemyBase* EnemyManager::CurrentTarget() const { return currEnemy.Get(); }
+
 void EnemyManager::Init() {
     enemyList.clear();
     currEnemy = nullptr;

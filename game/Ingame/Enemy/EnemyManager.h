@@ -22,7 +22,7 @@ public:
     bool WaveStarted() const { return waveStarted; }
     float CurrTime() const { return currTime; }
     float HpMultiplier() const { return hpMultiplier; }
-    EnemyBase* CurrentTarget() const { return currEnemy.Get(); }
+    EnemyBase* CurrentTarget() const;
     const std::vector<host::ObjectRef>& SpawnPoints() const { return spawnPoints; }
 
     void LoadFields(host::FieldReader& in) override;

@@ -1,6 +1,7 @@
 #pragma once
 // The defence line: counts the enemies that entered it and are still alive.
 #include "host/Component.h"
+#include "host/FieldReader.h"
 #include "host/Event.h"
 
 namespace Game::Ingame::Player {

@@ -15,6 +15,10 @@ namespace Game::Ingame::Player {
 
 using Data::StatType;
 
+PlayerObject* PlayerManager::PlayerObject() const { return playerObject.Get(); }
+EnemyChecker* PlayerManager::Checker() const { return checker.Get(); }
+Gun::GunBase* PlayerManager::CurrentGun() const { return currentGun.Get(); }
+
 void PlayerManager::Init() {
     InitData();
     GenerateGun(initGunType);

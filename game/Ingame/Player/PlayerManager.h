@@ -35,9 +35,9 @@ public:
     void SetAnimationTrigger(const std::string& triggerName);
 
     host::Event<>& OnDead() { return onDead; }
-    Player::PlayerObject* PlayerObject() const { return playerObject.Get(); }
-    EnemyChecker* Checker() const { return checker.Get(); }
-    Gun::GunBase* CurrentGun() const { return currentGun.Get(); }
+    Player::PlayerObject* PlayerObject() const;
+    EnemyChecker* Checker() const;
+    Gun::GunBase* CurrentGun() const;
     const std::vector<host::ObjectRef>& RangeIndicators() const { return rangeIndicators; }
 
     PlayerStat Stat;

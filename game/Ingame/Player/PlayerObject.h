@@ -1,6 +1,7 @@
 #pragma once
 #include "host/Animator.h"
 #include "host/Component.h"
+#include "host/FieldReader.h"
 
 namespace Game::Ingame::Player {
 
