@@ -2,6 +2,14 @@
 #include "host/AudioSource.h"
 #include "host/Collider.h"
 #include "host/ComponentRegistry.h"
+#include "host/ParticleEmitter.h"
+#include "host/SpriteRenderer.h"
+#include "host/TextLabel.h"
+#include "host/ui/UIButton.h"
+#include "host/ui/UIImage.h"
+#include "host/ui/UILabel.h"
+#include "host/ui/UIPanel.h"
+#include "host/ui/UISlider.h"
 
 namespace host {
 
@@ -9,6 +17,14 @@ void RegisterHostComponents(ComponentRegistry& registry) {
     registry.Register<Collider>();
     registry.Register<AudioSource>();
     registry.Register<Animator>();
+    registry.Register<SpriteRenderer>();
+    registry.Register<TextLabel>();
+    registry.Register<ParticleEmitter>();
+    registry.Register<UILabel>();
+    registry.Register<UISlider>();
+    registry.Register<UIImage>();
+    registry.Register<UIButton>();
+    registry.Register<UIPanel>();
 }
 
 }  // namespace host

@@ -1,0 +1,10 @@
+#include "host/Pointer.h"
+
+#include "host/Camera.h"
+#include "host/Scene.h"
+
+namespace host {
+
+Vec3 Pointer::WorldPosition() const { return scene_.Service<Camera>().ScreenToWorld(position_); }
+
+}  // namespace host

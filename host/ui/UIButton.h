@@ -1,0 +1,46 @@
+#pragma once
+// A button widget. The platform layer (or a test) reports presses, releases
+// and clicks; listeners hear them in that order. A button that is not
+// interactable, or not live (disabled, or on a hidden object), ignores them.
+#include "host/Component.h"
+#include "host/Event.h"
+
+namespace host {
+
+class UIButton : public ComponentOf<UIButton> {
+public:
+    static constexpr std::string_view kTypeName = "UIButton";
+
+    UIButton() = default;
+    // A copy starts without listeners: they belong to whoever added them to
+    // the original, not to the copy.
+    UIButton(const UIButton& o) : ComponentOf(o), interactable_(o.interactable_) {}
+
+    bool Interactable() const { return interactable_; }
+    void SetInteractable(bool on) { interactable_ = on; }
+    // Between an accepted Press and the next Release.
+    bool IsPressed() const { return pressed_; }
+
+    void Press();
+    // Always ends a press, so a button made non-interactable while held does
+    // not stay stuck down; listeners hear it only while it can be used.
+    void Release();
+    void Click();
+
+    Event<>& OnPress() { return onPress_; }
+    Event<>& OnRelease() { return onRelease_; }
+    Event<>& OnClick() { return onClick_; }
+
+    void LoadFields(FieldReader& in) override;
+
+private:
+    bool CanUse() const { return interactable_ && IsLive(); }
+
+    bool interactable_ = true;
+    bool pressed_ = false;
+    Event<> onPress_;
+    Event<> onRelease_;
+    Event<> onClick_;
+};
+
+}  // namespace host

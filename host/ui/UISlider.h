@@ -1,0 +1,29 @@
+#pragma once
+// A slider widget with a value from 0 to 1 (a volume, a progress bar).
+#include "host/Component.h"
+#include "host/Event.h"
+
+namespace host {
+
+class UISlider : public ComponentOf<UISlider> {
+public:
+    static constexpr std::string_view kTypeName = "UISlider";
+
+    UISlider() = default;
+    // A copy starts without listeners: they belong to whoever added them to
+    // the original, not to the copy.
+    UISlider(const UISlider& o) : ComponentOf(o), value_(o.value_) {}
+
+    float Value() const { return value_; }
+    // Clamped to 0..1 (NaN counts as 0). Listeners hear only real changes.
+    void SetValue(float v);
+    Event<float>& OnValueChanged() { return onValueChanged_; }
+
+    void LoadFields(FieldReader& in) override;
+
+private:
+    float value_ = 0.f;
+    Event<float> onValueChanged_;
+};
+
+}  // namespace host
