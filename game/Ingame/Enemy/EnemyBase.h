@@ -12,6 +12,30 @@ namespace Game::Ingame::Enemy {
 
 class EnemyBase : public host::Component {
 public:
+    EnemyBase() { WantsStep(); }
+
+    // Starts a life: health from the wave's multiplier, half a second of
+    // arrival (invincible and still), a health bar.
+    void Init(float hpMulti);
+    void SetDirection(host::Vec3 direction);
+    void GetDamaged(int damage, Data::DamageType type);
+    // A hit whose killing blow throws the body along `dir`.
+    void GetDamaged(int damage, Data::DamageType type, host::Vec3 dir);
+    // Starts bleeding: three ticks of `damage`, one second apart.
+    void GetDotDamaged(int damage, Data::DamageType type = Data::DamageType::Dot);
+    void GetKnockbacked(float time, host::Vec3 dir, float knockbackDistance);
+    void GetStunned(float time);
+    void InstantDeath();
+    void SetTartget(bool isTarget);
+    // The three death paths: in combat, at wave clear (paid), going back (unpaid).
+    virtual void Dead();
+    void DestoryEnemyOnClear();
+    void DestroyEnemy();
+
+    bool IsKnockbacked() const { return isKnockbacked; }
+    bool IsStunned() const { return isStunned; }
+    bool IsSummoned() const { return isSummoned; }
+    host::AudioSource* AudioSource() const;
     int CoinDead() const { return coin; }
     Data::EnemyType Type() const { return type; }
     int MaxHealthBase() const { return MaxHealth; }
@@ -31,6 +55,16 @@ public:
     void VisitRefs(host::RefVisitor& v) override;
 
 protected:
+    virtual void InitAction() = 0;
+    virtual void TriggerEnterAction(host::Collider& other) = 0;
+    virtual void UpdateAction() = 0;
+    void Update(float dt) override;
+    void OnContactStart(host::Collider& mine, host::Collider& other) override;
+    // The unit direction to the gunner, or zero when standing on it.
+    host::Vec3 DirectionToPlayer() const;
+    void FacePlayer();
+    float FrameTime() const;
+
     int MaxHealth = 1;
     int coin = 0;
     host::Ref<host::Animator> EnemyAnimator;
@@ -55,8 +89,18 @@ protected:
 class BasicEnemy : public host::ComponentOf<BasicEnemy, EnemyBase> {
 public:
     static constexpr std::string_view kTypeName = "BasicEnemy";
+    bool IsAttacking() const { return isAttack; }
+
+protected:
+    void InitAction() override;
+    void UpdateAction() override;
+    void TriggerEnterAction(host::Collider& other) override;
 
 private:
+    void Move();
+    void Attack();
+    void GiveDamage();
+
     bool isAttack = false;
     host::Vec3 beforePos{};
 };
