@@ -33,6 +33,7 @@ struct Pending {
         ObjectRef* target;
         std::string path;
         GameObject* treeRoot;
+        GameObject* self;
         const std::vector<GameObject*>* fileRoots;
         std::string file, where;
     };
@@ -40,6 +41,7 @@ struct Pending {
         ComponentRefBase* target;
         std::string path;
         GameObject* treeRoot;
+        GameObject* self;
         const std::vector<GameObject*>* fileRoots;
         std::function<bool(host::Component*)> isType;
         std::string typeName;
@@ -57,12 +59,13 @@ struct Pending {
 
 class JsonFieldReader : public FieldReader {
 public:
-    JsonFieldReader(const json& fields, std::string file, std::string where, GameObject* treeRoot,
+    JsonFieldReader(const json& fields, std::string file, std::string where, GameObject* treeRoot, GameObject* self,
                     const std::vector<GameObject*>* fileRoots, Pending& pending, std::vector<std::string>& errors)
         : j_(fields),
           file_(std::move(file)),
           where_(std::move(where)),
           treeRoot_(treeRoot),
+          self_(self),
           fileRoots_(fileRoots),
           pending_(pending),
           errors_(errors) {}
@@ -154,7 +157,7 @@ public:
     bool Object(std::string_view key, ObjectRef& out, Need need) override {
         std::string path;
         if (!String(key, path, need)) return false;
-        pending_.objects.push_back({&out, path, treeRoot_, fileRoots_, file_, Where(key)});
+        pending_.objects.push_back({&out, path, treeRoot_, self_, fileRoots_, file_, Where(key)});
         return true;
     }
     bool ObjectList(std::string_view key, std::vector<ObjectRef>& out, Need need) override {
@@ -163,7 +166,7 @@ public:
         out.assign(paths.size(), ObjectRef{});
         for (size_t i = 0; i < paths.size(); ++i)
             pending_.objects.push_back(
-                {&out[i], paths[i], treeRoot_, fileRoots_, file_, Where(key) + "[" + std::to_string(i) + "]"});
+                {&out[i], paths[i], treeRoot_, self_, fileRoots_, file_, Where(key) + "[" + std::to_string(i) + "]"});
         return true;
     }
     bool Template(std::string_view key, TemplateRef& out, Need need) override {
@@ -184,7 +187,7 @@ public:
                 errors_.push_back(file_ + ": " + where + ": must be a record");
                 continue;
             }
-            JsonFieldReader inner(e, file_, where, treeRoot_, fileRoots_, pending_, errors_);
+            JsonFieldReader inner(e, file_, where, treeRoot_, self_, fileRoots_, pending_, errors_);
             each(inner, i);
         }
         return true;
@@ -200,7 +203,7 @@ protected:
         std::string path;
         if (!String(key, path, need)) return false;
         pending_.components.push_back(
-            {&out, path, treeRoot_, fileRoots_, std::move(isType), std::string(typeName), file_, Where(key)});
+            {&out, path, treeRoot_, self_, fileRoots_, std::move(isType), std::string(typeName), file_, Where(key)});
         return true;
     }
 
@@ -222,6 +225,7 @@ private:
     const json& j_;
     std::string file_, where_;
     GameObject* treeRoot_;
+    GameObject* self_;
     const std::vector<GameObject*>* fileRoots_;
     Pending& pending_;
     std::vector<std::string>& errors_;
@@ -321,7 +325,8 @@ public:
                         continue;
                     }
                     Component* added = obj.Attach(std::move(c));
-                    JsonFieldReader reader(cj, file_, cwhere + "(" + type + ")", treeRoot, &roots, pending_, errors_);
+                    JsonFieldReader reader(cj, file_, cwhere + "(" + type + ")", treeRoot, &obj, &roots, pending_,
+                                           errors_);
                     added->LoadFields(reader);
                 }
             }
@@ -347,8 +352,9 @@ private:
     std::vector<std::string>& errors_;
 };
 
-GameObject* ResolvePath(const std::string& path, GameObject* treeRoot, const std::vector<GameObject*>& fileRoots) {
-    if (path == "." || path.empty()) return treeRoot;
+GameObject* ResolvePath(const std::string& path, GameObject* treeRoot, GameObject* self,
+                        const std::vector<GameObject*>& fileRoots) {
+    if (path == "." || path.empty()) return self;
     if (path[0] == '/') {
         std::string rest = path.substr(1);
         size_t slash = rest.find('/');
@@ -362,14 +368,14 @@ GameObject* ResolvePath(const std::string& path, GameObject* treeRoot, const std
 
 void ResolveObjects(Pending& pending, std::vector<std::string>& errors) {
     for (auto& p : pending.objects) {
-        GameObject* o = ResolvePath(p.path, p.treeRoot, *p.fileRoots);
+        GameObject* o = ResolvePath(p.path, p.treeRoot, p.self, *p.fileRoots);
         if (!o)
             errors.push_back(p.file + ": " + p.where + ": no object at path '" + p.path + "'");
         else
             *p.target = ObjectRef(o);
     }
     for (auto& p : pending.components) {
-        GameObject* o = ResolvePath(p.path, p.treeRoot, *p.fileRoots);
+        GameObject* o = ResolvePath(p.path, p.treeRoot, p.self, *p.fileRoots);
         if (!o) {
             errors.push_back(p.file + ": " + p.where + ": no object at path '" + p.path + "'");
             continue;

@@ -7,9 +7,10 @@
 //     "components": [ { "type": "Collider", "radius": 0.5 }, ... ],
 //     "children": [ ...objects... ] }
 // A template file holds one object; a scene file holds { "objects": [...] }.
-// References between objects are paths of names: "Muzzle" or "Gun/Muzzle"
-// from the root of the file's object tree, "/Player/Gunner" from the file's
-// roots, "." for the root itself.
+// References between objects are paths of names: "." is the object that
+// carries the component, "Muzzle" or "Gun/Muzzle" go from the root of the
+// object's tree (the template, or the scene root it belongs to), and
+// "/Player/Gunner" starts at the file's roots.
 #include <map>
 #include <string>
 #include <vector>

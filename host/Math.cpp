@@ -43,13 +43,13 @@ static float Wrap360(float deg) {
 Vec3 Quat::EulerAngles() const {
     // Inverse of Euler (y * x * z): pitch about x first, from the rotated z axis.
     float sinX = 2.f * (w * x - y * z);
-    float ex;
-    if (sinX >= 1.f)
-        ex = 90.f;
-    else if (sinX <= -1.f)
-        ex = -90.f;
-    else
-        ex = std::asin(sinX) * kRadToDeg;
+    if (std::fabs(sinX) > 0.999999f) {
+        // Straight up or down: yaw and roll turn about the same axis, so all
+        // of the turn is given to yaw.
+        float ey = std::atan2(-2.f * (x * z - w * y), 1.f - 2.f * (y * y + z * z)) * kRadToDeg;
+        return {Wrap360(sinX > 0.f ? 90.f : -90.f), Wrap360(ey), 0.f};
+    }
+    float ex = std::asin(sinX) * kRadToDeg;
     float ey = std::atan2(2.f * (w * y + x * z), 1.f - 2.f * (x * x + y * y)) * kRadToDeg;
     float ez = std::atan2(2.f * (w * z + x * y), 1.f - 2.f * (x * x + z * z)) * kRadToDeg;
     return {Wrap360(ex), Wrap360(ey), Wrap360(ez)};

@@ -31,12 +31,17 @@ void Scene::Clear() {
                     c->destroyCalled_ = true;
                     c->OnDestroy();
                 }
-    for (auto& slot : slots_) {
-        if (slot.object) ++slot.generation;
-        slot.object.reset();
-    }
-    slots_.clear();
+    // Slots stay (empty, with new generations) so that no handle from before
+    // ever resolves to an object made after.
     freeSlots_.clear();
+    for (uint32_t i = 0; i < slots_.size(); ++i) {
+        Slot& slot = slots_[i];
+        if (slot.object) {
+            slot.object.reset();
+            if (++slot.generation == 0) slot.generation = 1;
+        }
+        freeSlots_.push_back(i);
+    }
     steps_.clear();
     pendingStarts_.clear();
     destroyQueue_.clear();
@@ -194,6 +199,11 @@ void CollectTree(Scene& scene, GameObject& root, std::vector<GameObject*>& out) 
 }  // namespace
 
 std::vector<GameObject*> Scene::InstantiateAll(const std::vector<GameObject*>& roots) {
+    return InstantiateAll(roots, nullptr);
+}
+
+std::vector<GameObject*> Scene::InstantiateAll(const std::vector<GameObject*>& roots,
+                                               const std::function<void(GameObject&)>& place) {
     std::unordered_map<ObjectId, ObjectId> map;
     std::vector<GameObject*> newRoots;
     for (GameObject* r : roots) {
@@ -210,6 +220,10 @@ std::vector<GameObject*> Scene::InstantiateAll(const std::vector<GameObject*>& r
     }
     for (GameObject* o : all)
         for (auto& c : o->components_) Register(*c);  // serials were issued by CloneTree
+    // Placed before any Awake, so that Awake (and colliders entering the
+    // world) see the copy where it will be.
+    if (place)
+        for (GameObject* r : newRoots) place(*r);
     for (GameObject* o : all) {
         if (!Find(o->id_)) continue;
         // Components added by an earlier Awake are not awoken twice: walk by index.
@@ -222,16 +236,16 @@ std::vector<GameObject*> Scene::InstantiateAll(const std::vector<GameObject*>& r
 }
 
 GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent) {
-    GameObject* copy = InstantiateAll({const_cast<GameObject*>(&original)})[0];
-    if (parent) copy->SetParent(parent, false);
-    return copy;
+    return InstantiateAll({const_cast<GameObject*>(&original)}, [parent](GameObject& copy) {
+        if (parent) copy.SetParent(parent, false);
+    })[0];
 }
 
 GameObject* Scene::Instantiate(const GameObject& original, Vec3 position, Quat rotation) {
-    GameObject* copy = InstantiateAll({const_cast<GameObject*>(&original)})[0];
-    copy->SetLocalPosition(position);
-    copy->SetLocalRotation(rotation);
-    return copy;
+    return InstantiateAll({const_cast<GameObject*>(&original)}, [&](GameObject& copy) {
+        copy.SetLocalPosition(position);
+        copy.SetLocalRotation(rotation);
+    })[0];
 }
 
 GameObject* Scene::Instantiate(const TemplateRef& tpl, GameObject* parent) {
@@ -350,12 +364,13 @@ void Scene::RunContacts() {
         for (const ContactPair& p : pairs) {
             auto* a = reinterpret_cast<Collider*>(physics_->UserData(p.a));
             auto* b = reinterpret_cast<Collider*>(physics_->UserData(p.b));
+            // A handler earlier in this frame may have destroyed either side;
+            // a pair that was whole when its turn came reaches both sides.
+            if (!a || !b || !a->IsLive() || !b->IsLive()) continue;
+            if (a->Object().IsDestroyed() || b->Object().IsDestroyed()) continue;
             for (int side = 0; side < 2; ++side) {
                 Collider* mine = side == 0 ? a : b;
                 Collider* other = side == 0 ? b : a;
-                // A handler earlier in this frame may have destroyed either side.
-                if (!mine || !other || !mine->IsLive() || !other->IsLive()) break;
-                if (mine->Object().IsDestroyed() || other->Object().IsDestroyed()) break;
                 GameObject& obj = mine->Object();
                 for (size_t i = 0; i < obj.components_.size(); ++i) {
                     Component* c = obj.components_[i].get();
@@ -401,6 +416,7 @@ void Scene::Invoke(Component& owner, float seconds, std::function<void()> fn) {
 static constexpr double kTimeEpsilon = 1e-6;
 
 void Scene::RunInvokes() {
+    if (deltaTime_ <= 0.f) return;  // a stopped clock halts every delayed call
     std::vector<InvokeEntry> due;
     while (!invokes_.empty() && invokes_.front().due <= clock_ + kTimeEpsilon) {
         std::pop_heap(invokes_.begin(), invokes_.end(), InvokeLater);
@@ -457,7 +473,7 @@ void Scene::RunRoutines() {
     // wait for a later frame.
     size_t n = routines_.size();
     for (size_t i = 0; i < n; ++i) {
-        if (!routines_[i].handle || !Alive(routines_[i].owner)) continue;
+        if (!routines_[i].handle || !Alive(routines_[i].owner) || routines_[i].owner.component->Object().IsDestroyed()) continue;
         bool due = routines_[i].waitFrame ? frame_ >= routines_[i].wakeFrame
                                           : routines_[i].wakeAt <= clock_ + kTimeEpsilon;
         if (!due) continue;

@@ -64,6 +64,9 @@ public:
     // Copies several trees at once, so that references between them are
     // remapped and every Awake sees all of them. Returns the new roots.
     std::vector<GameObject*> InstantiateAll(const std::vector<GameObject*>& roots);
+    // The same, with `place` applied to each new root before any Awake.
+    std::vector<GameObject*> InstantiateAll(const std::vector<GameObject*>& roots,
+                                            const std::function<void(GameObject&)>& place);
 
     // --- the frame ---
     void Step(float frameTime);

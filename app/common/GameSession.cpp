@@ -3,6 +3,7 @@
 #include "game/Core/GameComponents.h"
 #include "game/Core/GameContent.h"
 #include "game/Data/GameTables.h"
+#include "game/OutGame/Save/SaveEnvironment.h"
 
 namespace app {
 
@@ -19,6 +20,9 @@ bool GameSession::Load(const SessionOptions& options, std::vector<std::string>& 
     Game::Data::GameTables tables = Game::Data::LoadGameTables(options.contentDir, errors);
     loader_->LoadTemplates(options.contentDir + "/templates", errors);
     if (errors.size() != before) return false;
+    auto& saves = scene_->Service<Game::OutGame::Save::SaveEnvironment>();
+    saves.SetDataDirectory(options.dataDir);
+    if (options.clock) saves.SetClock(options.clock);
     auto& content = scene_->Service<Game::GameContent>();
     content.SetTables(std::move(tables));
     content.ResolveTemplates(*loader_, errors);

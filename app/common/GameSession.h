@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/Clock.h"
 #include "host/ComponentRegistry.h"
 #include "host/ContentLoader.h"
 #include "host/Scene.h"
@@ -16,6 +17,7 @@ struct SessionOptions {
     std::string dataDir;  // where saves go; empty = the default private folder
     uint64_t seed = 1;
     std::shared_ptr<host::Log> log;  // null: a log kept in memory only
+    std::shared_ptr<const host::Clock> clock;  // null: the system clock
 };
 
 class GameSession {

@@ -40,6 +40,8 @@ std::string RunnerUsage() {
            "  --frames N          run N frames, then quit\n"
            "  --seconds S         run S seconds of game time, then quit (default 600)\n"
            "  --log FILE          write the debug log to FILE\n"
+           "  --state FILE        at exit, write the game state as JSON to FILE\n"
+           "  --speed 1|2         start at normal speed or in fast mode (default 1)\n"
            "  --help, --version\n";
 }
 
@@ -68,6 +70,15 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
             if (!value(o.dataDir)) return std::nullopt;
         } else if (a == "--log") {
             if (!value(o.logFile)) return std::nullopt;
+        } else if (a == "--state") {
+            if (!value(o.stateFile)) return std::nullopt;
+        } else if (a == "--speed") {
+            if (!value(v)) return std::nullopt;
+            if (v != "1" && v != "2") {
+                error = "--speed takes 1 (normal) or 2 (fast), not '" + v + "'";
+                return std::nullopt;
+            }
+            o.speed = v == "2" ? 2.f : 1.f;
         } else if (a == "--seed") {
             if (!value(v)) return std::nullopt;
             if (!ParseU64(v, o.seed)) {

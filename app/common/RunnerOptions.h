@@ -14,6 +14,8 @@ struct RunnerOptions {
     std::string contentDir;
     std::string dataDir;
     std::string logFile;
+    std::string stateFile;
+    float speed = 1.f;  // 1 normal, 2 fast
     uint64_t seed = 1;
     float dt = 1.f / 60.f;
     std::optional<uint64_t> frames;

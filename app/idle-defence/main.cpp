@@ -10,6 +10,9 @@
 
 #include "app/common/GameSession.h"
 #include "app/common/RunnerOptions.h"
+#include "app/common/StateReport.h"
+#include "game/Core/GameManager.h"
+#include "game/OutGame/OutGameManager.h"
 #include "host/Log.h"
 
 int main(int argc, char** argv) {
@@ -51,6 +54,9 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (options->speed != 1.f)
+        if (auto* gm = Game::GameManager::Instance()) gm->ToggleFast();
+
     const uint64_t frames = options->frames ? *options->frames
                                             : static_cast<uint64_t>(options->seconds.value_or(600.0) / options->dt + 0.5);
     const bool showProgress = isatty(STDERR_FILENO) != 0;
@@ -62,12 +68,16 @@ int main(int argc, char** argv) {
             auto now = std::chrono::steady_clock::now();
             if (now - lastShown >= std::chrono::seconds(1)) {
                 lastShown = now;
-                std::fprintf(stderr, "\rframe %llu/%llu  game time %.1f s  objects %zu   ",
-                             static_cast<unsigned long long>(f + 1), static_cast<unsigned long long>(frames),
-                             scene.Time(), scene.LiveObjectCount());
+                std::fprintf(stderr, "\r%s  (%3.0f%%)   ", app::StatusLine().c_str(),
+                             100.0 * static_cast<double>(f + 1) / static_cast<double>(frames));
             }
         }
     }
     if (showProgress) std::fprintf(stderr, "\n");
+    if (auto* out = Game::OutGame::OutGameManager::Instance()) out->OnApplicationQuit();
+    if (!options->stateFile.empty() && !app::WriteStateReport(options->stateFile, error)) {
+        std::cerr << "idle-defence: " << error << "\n";
+        return 2;
+    }
     return 0;
 }

@@ -3,7 +3,12 @@
 #include "game/Core/DataManager.h"
 #include "game/Core/GameManager.h"
 #include "game/Core/SoundManager.h"
+#include "game/Ingame/Effect/BackgroundObject.h"
+#include "game/Ingame/Effect/DamageEffect.h"
 #include "game/Ingame/Effect/EffectManager.h"
+#include "game/Ingame/Effect/EffectSpawner.h"
+#include "game/Ingame/Effect/SpawnVFX.h"
+#include "game/Ingame/Effect/SpriteOutline.h"
 #include "game/Ingame/Enemy/EnemyBase.h"
 #include "game/Ingame/Enemy/EnemyManager.h"
 #include "game/Ingame/Gun/BulletBase.h"
@@ -16,6 +21,12 @@
 #include "game/Ingame/Player/PlayerManager.h"
 #include "game/Ingame/Player/PlayerObject.h"
 #include "game/OutGame/OutGameManager.h"
+#include "game/OutGame/UI/CoinIndicator.h"
+#include "game/OutGame/UI/EnemyBounded.h"
+#include "game/OutGame/UI/GemIndicator.h"
+#include "game/OutGame/UI/HPInidicator.h"
+#include "game/OutGame/UI/TimeIndicator.h"
+#include "game/OutGame/UI/UIManager.h"
 #include "host/ComponentRegistry.h"
 
 namespace Game {
@@ -36,6 +47,17 @@ void RegisterGameComponents(host::ComponentRegistry& r) {
     r.Register<Ingame::Enemy::EnemyManager>();
     r.Register<Ingame::Perk::PerkManager>();
     r.Register<Ingame::Effect::EffectManager>();
+    r.Register<Ingame::Effect::EffectSpawner>();
+    r.Register<Ingame::Effect::SpawnVFX>();
+    r.Register<Ingame::Effect::DamageEffect>();
+    r.Register<Ingame::Effect::BackgroundObject>();
+    r.Register<Ingame::Effect::SpriteOutline>();
+    r.Register<OutGame::UI::UIManager>();
+    r.Register<OutGame::UI::HPInidicator>();
+    r.Register<OutGame::UI::TimeIndicator>();
+    r.Register<OutGame::UI::EnemyBounded>();
+    r.Register<OutGame::UI::CoinIndicator>();
+    r.Register<OutGame::UI::GemIndicator>();
     r.Register<OutGame::OutGameManager>();
 }
 

@@ -1,14 +1,23 @@
 #include "game/OutGame/OutGameManager.h"
 
+#include "game/Core/SoundManager.h"
+#include "game/Ingame/Enemy/EnemyManager.h"
+#include "game/OutGame/UI/UIManager.h"
+#include "game/Util/GetReference.h"
 #include "host/FieldReader.h"
+#include "host/Scene.h"
 
 namespace Game::OutGame {
+
+using Util::GetReference;
 
 OutGameManager* OutGameManager::instance = nullptr;
 
 OutGameManager::~OutGameManager() {
     if (instance == this) instance = nullptr;
 }
+
+UI::UIManager* OutGameManager::UIManager() const { return uiManager.Get(); }
 
 void OutGameManager::Awake() {
     if (SetAsSingleTone()) Init();
@@ -19,16 +28,44 @@ bool OutGameManager::SetAsSingleTone() {
         instance = this;
         return true;
     }
+    // A second root removes itself: the component, not the object carrying it.
     Destroy();
     return false;
 }
 
 void OutGameManager::Init() {
     outGameEvents = std::make_unique<Game::OutGame::OutGameEvents>();
-    outGameEvents->Init();
     outGameVariables = std::make_unique<Game::OutGame::OutGameVariables>();
+    saveManager = std::make_unique<Save::SaveManager>(GetScene(), *outGameVariables);
+    outGameEvents->Init();
+    saveManager->Init();
+    auto click = [this](bool toggle) { PlayButtonSound(toggle); };
+    outGameEvents->ToggleSetting.AddListener(*this, click);
+    outGameEvents->ToggleStat.AddListener(*this, click);
+    outGameEvents->TogglePerk.AddListener(*this, click);
 }
 
-void OutGameManager::LoadFields(host::FieldReader& in) { in.Component("audioSource", audioSource); }
+// By now every object of the scene has been created, so the in-game root has
+// finished its own start-up and the saved state can be applied to it.
+void OutGameManager::Start() {
+    if (instance != this) return;
+    saveManager->Load();
+    if (UI::UIManager* ui = UIManager()) ui->Init();
+    if (auto* waves = GetReference::EnemyManager()) waves->PlayWave(outGameVariables->WaveNum);
+}
+
+void OutGameManager::OnApplicationQuit() {
+    if (saveManager) saveManager->Save();
+}
+
+void OutGameManager::PlayButtonSound(bool) {
+    auto* sound = GetReference::SoundManager();
+    if (sound && audioSource) sound->PlaySoundWith(*audioSource, Data::SoundType::ButtonClick, false);
+}
+
+void OutGameManager::LoadFields(host::FieldReader& in) {
+    in.Component("uiManager", uiManager);
+    in.Component("audioSource", audioSource);
+}
 
 }  // namespace Game::OutGame

@@ -1,12 +1,19 @@
 #pragma once
-// The out-game root: the single instance that holds the progression state.
+// The out-game root: the single instance that holds the progression state,
+// the out-game events and the save manager. At its first start it loads the
+// save, sets up the interface and starts the saved wave.
 #include <memory>
 
 #include "game/OutGame/OutGameEvents.h"
 #include "game/OutGame/OutGameVariables.h"
+#include "game/OutGame/Save/SaveManager.h"
 #include "host/AudioSource.h"
 #include "host/Component.h"
 #include "host/FieldReader.h"
+
+namespace Game::OutGame::UI {
+class UIManager;
+}
 
 namespace Game::OutGame {
 
@@ -15,26 +22,39 @@ public:
     static constexpr std::string_view kTypeName = "OutGameManager";
 
     OutGameManager() = default;
-    OutGameManager(const OutGameManager& o) : ComponentOf(o), audioSource(o.audioSource) {}
+    // Only the authored references travel with a copy; each copy makes its own state.
+    OutGameManager(const OutGameManager& o) : ComponentOf(o), uiManager(o.uiManager), audioSource(o.audioSource) {}
     ~OutGameManager() override;
 
     static OutGameManager* Instance() { return instance; }
+    UI::UIManager* UIManager() const;
+    Save::SaveManager* SaveManager() const { return saveManager.get(); }
     Game::OutGame::OutGameEvents* OutGameEvents() const { return outGameEvents.get(); }
     Game::OutGame::OutGameVariables* OutGameVariables() const { return outGameVariables.get(); }
     host::AudioSource* OGMAudioSource() const { return audioSource.Get(); }
 
+    // The host has no quit callback yet: the runner calls this at exit.
+    void OnApplicationQuit();
+    void PlayButtonSound(bool toggle);
+
     void LoadFields(host::FieldReader& in) override;
-    void VisitRefs(host::RefVisitor& v) override { v(audioSource); }
+    void VisitRefs(host::RefVisitor& v) override {
+        v(uiManager);
+        v(audioSource);
+    }
 
 protected:
     void Awake() override;
+    void Start() override;
 
 private:
     bool SetAsSingleTone();
     void Init();
 
     static OutGameManager* instance;
+    host::Ref<UI::UIManager> uiManager;
     host::Ref<host::AudioSource> audioSource;
+    std::unique_ptr<Save::SaveManager> saveManager;
     std::unique_ptr<Game::OutGame::OutGameEvents> outGameEvents;
     std::unique_ptr<Game::OutGame::OutGameVariables> outGameVariables;
 };

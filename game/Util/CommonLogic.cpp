@@ -17,7 +17,9 @@ static EnemyBase* NearestWithin(float limit) {
     if (!em || em->EnemyList().empty()) return nullptr;
     host::Vec3 player = GetReference::PlayerPos();
     EnemyBase* best = nullptr;
-    for (EnemyBase* e : em->EnemyList()) {
+    for (const auto& ref : em->EnemyList()) {
+        EnemyBase* e = ref.Get();
+        if (!e) continue;
         float d = host::Distance(e->Object().Position(), player);
         if (d < limit) {
             best = e;
@@ -43,8 +45,9 @@ EnemyBase* CommonLogic::FindNearEnemy(EnemyBase& currentEnemy) {
     host::Vec3 from = currentEnemy.Object().Position();
     float limit = std::numeric_limits<float>::infinity();
     EnemyBase* best = nullptr;
-    for (EnemyBase* e : em->EnemyList()) {
-        if (e == &currentEnemy || e->IsRemoved()) continue;
+    for (const auto& ref : em->EnemyList()) {
+        EnemyBase* e = ref.Get();
+        if (!e || e == &currentEnemy) continue;
         float d = host::Distance(from, e->Object().Position());
         if (d < limit) {
             best = e;

@@ -53,6 +53,11 @@ std::vector<Data::PerkType>* GetReference::LockedPerkTypes() {
     return p ? &p->LockedPerkList() : nullptr;
 }
 
+OutGame::UI::UIManager* GetReference::UIManager() {
+    auto* o = OutGameManager();
+    return o ? o->UIManager() : nullptr;
+}
+
 OutGame::OutGameManager* GetReference::OutGameManager() { return OutGame::OutGameManager::Instance(); }
 
 OutGame::OutGameEvents* GetReference::OutGameEvents() {

@@ -30,6 +30,9 @@ namespace Game::Ingame::Gun {
 class GunBase;
 struct GunStat;
 }  // namespace Game::Ingame::Gun
+namespace Game::OutGame::UI {
+class UIManager;
+}
 namespace Game::OutGame {
 class OutGameManager;
 class OutGameEvents;
@@ -55,6 +58,7 @@ public:
     static const Game::Ingame::Gun::GunStat* GStat();
     static std::vector<Data::PerkType>* DisplayPerkTypes();
     static std::vector<Data::PerkType>* LockedPerkTypes();
+    static Game::OutGame::UI::UIManager* UIManager();
     static Game::OutGame::OutGameManager* OutGameManager();
     static Game::OutGame::OutGameEvents* OutGameEvents();
     static Game::OutGame::OutGameVariables* OutGameVariables();

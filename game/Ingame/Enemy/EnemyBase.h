@@ -7,6 +7,11 @@
 #include "host/Component.h"
 #include "host/Event.h"
 #include "host/Math.h"
+#include "host/Routine.h"
+
+namespace host {
+class Collider;
+}
 
 namespace Game::Ingame::Enemy {
 
@@ -64,6 +69,20 @@ protected:
     host::Vec3 DirectionToPlayer() const;
     void FacePlayer();
     float FrameTime() const;
+
+private:
+    void SummonEnd();
+    void KnockbackUpdate();
+    void StunUpdate();
+    void GetDeadKnockBack(host::Vec3 dir);
+    host::Routine BleedingDamage(int damage);
+    // What both GetDamaged overloads do before their death test.
+    void TakeHit(int damage, Data::DamageType type);
+    void BeginDeath();
+    void EndDeath();
+    void DestroyDead();
+
+protected:
 
     int MaxHealth = 1;
     int coin = 0;

@@ -1,15 +1,52 @@
 #include "game/Ingame/Enemy/EnemyManager.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "game/Core/DataManager.h"
+#include "game/Core/SoundManager.h"
+#include "game/Ingame/Effect/EffectManager.h"
 #include "game/Ingame/Enemy/EnemyBase.h"
 #include "game/Ingame/Player/PlayerManager.h"
+#include "game/OutGame/OutGameVariables.h"
+#include "game/OutGame/UI/UIManager.h"
 #include "game/Util/CommonLogic.h"
+#include "game/Util/Gem.h"
 #include "game/Util/GetReference.h"
 #include "host/FieldReader.h"
 #include "host/Scene.h"
 
 namespace Game::Ingame::Enemy {
 
+using Util::GetReference;
+
+namespace {
+
+constexpr int kBossEvery = 10;
+constexpr int kRepeatedWaves = 10;  // beyond the table the last ten repeat
+
+bool IsBossWave(int waveNum) { return (waveNum + 1) % kBossEvery == 0; }
+
+int GemsForClearing(int waveNum) {
+    if (!IsBossWave(waveNum)) return 0;
+    switch (waveNum) {
+        case 9: return 2;
+        case 19: return 3;
+        case 29: return 4;
+        default: return 5;
+    }
+}
+
+}  // namespace
+
 EnemyBase* EnemyManager::CurrentTarget() const { return currEnemy.Get(); }
+
+int EnemyManager::currWaveIndex() const {
+    auto* v = GetReference::OutGameVariables();
+    return v ? v->WaveNum : 0;
+}
+
+int EnemyManager::CurrentWave() const { return currWaveIndex() + 1; }
 
 void EnemyManager::Init() {
     enemyList.clear();
@@ -17,7 +54,105 @@ void EnemyManager::Init() {
     waveStarted = false;
     currTime = 0.f;
     playSound = false;
-    Util::GetReference::PlayerManager()->OnDead().AddListener(*this, [this] { GoBackWave(); });
+    GetReference::PlayerManager()->OnDead().AddListener(*this, [this] { GoBackWave(); });
+}
+
+void EnemyManager::PlayWave(int waveNum) {
+    auto* vars = GetReference::OutGameVariables();
+    int wave = std::max(waveNum, 0);
+    if (vars) vars->WaveNum = wave;
+    if (auto* ui = GetReference::UIManager()) ui->UpdateWaveUI();
+    if (IsBossWave(wave))
+        if (auto* fx = GetReference::EffectManager()) fx->SpawnBossAppear();
+
+    DataManager* data = GetReference::DataManager();
+    const auto& table = data->GetWaveTable();
+    int size = static_cast<int>(table.size());
+    if (wave < size) {
+        currWave = &table[static_cast<size_t>(wave)];
+        hpMultiplier = currWave->hpMultiplier;
+    } else {
+        currWave = &table[static_cast<size_t>(size - kRepeatedWaves + wave % kRepeatedWaves)];
+        hpMultiplier = currWave->hpMultiplier *
+                       std::pow(data->GetWaveEndHPMulti(), static_cast<float>(wave - size + 1));
+    }
+    currTime = 0.f;
+    playSound = false;
+    waveStarted = true;
+
+    if (IsBossWave(wave))
+        if (const Data::WaveData* boss = data->GetBossWaveOf(wave + 1))
+            for (const auto& line : boss->enemyWave) StartRoutine(PlayMonsterLine(line));
+    for (const auto& line : currWave->enemyWave) StartRoutine(PlayMonsterLine(line));
+}
+
+host::Routine EnemyManager::PlayMonsterLine(Data::EnemySpawnData line) {
+    while (waveStarted) {
+        co_await host::WaitSeconds{line.cycle};
+        for (int i = 0; i < line.Number; ++i) SpawnEnemy(line.Type);
+    }
+}
+
+host::GameObject* EnemyManager::GetRandomSpawnPoint() {
+    int n = static_cast<int>(spawnPoints.size());
+    return spawnPoints[static_cast<size_t>(GetScene().Rand().Range(0, n))].Get();
+}
+
+void EnemyManager::SpawnEnemy(Data::EnemyType type) {
+    const host::TemplateRef* tpl = GetReference::DataManager()->FindEnemyOf(type);
+    host::GameObject* point = GetRandomSpawnPoint();
+    if (!tpl || !*tpl || !point) return;  // content validation rules both out
+    host::GameObject* obj = GetScene().Instantiate(*tpl, point);
+    if (auto* enemy = obj ? obj->GetComponent<EnemyBase>() : nullptr) EnemyInit(*enemy);
+}
+
+void EnemyManager::EnemyInit(EnemyBase& enemy) {
+    enemy.Init(hpMultiplier);
+    enemyList.emplace_back(&enemy);
+}
+
+void EnemyManager::EnemyDead(EnemyBase& enemy) {
+    auto it = std::find_if(enemyList.begin(), enemyList.end(),
+                           [&](const host::Ref<EnemyBase>& r) { return r.Get() == &enemy; });
+    if (it != enemyList.end()) enemyList.erase(it);
+}
+
+void EnemyManager::Update(float dt) {
+    if (!waveStarted) return;
+    currTime += dt;
+    if (currTime >= kWaveEndSoundTime && !playSound) {
+        if (auto* sound = GetReference::SoundManager())
+            if (auto* src = audioSource.Get()) sound->PlaySoundWith(*src, Data::SoundType::StageClear, false);
+        playSound = true;
+    }
+    if (currTime > currWave->timeLimit) WaveClear();
+}
+
+void EnemyManager::WaveClear() {
+    if (auto* fx = GetReference::EffectManager()) fx->SpawnEffectFinale();
+    auto* vars = GetReference::OutGameVariables();
+    int wave = currWaveIndex();
+    if (vars && vars->ClearedWave < wave)
+        if (int gems = GemsForClearing(wave)) Util::Gem::AddGem(gems);
+    waveStarted = false;
+    StopAllRoutines();
+    // Each enemy pays and plays its death; none of this touches the list.
+    std::vector<host::Ref<EnemyBase>> enemies = enemyList;
+    for (auto& e : enemies)
+        if (EnemyBase* enemy = e.Get()) enemy->DestoryEnemyOnClear();
+    enemyList.clear();
+    if (vars) vars->ClearedWave = wave;
+    PlayWave(wave + 1);
+}
+
+void EnemyManager::GoBackWave() {
+    waveStarted = false;
+    StopAllRoutines();
+    std::vector<host::Ref<EnemyBase>> enemies = enemyList;
+    for (auto& e : enemies)
+        if (EnemyBase* enemy = e.Get()) enemy->DestroyEnemy();
+    enemyList.clear();
+    PlayWave(currWaveIndex() - 1);
 }
 
 void EnemyManager::SetTargetIndicator() {
@@ -30,16 +165,9 @@ void EnemyManager::SetTargetIndicator() {
         if (host::GameObject* marker = nearest->TargetIndicator()) marker->SetActive(true);
 }
 
-void EnemyManager::GoBackWave() {
-    // The fight (removing the enemies, restarting the previous wave) is built
-    // on top of this; for now only the running wave is abandoned.
-    waveStarted = false;
-    StopAllRoutines();
-    enemyList.clear();
-}
-
 void EnemyManager::LoadFields(host::FieldReader& in) {
     in.ObjectList("spawnPoints", spawnPoints, host::Need::Required);
+    if (spawnPoints.empty()) in.Error("spawnPoints", "must name at least one spawn point");
     in.Component("audioSource", audioSource);
 }
 

@@ -1,10 +1,14 @@
 #pragma once
-// The wave director: runs waves by number and keeps the living enemies.
+// The wave director: starts waves by number, runs their spawn lines, keeps
+// the living enemies, counts the wave clock, and moves on at the time limit
+// or one wave back when the player's death event is raised.
 #include <vector>
 
+#include "game/Data/EnemySpawnData.h"
 #include "game/Data/WaveData.h"
 #include "host/AudioSource.h"
 #include "host/Component.h"
+#include "host/Routine.h"
 
 namespace Game::Ingame::Enemy {
 
@@ -13,28 +17,47 @@ class EnemyBase;
 class EnemyManager : public host::ComponentOf<EnemyManager> {
 public:
     static constexpr std::string_view kTypeName = "EnemyManager";
+    // The wave-end sound plays at this clock, whatever the wave's length.
+    static constexpr float kWaveEndSoundTime = 54.f;
+
+    EnemyManager() { WantsStep(); }
 
     void Init();
-    void SetTargetIndicator();
+    void PlayWave(int waveNum);
     void GoBackWave();
+    void SetTargetIndicator();
+    void EnemyInit(EnemyBase& enemy);
+    void EnemyDead(EnemyBase& enemy);
 
-    std::vector<EnemyBase*>& EnemyList() { return enemyList; }
-    bool WaveStarted() const { return waveStarted; }
+    // The living enemies of the running wave, in creation order.
+    std::vector<host::Ref<EnemyBase>>& EnemyList() { return enemyList; }
+    int CurrentWave() const;
     float CurrTime() const { return currTime; }
+    float MaxTime() const { return currWave ? currWave->timeLimit : 0.f; }
+    bool WaveStarted() const { return waveStarted; }
     float HpMultiplier() const { return hpMultiplier; }
+    const Data::WaveData* CurrWave() const { return currWave; }
     EnemyBase* CurrentTarget() const;
     const std::vector<host::ObjectRef>& SpawnPoints() const { return spawnPoints; }
 
     void LoadFields(host::FieldReader& in) override;
     void VisitRefs(host::RefVisitor& v) override;
 
+protected:
+    void Update(float dt) override;
+
 private:
+    void WaveClear();
+    void SpawnEnemy(Data::EnemyType type);
+    host::GameObject* GetRandomSpawnPoint();
+    host::Routine PlayMonsterLine(Data::EnemySpawnData line);
+    int currWaveIndex() const;
+
     std::vector<host::ObjectRef> spawnPoints;
     host::Ref<host::AudioSource> audioSource;
-    // Enemies leave this list when they die, before their object is freed.
-    std::vector<EnemyBase*> enemyList;
+    std::vector<host::Ref<EnemyBase>> enemyList;
     host::Ref<EnemyBase> currEnemy;
-    const Data::WaveData* currWave = nullptr;
+    const Data::WaveData* currWave = nullptr;  // a row of the wave table, never copied
     float currTime = 0.f;
     bool waveStarted = false;
     float hpMultiplier = 1.f;

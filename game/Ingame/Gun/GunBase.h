@@ -12,18 +12,34 @@
 #include "host/Component.h"
 #include "host/Template.h"
 
+namespace Game::Ingame::Enemy {
+class EnemyBase;
+}
+
 namespace Game::Ingame::Gun {
 
 class GunBase : public host::ComponentOf<GunBase> {
 public:
     static constexpr std::string_view kTypeName = "GunBase";
+    // The wait between a shot and its reload sound.
+    static constexpr float kReloadSoundDelay = 0.2f;
+
+    GunBase() { WantsStep(); }
 
     void Init();
+    // Back to aiming with a fresh aim time.
+    void StartFire();
+    void Stay();
+
     const GunStat& Stat() const { return stat; }
     Gun::BulletOption& Option() { return BulletOption; }
     GunActionType CurrentAction() const { return currentAction; }
     float CoolTime(GunActionType a) const;
     const host::TemplateRef& BulletTemplate() const { return bulletTemplate; }
+    const std::vector<host::ObjectRef>& GunSprites() const { return gunSprites; }
+    host::AudioSource* ReloadAudio() const { return audioSource.Get(); }
+    host::AudioSource* ShotAudio() const { return audioSource2.Get(); }
+    host::GameObject* BulletSpawn() const { return bulletSpawn.Get(); }
 
     int CurrentBulletCount = 0;
 
@@ -31,8 +47,17 @@ public:
     void VisitRefs(host::RefVisitor& v) override;
 
 protected:
+    void Update(float dt) override;
+
     void InitBullet();
     void InitCooltime();
+    void TryFire();
+    Enemy::EnemyBase* FindTarget();
+    void Fire(Enemy::EnemyBase& target);
+    // One shot's bullets and its muzzle effects, shell and sounds.
+    virtual void MakeBullet(Enemy::EnemyBase& target);
+    void SetFireCooltime();
+    void PlayReloadSound();
 
     host::TemplateRef bulletTemplate;
     Gun::BulletOption BulletOption;
@@ -48,6 +73,11 @@ protected:
     host::ObjectRef bulletSpawn;
     std::map<GunActionType, float> coolTimeByAction;
     GunActionType currentAction = GunActionType::Stay;
+
+private:
+    void FollowTarget();
+    void WaitForAiming(float dt);
+    void WaitForShooting(float dt);
 };
 
 }  // namespace Game::Ingame::Gun

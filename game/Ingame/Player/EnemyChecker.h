@@ -1,8 +1,16 @@
 #pragma once
 // The defence line: counts the enemies that entered it and are still alive.
+// At 50 the wave is lost.
+#include <vector>
+
 #include "host/Component.h"
-#include "host/FieldReader.h"
 #include "host/Event.h"
+#include "host/FieldReader.h"
+#include "host/Routine.h"
+
+namespace Game::Ingame::Enemy {
+class EnemyBase;
+}
 
 namespace Game::Ingame::Player {
 
@@ -17,12 +25,21 @@ public:
     host::Event<>& OnCountChange() { return onCountChange; }
 
     void LoadFields(host::FieldReader& in) override;
-    void VisitRefs(host::RefVisitor& v) override { v(fadeInOutImage); }
+    void VisitRefs(host::RefVisitor& v) override;
+
+protected:
+    void OnContactStart(host::Collider& mine, host::Collider& other) override;
 
 private:
+    void EnemyDead(Enemy::EnemyBase& enemy);
+    host::Routine Fadeoutplay();
+
     host::ObjectRef fadeInOutImage;
     int count = 0;
     host::Event<> onCountChange;
+    // Who is counted in this life. An enemy knocked out of the line and back
+    // in is counted once, so its death takes it off once.
+    std::vector<host::Ref<Enemy::EnemyBase>> counted;
 };
 
 }  // namespace Game::Ingame::Player

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/Core/DataManager.h"
+#include "game/Core/SoundManager.h"
 #include "game/Data/EnumField.h"
 #include "game/Ingame/Gun/GunBase.h"
 #include "game/Ingame/Player/EnemyChecker.h"
@@ -63,6 +64,16 @@ void PlayerManager::SetDirection(host::Vec3 direction) {
     if (!playerObject) return;
     playerObject->Object().SetRotation(direction.x < 0.f ? host::Quat::Euler(0.f, 180.f, 0.f)
                                                          : host::Quat::Identity());
+}
+
+void PlayerManager::MakeShellEffect() {
+    if (ShellEffectTemplate) GetScene().Instantiate(ShellEffectTemplate, ShellSpawn.Get());
+    GetScene().Invoke(*this, kShellFallDelay, [this] { PlayShellSound(); });
+}
+
+void PlayerManager::PlayShellSound() {
+    if (SoundManager* sound = Util::GetReference::SoundManager())
+        if (host::AudioSource* src = audioSource.Get()) sound->PlaySoundWith(*src, Data::SoundType::ShellFall, false);
 }
 
 void PlayerManager::GenerateRangeIndicator() {

@@ -24,6 +24,7 @@ class PlayerManager : public host::ComponentOf<PlayerManager> {
 public:
     static constexpr std::string_view kTypeName = "PlayerManager";
     static constexpr int kRangeDots = 50;
+    static constexpr float kShellFallDelay = 0.3f;
 
     void Init();
     void InitData();
@@ -31,6 +32,9 @@ public:
     void GenerateGun(Data::GunType type);
     void ChangeGun(Data::GunType type);
     void SetDirection(host::Vec3 direction);
+    // A spent shell at every shot; its sound follows once it has fallen.
+    void MakeShellEffect();
+    void PlayShellSound();
     void GenerateRangeIndicator();
     void SetAnimationTrigger(const std::string& triggerName);
 

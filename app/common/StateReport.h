@@ -1,0 +1,19 @@
+#pragma once
+// What a headless run reports about the game: for tools, tests and balance runs.
+#include <string>
+
+namespace host {
+class Scene;
+}
+
+namespace app {
+
+// The game state as a JSON object: currencies, waves, stat and perk levels,
+// live enemies and the defence-line count.
+std::string StateReportJson();
+// One line for a terminal: wave, clock, coins, enemies.
+std::string StatusLine();
+// Writes the report atomically; false with `error` set on failure.
+bool WriteStateReport(const std::string& path, std::string& error);
+
+}  // namespace app

@@ -1,0 +1,35 @@
+#pragma once
+// A piece of scenery that draws an enemy walking through its area behind
+// itself while the enemy is in the upper half, and in front of itself below.
+#include "host/Collider.h"
+#include "host/Component.h"
+#include "host/Math.h"
+#include "host/Ref.h"
+#include "host/SpriteRenderer.h"
+
+namespace Game::Ingame::Effect {
+
+class BackgroundObject : public host::ComponentOf<BackgroundObject> {
+public:
+    static constexpr std::string_view kTypeName = "BackgroundObject";
+
+    host::SpriteRenderer* EnemySprite() const { return enemySpriteRenderer.Get(); }
+
+    void LoadFields(host::FieldReader& in) override;
+    void VisitRefs(host::RefVisitor& v) override;
+
+protected:
+    void OnContactStart(host::Collider& mine, host::Collider& other) override;
+    void OnContactStay(host::Collider& mine, host::Collider& other) override;
+
+private:
+    bool IsArea(const host::Collider& mine) const;
+    void UpdateOrder(host::Vec3 enemyPosition);
+
+    host::Ref<host::SpriteRenderer> spriteRenderer;
+    host::Ref<host::Collider> boxCollider;
+    // The enemy that entered last; every enemy in the area re-sorts this one.
+    host::Ref<host::SpriteRenderer> enemySpriteRenderer;
+};
+
+}  // namespace Game::Ingame::Effect

@@ -1,0 +1,53 @@
+#pragma once
+// A floating damage number: styled by the kind of hit, it jitters towards
+// the lower left, fades out over one second and removes itself.
+#include "game/Data/Enums.h"
+#include "host/Colour.h"
+#include "host/Component.h"
+#include "host/Math.h"
+#include "host/Ref.h"
+#include "host/SpriteRenderer.h"
+#include "host/TextLabel.h"
+
+namespace Game::Ingame::Effect {
+
+class DamageEffect : public host::ComponentOf<DamageEffect> {
+public:
+    static constexpr std::string_view kTypeName = "DamageEffect";
+    static constexpr float kFadeTime = 1.f;
+    static constexpr float kDriftSpeed = 0.5f;
+    static constexpr float kCriticalFontSize = 7.5f;
+    static constexpr float kDotFontSize = 2.5f;
+    static constexpr std::string_view kCriticalColour = "#fff000";
+    static constexpr std::string_view kDotColour = "#ff2d4b";
+
+    DamageEffect() { WantsStep(); }
+
+    void Init(int damage, Data::DamageType type);
+
+    float CurrTime() const { return currTime; }
+    host::Colour FadeTextColor() const { return fadeTextColor; }
+    host::TextLabel* DamageText() const { return damageText.Get(); }
+    host::SpriteRenderer* CriticalIcon() const { return cirtical.Get(); }
+    host::SpriteRenderer* DotIcon() const { return dotdamage.Get(); }
+
+    void LoadFields(host::FieldReader& in) override;
+    void VisitRefs(host::RefVisitor& v) override;
+
+protected:
+    void Update(float dt) override;
+
+private:
+    // -1 or 0 on each of x and y, normalised: a quarter of the frames the
+    // number stays put.
+    host::Vec3 FindRandomDirection();
+    void Style(float fontSize, std::string_view colour, host::SpriteRenderer* icon);
+
+    host::Ref<host::TextLabel> damageText;
+    host::Ref<host::SpriteRenderer> cirtical;
+    host::Ref<host::SpriteRenderer> dotdamage;
+    float currTime = 0.f;
+    host::Colour fadeTextColor;
+};
+
+}  // namespace Game::Ingame::Effect

@@ -1,0 +1,21 @@
+#include "game/Ingame/Effect/SpawnVFX.h"
+
+#include "host/FieldReader.h"
+#include "host/GameObject.h"
+
+namespace Game::Ingame::Effect {
+
+void SpawnVFX::Start() { currTime = 0.f; }
+
+void SpawnVFX::Update(float dt) {
+    currTime += dt;
+    // Without an animator only the time cap applies.
+    if (host::Animator* a = animator.Get(); a && a->NormalizedTime() >= 1.f) Object().Destroy();
+    if (currTime > kMaxLifeTime) Object().Destroy();
+}
+
+void SpawnVFX::LoadFields(host::FieldReader& in) { in.Component("animator", animator); }
+
+void SpawnVFX::VisitRefs(host::RefVisitor& v) { v(animator); }
+
+}  // namespace Game::Ingame::Effect

@@ -1,0 +1,41 @@
+#pragma once
+// Switches the outline of its object's sprite on or off. The sprite's
+// material draws the outline from three per-renderer properties; the colour
+// goes in as four floats, "_OutlineColor.r" to "_OutlineColor.a", since the
+// renderer model holds floats only.
+#include "host/Colour.h"
+#include "host/Component.h"
+#include "host/Ref.h"
+#include "host/SpriteRenderer.h"
+
+namespace Game::Ingame::Effect {
+
+class SpriteOutline : public host::ComponentOf<SpriteOutline> {
+public:
+    static constexpr std::string_view kTypeName = "SpriteOutline";
+    static constexpr std::string_view kOutline = "_Outline";
+    static constexpr std::string_view kOutlineColorR = "_OutlineColor.r";
+    static constexpr std::string_view kOutlineColorG = "_OutlineColor.g";
+    static constexpr std::string_view kOutlineColorB = "_OutlineColor.b";
+    static constexpr std::string_view kOutlineColorA = "_OutlineColor.a";
+    static constexpr std::string_view kOutlineSize = "_OutlineSize";
+
+    void UpdateOutline(bool outline);
+
+    host::Colour color{1.f, 1.f, 1.f, 1.f};
+    int outlineSize = 1;
+
+    void LoadFields(host::FieldReader& in) override;
+    void VisitRefs(host::RefVisitor& v) override;
+
+protected:
+    // The host has no separate activation hooks: the renderer is found when
+    // the component comes to life, and the outline goes off when it is freed.
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    host::Ref<host::SpriteRenderer> spriteRenderer;
+};
+
+}  // namespace Game::Ingame::Effect

@@ -1,0 +1,242 @@
+#include "game/OutGame/Save/SaveData.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "game/OutGame/OutGameVariables.h"
+
+namespace Game::OutGame::Save {
+
+using Data::PerkType;
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+namespace {
+
+// JSON has no infinity or NaN; written as they are they would come back as
+// null and the whole save would be unreadable, so keep the nearest number.
+double WritableCoin(double coin) {
+    if (std::isnan(coin)) return 0.0;
+    if (std::isinf(coin)) return coin > 0 ? std::numeric_limits<double>::max() : std::numeric_limits<double>::lowest();
+    return coin;
+}
+
+bool Fail(std::string& error, std::string message) {
+    error = std::move(message);
+    return false;
+}
+
+std::string Quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
+
+// A 32-bit integer. A whole number written with a point (3.0) is accepted too:
+// it means the same value, and refusing it would throw the save away.
+bool ToInt(const json& v, int& out) {
+    if (v.is_number_integer()) {
+        if (v.is_number_unsigned()) {
+            if (v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())) return false;
+            out = static_cast<int>(v.get<uint64_t>());
+            return true;
+        }
+        int64_t n = v.get<int64_t>();
+        if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return false;
+        out = static_cast<int>(n);
+        return true;
+    }
+    if (v.is_number_float()) {
+        double d = v.get<double>();
+        if (!std::isfinite(d) || d != std::trunc(d) || d < std::numeric_limits<int>::min() ||
+            d > std::numeric_limits<int>::max())
+            return false;
+        out = static_cast<int>(d);
+        return true;
+    }
+    return false;
+}
+
+const json* Member(const json& obj, std::string_view key, std::string& error, std::string_view where) {
+    auto it = obj.find(key);
+    if (it == obj.end()) {
+        error = std::string(where) + Quoted(key) + " is missing";
+        return nullptr;
+    }
+    return &*it;
+}
+
+bool ReadInt(const json& obj, std::string_view key, int& out, std::string& error, std::string_view where = "") {
+    const json* v = Member(obj, key, error, where);
+    if (!v) return false;
+    if (!ToInt(*v, out)) return Fail(error, std::string(where) + Quoted(key) + " is not a 32-bit whole number");
+    return true;
+}
+
+bool ReadIntList(const json& obj, std::string_view key, std::vector<int>& out, std::string& error,
+                 std::string_view where = "") {
+    const json* v = Member(obj, key, error, where);
+    if (!v) return false;
+    if (!v->is_array()) return Fail(error, std::string(where) + Quoted(key) + " is not a list");
+    out.clear();
+    for (size_t i = 0; i < v->size(); ++i) {
+        int n = 0;
+        if (!ToInt((*v)[i], n))
+            return Fail(error, std::string(where) + Quoted(key) + "[" + std::to_string(i) +
+                                   "] is not a 32-bit whole number");
+        out.push_back(n);
+    }
+    return true;
+}
+
+std::vector<PerkType> ToPerkTypes(const std::vector<int>& numbers) {
+    std::vector<PerkType> out;
+    out.reserve(numbers.size());
+    // Unknown numbers are kept as they are: a later version may know them.
+    for (int n : numbers) out.push_back(static_cast<PerkType>(n));
+    return out;
+}
+
+ordered_json PerkNumbers(const std::vector<PerkType>& types) {
+    ordered_json a = ordered_json::array();
+    for (PerkType t : types) a.push_back(static_cast<int>(t));
+    return a;
+}
+
+}  // namespace
+
+void SaveData::Init(const OutGameVariables& vars, host::DateTime::Civil localNow) {
+    SoundOn = vars.SoundOn;
+    Coin = vars.Coin;
+    Gem = vars.Gem;
+    WaveNum = vars.WaveNum;
+    ClearedWave = vars.ClearedWave;
+    Stat = vars.Stat;
+    DictToList(vars.CurrentPerks);
+    SaveTime = localNow;
+}
+
+void SaveData::DictToList(const std::vector<std::pair<PerkType, int>>& perks) {
+    Types.clear();
+    Levels.clear();
+    for (const auto& [type, level] : perks) {
+        auto at = std::find(Types.begin(), Types.end(), type);
+        if (at != Types.end()) {
+            Levels[static_cast<size_t>(at - Types.begin())] = level;
+        } else {
+            Types.push_back(type);
+            Levels.push_back(level);
+        }
+    }
+}
+
+void SaveData::MakeNewSave(const std::vector<PerkType>& unlockedPerks, host::DateTime::Civil localNow) {
+    SoundOn = true;
+    Coin = kStartCoin;
+    Gem = kStartGem;
+    WaveNum = 0;
+    ClearedWave = 0;
+    Stat = Ingame::Player::PlayerStatLevel{};
+    Stat.Init();
+    Stat.PerkTypes.clear();
+    Types = unlockedPerks;
+    Levels.assign(Types.size(), 0);
+    SaveTime = localNow;
+}
+
+std::string SaveData::ToJson() const {
+    ordered_json stat;
+    stat["MaxHealthLevel"] = Stat.MaxHealthLevel;
+    stat["AttackLevel"] = Stat.AttackLevel;
+    stat["RangeLevel"] = Stat.RangeLevel;
+    stat["FireDelayLevel"] = Stat.FireDelayLevel;
+    stat["CriticalChanceLevel"] = Stat.CriticalChanceLevel;
+    stat["CriticalDamageLevel"] = Stat.CriticalDamageLevel;
+    stat["PerkTypes"] = PerkNumbers(Stat.PerkTypes);
+
+    ordered_json j;
+    j["SoundOn"] = SoundOn;
+    j["Coin"] = WritableCoin(Coin);
+    j["Gem"] = Gem;
+    j["WaveNum"] = WaveNum;
+    j["ClearedWave"] = ClearedWave;
+    j["Stat"] = std::move(stat);
+    j["Types"] = PerkNumbers(Types);
+    j["Levels"] = Levels;
+    return j.dump();
+}
+
+bool SaveData::FromJson(const std::string& text, SaveData& out, std::string& error) {
+    json j = json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (j.is_discarded()) return Fail(error, "is not valid JSON");
+    if (!j.is_object()) return Fail(error, "is not a JSON object");
+
+    SaveData d;
+    const json* sound = Member(j, "SoundOn", error, "");
+    if (!sound) return false;
+    if (!sound->is_boolean()) return Fail(error, "\"SoundOn\" is not true or false");
+    d.SoundOn = sound->get<bool>();
+
+    const json* coin = Member(j, "Coin", error, "");
+    if (!coin) return false;
+    if (!coin->is_number()) return Fail(error, "\"Coin\" is not a number");
+    d.Coin = coin->get<double>();
+
+    if (!ReadInt(j, "Gem", d.Gem, error) || !ReadInt(j, "WaveNum", d.WaveNum, error) ||
+        !ReadInt(j, "ClearedWave", d.ClearedWave, error))
+        return false;
+
+    const json* stat = Member(j, "Stat", error, "");
+    if (!stat) return false;
+    if (!stat->is_object()) return Fail(error, "\"Stat\" is not an object");
+    constexpr std::string_view in = "\"Stat\": ";
+    if (!ReadInt(*stat, "MaxHealthLevel", d.Stat.MaxHealthLevel, error, in) ||
+        !ReadInt(*stat, "AttackLevel", d.Stat.AttackLevel, error, in) ||
+        !ReadInt(*stat, "RangeLevel", d.Stat.RangeLevel, error, in) ||
+        !ReadInt(*stat, "FireDelayLevel", d.Stat.FireDelayLevel, error, in) ||
+        !ReadInt(*stat, "CriticalChanceLevel", d.Stat.CriticalChanceLevel, error, in) ||
+        !ReadInt(*stat, "CriticalDamageLevel", d.Stat.CriticalDamageLevel, error, in))
+        return false;
+    // Nothing reads this list, so a file without it loses nothing.
+    if (stat->contains("PerkTypes")) {
+        std::vector<int> numbers;
+        if (!ReadIntList(*stat, "PerkTypes", numbers, error, in)) return false;
+        d.Stat.PerkTypes = ToPerkTypes(numbers);
+    }
+
+    std::vector<int> types;
+    if (!ReadIntList(j, "Types", types, error) || !ReadIntList(j, "Levels", d.Levels, error)) return false;
+    if (types.size() != d.Levels.size())
+        return Fail(error, "\"Types\" has " + std::to_string(types.size()) + " entries but \"Levels\" has " +
+                               std::to_string(d.Levels.size()));
+    d.Types = ToPerkTypes(types);
+
+    out = std::move(d);
+    return true;
+}
+
+std::vector<std::string> SaveData::RepairValues() {
+    std::vector<std::string> fixed;
+    auto atLeast = [&](int& field, int least, const std::string& name) {
+        if (field >= least) return;
+        fixed.push_back(name + " was " + std::to_string(field) + ", now " + std::to_string(least));
+        field = least;
+    };
+    if (!std::isfinite(Coin) || Coin < 0.0) {
+        double now = std::isinf(Coin) && Coin > 0 ? std::numeric_limits<double>::max() : 0.0;
+        fixed.push_back("Coin was " + std::to_string(Coin) + ", now " + std::to_string(now));
+        Coin = now;
+    }
+    atLeast(Gem, 0, "Gem");
+    atLeast(WaveNum, 0, "WaveNum");
+    atLeast(ClearedWave, 0, "ClearedWave");
+    atLeast(Stat.MaxHealthLevel, 1, "Stat.MaxHealthLevel");
+    atLeast(Stat.AttackLevel, 1, "Stat.AttackLevel");
+    atLeast(Stat.RangeLevel, 1, "Stat.RangeLevel");
+    atLeast(Stat.FireDelayLevel, 1, "Stat.FireDelayLevel");
+    atLeast(Stat.CriticalChanceLevel, 1, "Stat.CriticalChanceLevel");
+    atLeast(Stat.CriticalDamageLevel, 1, "Stat.CriticalDamageLevel");
+    for (size_t i = 0; i < Levels.size(); ++i)
+        atLeast(Levels[i], 0, "Levels[" + std::to_string(i) + "] (perk " + Data::NameOf(Types[i]) + ")");
+    return fixed;
+}
+
+}  // namespace Game::OutGame::Save

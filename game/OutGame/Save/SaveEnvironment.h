@@ -1,0 +1,34 @@
+#pragma once
+// Where the saves live and what time it is, as one scene service. The runner
+// points it at --data-dir; tests point it at a scratch folder and a clock
+// that stands still.
+#include <memory>
+#include <string>
+
+#include "host/Clock.h"
+#include "host/Files.h"
+
+namespace host {
+class Scene;
+}
+
+namespace Game::OutGame::Save {
+
+class SaveEnvironment {
+public:
+    explicit SaveEnvironment(host::Scene&);
+
+    // An empty folder goes back to the platform's private data folder.
+    void SetDataDirectory(std::string dir) { files_.SetDataDirectory(std::move(dir)); }
+    const host::Files& Files() const { return files_; }
+
+    // Null goes back to the system clock.
+    void SetClock(std::shared_ptr<const host::Clock> clock);
+    const host::Clock& Clock() const { return *clock_; }
+
+private:
+    host::Files files_;
+    std::shared_ptr<const host::Clock> clock_;
+};
+
+}  // namespace Game::OutGame::Save

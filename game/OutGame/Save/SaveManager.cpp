@@ -1,0 +1,245 @@
+#include "game/OutGame/Save/SaveManager.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "game/Core/DataManager.h"
+#include "game/OutGame/OutGameVariables.h"
+#include "game/OutGame/Save/JsonDateTime.h"
+#include "game/OutGame/Save/SaveEnvironment.h"
+#include "game/OutGame/UI/UIManager.h"
+#include "game/Util/GetReference.h"
+#include "host/Files.h"
+#include "host/Scene.h"
+
+namespace Game::OutGame::Save {
+
+using host::DateTime;
+using host::Files;
+
+namespace {
+
+std::string WithoutTrailingSlash(std::string dir) {
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return dir;
+}
+
+std::string Stamp(DateTime t) {
+    DateTime::Civil c = t.ToCivil();
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d%02d%02dT%02d%02d%02dZ", c.year, c.month, c.day, c.hour, c.minute,
+                  c.second);
+    return buf;
+}
+
+}  // namespace
+
+SaveManager::SaveManager(host::Scene& scene, OutGameVariables& variables) : scene(scene), variables(variables) {}
+
+void SaveManager::Init() { Log("Init SaveManager"); }
+
+std::string SaveManager::SaveDataFile() const {
+    return savePath + std::string(saveFileName) + std::string(kExtension);
+}
+
+std::string SaveManager::SaveTimeFile() const {
+    return savePath + std::string(saveTimeFileName) + std::string(kExtension);
+}
+
+void SaveManager::Log(std::string line) const { scene.GetLog().Write(std::move(line)); }
+
+void SaveManager::TurnSavingOff(const std::string& reason) {
+    savingOff = true;
+    Log("Saving is off for this run: " + reason);
+}
+
+void SaveManager::Save() {
+    if (!loaded) {
+        // Writing now would put an empty state over the player's progress.
+        Log("Save skipped: the save has not been loaded yet");
+        return;
+    }
+    if (savingOff) return;
+    const auto& clock = scene.Service<SaveEnvironment>().Clock();
+    SaveData data;
+    data.Init(variables, clock.LocalNow());
+    std::string error;
+    // The folder may have been removed while the game ran; the progress must still land somewhere.
+    if (!Files::IsDirectory(savePath) && !Files::CreateDirectories(savePath, error)) {
+        Log("Save Failed: " + error);
+        return;
+    }
+    if (!WriteBoth(data, error)) {
+        Log("Save Failed: " + error);
+        return;
+    }
+    Log("Save Success: " + SaveDataFile());
+}
+
+bool SaveManager::WriteBoth(const SaveData& data, std::string& error) const {
+    const auto& clock = scene.Service<SaveEnvironment>().Clock();
+    if (!Files::WriteAtomic(SaveDataFile(), data.ToJson(), error)) return false;
+    // Only stamped once the data is down: a stamp newer than the data would shorten the next reward.
+    return Files::WriteAtomic(SaveTimeFile(), JsonDateTime(clock.Now()).ToJson(), error);
+}
+
+SaveData SaveManager::MakeNewSave() {
+    const auto& clock = scene.Service<SaveEnvironment>().Clock();
+    SaveData data;
+    auto* dataManager = Util::GetReference::DataManager();
+    data.MakeNewSave(dataManager ? dataManager->GetUnlockedPerks() : std::vector<Data::PerkType>{},
+                     clock.LocalNow());
+    if (savePath.empty() || savingOff) return data;  // no folder to write to, or one we must not touch
+    std::string error;
+    if (!Files::IsDirectory(savePath) && !Files::CreateDirectories(savePath, error)) {
+        Log("Save Failed: " + error);
+        return data;
+    }
+    if (!WriteBoth(data, error)) {
+        Log("Save Failed: " + error);
+        return data;
+    }
+    Log("Made New Save: " + SaveDataFile());
+    return data;
+}
+
+void SaveManager::Load() {
+    auto& env = scene.Service<SaveEnvironment>();
+    const DateTime now = env.Clock().Now();
+    timeSpan = 0;
+    offlineCoin = 0.0;
+
+    std::string dir, error;
+    std::optional<SaveData> data;
+    std::optional<DateTime> savedAt;
+    if (!env.Files().DataDirectory(dir, error)) {
+        TurnSavingOff(error);
+    } else {
+        savePath = WithoutTrailingSlash(std::move(dir)) + "/saves/";
+        if (!Files::IsDirectory(savePath) && !Files::CreateDirectories(savePath, error)) {
+            TurnSavingOff(error);
+        } else {
+            data = ReadSaveData();
+            if (data) savedAt = ReadSaveTime();
+        }
+    }
+    if (!data) {
+        // With saving off this only fills the record: the game plays from the starting values in memory.
+        data = MakeNewSave();
+        savedAt = now;
+    }
+
+    const double coins = CalculateCoin(data->Coin, savedAt.value_or(now), data->ClearedWave);
+    loaded = true;
+    variables.Load(data->SoundOn, coins, data->Gem, data->Stat, data->Types, data->Levels, data->WaveNum,
+                   data->ClearedWave);
+}
+
+std::optional<SaveData> SaveManager::ReadSaveData() {
+    const std::string path = SaveDataFile();
+    if (!Files::Exists(path)) {
+        Log("No such saveFile exists");
+        return std::nullopt;
+    }
+    std::string text, error;
+    SaveData data;
+    if (!ReadSaveFile(path, text, error) || !SaveData::FromJson(text, data, error)) {
+        std::string aside, moveError;
+        if (!MoveAside(path, aside, moveError)) {
+            // Making a new save now would replace the only copy of the player's progress.
+            TurnSavingOff("save file " + path + " cannot be used (" + error + ") and cannot be moved aside (" +
+                          moveError + "); it is left untouched");
+            return std::nullopt;
+        }
+        Log("Save file " + path + " cannot be used (" + error + "); kept it as " + aside +
+            " and started a new save");
+        return std::nullopt;
+    }
+    std::vector<std::string> repaired = data.RepairValues();
+    if (!repaired.empty()) {
+        // The next save replaces the file, so keep what was really there.
+        std::string aside = AsideName(path), copyError;
+        std::string fixes;
+        for (const std::string& r : repaired) fixes += (fixes.empty() ? "" : "; ") + r;
+        if (Files::WriteAtomic(aside, text, copyError))
+            Log("Save file " + path + " held values out of range, repaired: " + fixes + "; the original is kept as " +
+                aside);
+        else
+            Log("Save file " + path + " held values out of range, repaired: " + fixes +
+                "; the original could not be kept (" + copyError + ")");
+    }
+    return data;
+}
+
+std::optional<DateTime> SaveManager::ReadSaveTime() {
+    const std::string path = SaveTimeFile();
+    if (!Files::Exists(path)) {
+        Log("Save time file " + path + " is missing; no offline reward this time");
+        return std::nullopt;
+    }
+    std::string text, error;
+    JsonDateTime stamp;
+    if (!ReadSaveFile(path, text, error) || !JsonDateTime::FromJson(text, stamp, error)) {
+        std::string aside, moveError;
+        if (MoveAside(path, aside, moveError))
+            Log("Save time file " + path + " cannot be used (" + error + "); kept it as " + aside +
+                "; no offline reward this time");
+        else
+            Log("Save time file " + path + " cannot be used (" + error + "); no offline reward this time");
+        return std::nullopt;
+    }
+    return stamp.ToDateTime();
+}
+
+bool SaveManager::ReadSaveFile(const std::string& path, std::string& text, std::string& error) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > kMaxFileSize) {
+        error = "it holds " + std::to_string(size) + " bytes, far more than any save";
+        return false;
+    }
+    return Files::ReadAll(path, text, error);
+}
+
+std::string SaveManager::AsideName(const std::string& path) const {
+    const std::string base = path + ".broken-" + Stamp(scene.Service<SaveEnvironment>().Clock().Now());
+    std::string name = base;
+    for (int n = 2; Files::Exists(name); ++n) name = base + "-" + std::to_string(n);
+    return name;
+}
+
+bool SaveManager::MoveAside(const std::string& path, std::string& aside, std::string& error) const {
+    aside = AsideName(path);
+    std::error_code ec;
+    std::filesystem::rename(path, aside, ec);
+    if (ec) {
+        error = "cannot rename to '" + aside + "': " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+double SaveManager::CalculateCoin(double befCoin, DateTime befTime, int WaveNum) {
+    const DateTime now = scene.Service<SaveEnvironment>().Clock().Now();
+    int64_t minutes = std::min<int64_t>(DateTime::WholeMinutesBetween(befTime, now), kMaxOfflineMinutes);
+    if (minutes < 0) {
+        // The device clock was set back: time away cannot be negative, and it must not cost coins.
+        Log("The last save lies " + std::to_string(-minutes) +
+            " minutes ahead of the clock; no offline reward this time");
+        minutes = 0;
+    }
+    const int m = static_cast<int>(minutes);
+    auto* dataManager = Util::GetReference::DataManager();
+    const double perMinute = dataManager ? dataManager->GetWaveCoin(WaveNum) : 0.0;
+    timeSpan = m;
+    offlineCoin = perMinute * m;
+    if (auto* ui = Util::GetReference::UIManager()) {
+        ui->timeSpan = timeSpan;
+        ui->offlineCoin = offlineCoin;
+    }
+    return perMinute * m + befCoin;
+}
+
+}  // namespace Game::OutGame::Save

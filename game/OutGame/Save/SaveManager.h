@@ -1,0 +1,87 @@
+#pragma once
+// The two save files: where they live, writing them, reading them at start
+// (or making them on a first start) and the offline reward.
+//
+// A file that cannot be loaded as written is never overwritten in place: it
+// is moved or copied aside as "<name>.json.broken-<UTC time>" first, with a
+// log line, so a player's progress can always be recovered by hand. Every
+// write goes through a temporary file renamed over the old one, so a crash
+// leaves either the old or the new file, never half of one.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "game/OutGame/Save/SaveData.h"
+#include "host/DateTime.h"
+
+namespace host {
+class Scene;
+}
+namespace Game::OutGame {
+class OutGameVariables;
+}
+
+namespace Game::OutGame::Save {
+
+class SaveManager {
+public:
+    static constexpr std::string_view saveFileName = "saveData";
+    static constexpr std::string_view saveTimeFileName = "saveTime";
+    static constexpr std::string_view kExtension = ".json";
+    // Eight hours: beyond that the game pays nothing more for time away.
+    static constexpr int kMaxOfflineMinutes = 480;
+    // Ours hold a few hundred bytes; anything this large is not one of them.
+    static constexpr std::uintmax_t kMaxFileSize = 1 << 20;
+
+    SaveManager(host::Scene& scene, OutGameVariables& variables);
+
+    void Init();
+    // Writes both files from the progression state. Does nothing before Load
+    // has run, or after Load found a file it could neither read nor move aside.
+    void Save();
+    // Reads (or first makes) both files, pays the offline reward, and loads the
+    // progression state. Never fails: whatever is wrong is logged and the game
+    // goes on from the best state it can keep.
+    void Load();
+    // Writes both files with the starting values and returns the record written.
+    SaveData MakeNewSave();
+    // The offline reward for the time since `befTime`: the new coin total.
+    // Remembers the whole minutes and the reward for the offline-reward panel.
+    double CalculateCoin(double befCoin, host::DateTime befTime, int WaveNum);
+
+    // The folder with a trailing '/'; empty until Load has found the data folder.
+    const std::string& SavePath() const { return savePath; }
+    const std::string& SaveTimePath() const { return savePath; }
+    std::string SaveDataFile() const;
+    std::string SaveTimeFile() const;
+
+    int OfflineMinutes() const { return timeSpan; }
+    double OfflineCoin() const { return offlineCoin; }
+    bool IsLoaded() const { return loaded; }
+    bool SavingEnabled() const { return loaded && !savingOff; }
+
+private:
+    // The save-data record to start from, or nothing for a brand-new save.
+    std::optional<SaveData> ReadSaveData();
+    // The moment of the last save; nothing when there is no usable one.
+    std::optional<host::DateTime> ReadSaveTime();
+    // Reads a save file; false with `error` for an unreadable or oversized one.
+    static bool ReadSaveFile(const std::string& path, std::string& text, std::string& error);
+    // An unused "<path>.broken-<time>" name.
+    std::string AsideName(const std::string& path) const;
+    bool MoveAside(const std::string& path, std::string& aside, std::string& error) const;
+    bool WriteBoth(const SaveData& data, std::string& error) const;
+    void TurnSavingOff(const std::string& reason);
+    void Log(std::string line) const;
+
+    host::Scene& scene;
+    OutGameVariables& variables;
+    std::string savePath;
+    bool loaded = false;
+    bool savingOff = false;
+    int timeSpan = 0;
+    double offlineCoin = 0.0;
+};
+
+}  // namespace Game::OutGame::Save

@@ -1,0 +1,42 @@
+#include "game/OutGame/UI/HPInidicator.h"
+
+#include "host/Camera.h"
+#include "host/FieldReader.h"
+#include "host/Scene.h"
+
+namespace Game::OutGame::UI {
+
+void HPInidicator::Init(host::Vec3 worldPos, host::Colour color, int updown) {
+    UpdatePos(worldPos, updown);
+    ChangeColor(color);
+    if (host::UISlider* s = hpSlider.Get()) s->SetValue(1.f);
+}
+
+void HPInidicator::UpdatePos(host::Vec3 worldPos, int updown) {
+    host::Vec2 screen = GetScene().Service<host::Camera>().WorldToScreen(worldPos);
+    screen.y += static_cast<float>(updown);
+    host::GameObject& bar = hpSlider ? hpSlider->Object() : Object();
+    bar.SetPosition({screen.x, screen.y, 0.f});
+}
+
+void HPInidicator::UpdateValue(int currentHealth, int maxHealth) {
+    if (host::UISlider* s = hpSlider.Get())
+        s->SetValue(static_cast<float>(currentHealth) / static_cast<float>(maxHealth));
+}
+
+void HPInidicator::ChangeColor(host::Colour color) {
+    if (host::UIImage* fill = fillImage.Get()) fill->SetColour(color);
+}
+
+void HPInidicator::LoadFields(host::FieldReader& in) {
+    using host::Need;
+    in.Component("hpSlider", hpSlider, Need::Required);
+    in.Component("fillImage", fillImage, Need::Required);
+}
+
+void HPInidicator::VisitRefs(host::RefVisitor& v) {
+    v(hpSlider);
+    v(fillImage);
+}
+
+}  // namespace Game::OutGame::UI

@@ -1,0 +1,34 @@
+#pragma once
+// One enemy's health bar on the screen-space canvas.
+#include "host/Colour.h"
+#include "host/Component.h"
+#include "host/Math.h"
+#include "host/Ref.h"
+#include "host/ui/UIImage.h"
+#include "host/ui/UISlider.h"
+
+namespace Game::OutGame::UI {
+
+class HPInidicator : public host::ComponentOf<HPInidicator> {
+public:
+    static constexpr std::string_view kTypeName = "HPInidicator";
+
+    void Init(host::Vec3 worldPos, host::Colour color, int updown);
+    // Places the bar over `worldPos` as the main camera sees it, `updown`
+    // screen pixels higher (negative: lower).
+    void UpdatePos(host::Vec3 worldPos, int updown);
+    void UpdateValue(int currentHealth, int maxHealth);
+    void ChangeColor(host::Colour color);
+
+    host::UISlider* Slider() const { return hpSlider.Get(); }
+    host::UIImage* FillImage() const { return fillImage.Get(); }
+
+    void LoadFields(host::FieldReader& in) override;
+    void VisitRefs(host::RefVisitor& v) override;
+
+private:
+    host::Ref<host::UISlider> hpSlider;
+    host::Ref<host::UIImage> fillImage;
+};
+
+}  // namespace Game::OutGame::UI

@@ -1,0 +1,29 @@
+#pragma once
+// The wave-timer bar: how much of the running wave's time limit has passed.
+#include "host/Component.h"
+#include "host/Ref.h"
+#include "host/ui/UISlider.h"
+
+namespace Game::OutGame::UI {
+
+class TimeIndicator : public host::ComponentOf<TimeIndicator> {
+public:
+    static constexpr std::string_view kTypeName = "TimeIndicator";
+
+    TimeIndicator() { WantsStep(); }
+
+    void UpdateValue(int currentHealth, int maxHealth);
+    host::UISlider* Slider() const { return hpSlider.Get(); }
+
+    void LoadFields(host::FieldReader& in) override;
+    void VisitRefs(host::RefVisitor& v) override;
+
+protected:
+    void Start() override;
+    void Update(float dt) override;
+
+private:
+    host::Ref<host::UISlider> hpSlider;
+};
+
+}  // namespace Game::OutGame::UI

@@ -1,0 +1,168 @@
+#include "game/OutGame/UI/UIManager.h"
+
+#include <string>
+
+#include "game/Core/GameManager.h"
+#include "game/Ingame/Enemy/EnemyBase.h"
+#include "game/Ingame/Enemy/EnemyManager.h"
+#include "game/OutGame/UI/CoinIndicator.h"
+#include "game/OutGame/UI/EnemyBounded.h"
+#include "game/OutGame/UI/GemIndicator.h"
+#include "game/OutGame/UI/HPInidicator.h"
+#include "game/Util/GetReference.h"
+#include "host/FieldReader.h"
+#include "host/Scene.h"
+
+namespace Game::OutGame::UI {
+
+using Ingame::Enemy::EnemyBase;
+
+UIManager::UIManager(const UIManager& o)
+    : ComponentOf(o),
+      timeSpan(o.timeSpan),
+      offlineCoin(o.offlineCoin),
+      coinIndicator(o.coinIndicator),
+      gemIndicator(o.gemIndicator),
+      enemyCountUI(o.enemyCountUI),
+      fastButton(o.fastButton),
+      fastText(o.fastText),
+      hpIndicatorTemplate(o.hpIndicatorTemplate),
+      hpIndicatorHolder(o.hpIndicatorHolder),
+      enemyHPColor(o.enemyHPColor),
+      waveIndicator(o.waveIndicator) {}
+
+void UIManager::Init() {
+    // The listeners below join their events once only.
+    if (isInit) return;
+    GetScene().GetLog().Write("Init UIManager");
+    // The offline-reward panel, the shop buttons and panels and the settings
+    // are not part of the display yet; they take their places in this order
+    // when they come: offline reward before the counters, the shop buttons,
+    // settings button, settings panel, stat panel and perk panel after the
+    // enemy count.
+    if (GemIndicator* gems = gemIndicator.Get()) gems->Init();
+    if (CoinIndicator* coins = coinIndicator.Get()) coins->Init();
+    if (EnemyBounded* count = enemyCountUI.Get()) count->Init();
+    // The bar list starts empty when the manager is made; bars made before
+    // Init keep their entries so that none is left on screen unowned.
+    isInit = true;
+    if (host::UIButton* fast = fastButton.Get()) fast->OnClick().AddListener(*this, [this] { ToggleFast(); });
+}
+
+bool UIManager::Exists(const EnemyBase& enemy) { return !enemy.IsRemoved() && !enemy.Object().IsDestroyed(); }
+
+HPInidicator* UIManager::EnemyHPIndicator(const EnemyBase& enemy) const {
+    auto it = enemyHPIndicators.find(enemy.Serial());
+    return it == enemyHPIndicators.end() ? nullptr : it->second.bar.Get();
+}
+
+void UIManager::UpdateEnemyUI(EnemyBase& enemy) {
+    if (!Exists(enemy)) return;
+    auto it = enemyHPIndicators.find(enemy.Serial());
+    // A bar destroyed from outside is made anew rather than left missing.
+    if (it != enemyHPIndicators.end() && !it->second.bar) {
+        enemyHPIndicators.erase(it);
+        it = enemyHPIndicators.end();
+    }
+    if (it == enemyHPIndicators.end()) {
+        GenerateEnemyHPIndicator(enemy);
+        return;
+    }
+    if (enemy.CurrentHealth <= 0) {
+        DestroyEnemyHPIndicator(enemy);
+        return;
+    }
+    UpdateEnemyHPIndicator(enemy, *it->second.bar);
+}
+
+void UIManager::GenerateEnemyHPIndicator(EnemyBase& enemy) {
+    RemoveOrphanedBars();
+    if (!hpIndicatorTemplate) return;
+    host::GameObject* holder = hpIndicatorHolder.Get();
+    host::GameObject* made = GetScene().Instantiate(hpIndicatorTemplate, holder);
+    if (!made) return;
+    // Drawn behind the bars made earlier.
+    made->SetAsFirstSibling();
+    HPInidicator* bar = made->GetComponent<HPInidicator>();
+    if (!bar) {
+        // A template without the bar component cannot be filled; leave no
+        // stray object behind.
+        made->Destroy();
+        return;
+    }
+    bar->Init(enemy.Object().Position(), enemyHPColor, enemy.HPIndicatorUpDown);
+    enemyHPIndicators[enemy.Serial()] = EnemyBar{host::Ref<EnemyBase>(&enemy), host::Ref<HPInidicator>(bar)};
+    UpdateEnemyUI(enemy);
+}
+
+void UIManager::UpdateEnemyHPIndicator(EnemyBase& enemy, HPInidicator& bar) {
+    bar.UpdatePos(enemy.Object().Position(), enemy.HPIndicatorUpDown);
+    if (host::UISlider* slider = bar.Slider())
+        slider->SetValue(static_cast<float>(enemy.CurrentHealth) / static_cast<float>(enemy.CurrentMaxHealth));
+}
+
+void UIManager::DestroyEnemyHPIndicator(EnemyBase& enemy) {
+    if (!Exists(enemy)) return;
+    auto it = enemyHPIndicators.find(enemy.Serial());
+    if (it == enemyHPIndicators.end()) return;
+    if (HPInidicator* bar = it->second.bar.Get()) bar->Object().Destroy();
+    enemyHPIndicators.erase(it);
+}
+
+void UIManager::RemoveOrphanedBars() {
+    for (auto it = enemyHPIndicators.begin(); it != enemyHPIndicators.end();) {
+        if (it->second.enemy) {
+            ++it;
+            continue;
+        }
+        if (HPInidicator* bar = it->second.bar.Get()) bar->Object().Destroy();
+        it = enemyHPIndicators.erase(it);
+    }
+}
+
+void UIManager::UpdateWaveUI() {
+    auto* waves = Util::GetReference::EnemyManager();
+    host::UILabel* label = waveIndicator.Get();
+    if (waves && label) label->SetText("WAVE " + std::to_string(waves->CurrentWave()));
+}
+
+void UIManager::UpdatePanels(bool) {
+    // The stat and perk shop panels are not built yet; once they are, true
+    // refreshes the stat panel's buy buttons and false the perk panel's.
+}
+
+void UIManager::UpdatePerkDisplay() {
+    // Rebuilds the perk panel once the display is initialised; there is no
+    // perk panel yet, so there is nothing to rebuild.
+}
+
+void UIManager::ToggleFast() {
+    if (host::UILabel* caption = fastText.Get())
+        caption->SetText(std::string(caption->Text() == kNormalCaption ? kFastCaption : kNormalCaption));
+    if (GameManager* game = GameManager::Instance()) game->ToggleFast();
+}
+
+void UIManager::LoadFields(host::FieldReader& in) {
+    using host::Need;
+    in.Component("coinIndicator", coinIndicator);
+    in.Component("gemIndicator", gemIndicator);
+    in.Component("enemyCountUI", enemyCountUI, Need::Required);
+    in.Component("fastButton", fastButton, Need::Required);
+    in.Component("fastText", fastText, Need::Required);
+    in.Template("hpIndicatorTemplate", hpIndicatorTemplate, Need::Required);
+    in.Object("hpIndicatorHolder", hpIndicatorHolder, Need::Required);
+    in.Colour("enemyHPColor", enemyHPColor);
+    in.Component("waveIndicator", waveIndicator, Need::Required);
+}
+
+void UIManager::VisitRefs(host::RefVisitor& v) {
+    v(coinIndicator);
+    v(gemIndicator);
+    v(enemyCountUI);
+    v(fastButton);
+    v(fastText);
+    v(hpIndicatorHolder);
+    v(waveIndicator);
+}
+
+}  // namespace Game::OutGame::UI

@@ -1,0 +1,105 @@
+#include "game/Util/Coin.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+#include "game/Core/DataManager.h"
+#include "game/OutGame/OutGameEvents.h"
+#include "game/OutGame/OutGameManager.h"
+#include "game/OutGame/OutGameVariables.h"
+#include "game/OutGame/Save/SaveManager.h"
+#include "game/OutGame/UI/UIManager.h"
+#include "game/Util/GetReference.h"
+
+namespace Game::Util {
+
+namespace {
+
+// Index i is the unit of 1000 to the power i.
+constexpr std::array<std::string_view, 7> suffix = {"", "k", "M", "G", "T", "P", "E"};
+
+void FollowUps() {
+    if (auto* events = GetReference::OutGameEvents()) events->UpdateCoin.Invoke();
+    if (auto* ui = GetReference::UIManager()) ui->UpdatePanels(true);
+    auto* root = GetReference::OutGameManager();
+    if (root && root->SaveManager()) root->SaveManager()->Save();
+}
+
+// At most three decimals, the last one rounded to nearest, trailing zeros and
+// a bare point dropped. Always with a point, whatever the device's locale.
+std::string ThreeDecimals(double x) {
+    std::array<char, 400> buf{};  // the longest double in fixed form is 309 digits
+    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), x, std::chars_format::fixed, 3);
+    if (ec != std::errc{}) return "0";
+    std::string s(buf.data(), end);
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+    return s == "-0" ? "0" : s;
+}
+
+// One digit, two decimals, and a signed exponent of at least three digits: 1.50e+021.
+std::string Exponential(double v) {
+    std::array<char, 64> buf{};
+    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::scientific, 2);
+    if (ec != std::errc{}) return "0";
+    std::string s(buf.data(), end);
+    const size_t e = s.find('e');
+    std::string digits = s.substr(e + 2);
+    while (digits.size() < 3) digits.insert(digits.begin(), '0');
+    return s.substr(0, e + 2) + digits;
+}
+
+}  // namespace
+
+void Coin::AddCoin(double amount) {
+    auto* vars = GetReference::OutGameVariables();
+    if (!vars) return;
+    vars->Coin += amount;
+    FollowUps();
+}
+
+void Coin::AddCoinEnemyDead(double amount) {
+    auto* vars = GetReference::OutGameVariables();
+    if (!vars) return;
+    auto* data = GetReference::DataManager();
+    const double multiplier = data ? data->GetCurrentGoldMulti(vars->WaveNum) : 1.0;
+    vars->Coin += amount * multiplier;
+    FollowUps();
+}
+
+void Coin::RemoveCoin(double amount) {
+    auto* vars = GetReference::OutGameVariables();
+    if (!vars) return;
+    vars->Coin -= amount;
+    FollowUps();
+}
+
+bool Coin::CompareCoint(double amount) {
+    auto* vars = GetReference::OutGameVariables();
+    return vars && amount <= vars->Coin;
+}
+
+void Coin::ResetCoin() {
+    auto* vars = GetReference::OutGameVariables();
+    if (!vars) return;
+    vars->Coin = 0.0;
+    if (auto* events = GetReference::OutGameEvents()) events->UpdateCoin.Invoke();
+}
+
+std::string Coin::CurrencyToString(double valueToConvert) {
+    if (std::isnan(valueToConvert)) return "NaN";
+    if (std::isinf(valueToConvert)) return valueToConvert > 0 ? "Infinity" : "-Infinity";
+    double x = valueToConvert;
+    size_t i = 0;
+    while (x >= 1000.0) {
+        ++i;
+        x /= 1000.0;
+        if (i == suffix.size()) return Exponential(valueToConvert);
+    }
+    return ThreeDecimals(x) + std::string(suffix[i]);
+}
+
+}  // namespace Game::Util

@@ -1,0 +1,393 @@
+#include "host/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "host/physics/Grid.h"
+#include "host/physics/Shapes.h"
+
+namespace host {
+
+using physics::Aabb;
+using physics::CellRange;
+using physics::HashGrid;
+using physics::WorldShape;
+
+namespace {
+
+// A collider covering more cells than this is kept out of the grid and tested
+// against every other collider directly: a few screen-sized shapes cost less
+// that way than filling thousands of cells each.
+constexpr int64_t kMaxCellsPerCollider = 256;
+
+// Cell edge as a multiple of the median shape extent. Around one keeps a
+// typical shape in at most four cells while few unrelated shapes share one.
+constexpr float kCellPerExtent = 1.0f;
+
+// A query rebuilds the grid first when more colliders changed since the last
+// build than it is worth testing one by one.
+constexpr size_t kDirtyBeforeRebuild = 64;
+
+// Below this many pairs (or far fewer pairs than colliders) a comparison
+// sort beats two counting passes over ranks.
+constexpr size_t kRadixSortFrom = 256;
+
+// A pair identified across frames: creation numbers never repeat, unlike
+// slots or per-build ranks.
+struct SeqPair {
+    uint64_t a, b;
+    auto operator<=>(const SeqPair&) const = default;
+};
+
+ShapeDef Sanitised(const ShapeDef& def) {
+    assert(def.radius >= 0.f && def.halfExtents.x >= 0.f && def.halfExtents.y >= 0.f);
+    ShapeDef d = def;
+    d.radius = std::max(0.f, d.radius);  // also maps NaN to 0
+    d.halfExtents = {std::max(0.f, d.halfExtents.x), std::max(0.f, d.halfExtents.y)};
+    return d;
+}
+
+bool SameGeometry(const ShapeDef& a, const ShapeDef& b) {
+    return a.type == b.type && a.radius == b.radius && a.halfExtents.x == b.halfExtents.x &&
+           a.halfExtents.y == b.halfExtents.y && a.offset.x == b.offset.x && a.offset.y == b.offset.y &&
+           a.layer == b.layer && a.mask == b.mask;
+}
+
+uint64_t PairKey(uint32_t lowRank, uint32_t highRank) { return uint64_t(lowRank) << 32 | highRank; }
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    struct Slot {
+        ShapeDef def;
+        Vec2 position;
+        float angle = 0.f, cosA = 1.f, sinA = 0.f;
+        WorldShape shape;
+        uint64_t seq = 0;
+        uint32_t generation = 1;
+        bool alive = false;
+        bool dirty = false;  // added, moved or reshaped since the grid was built
+    };
+    struct Id {
+        uint32_t slot, generation;
+    };
+
+    std::vector<Slot> slots;
+    std::vector<uint32_t> freeSlots;
+    // Creation order. Removed colliders linger until the next build so that
+    // the ranks the grid refers to stay valid until then.
+    std::vector<Id> order;
+    uint64_t nextSeq = 1;
+    size_t liveCount = 0;
+
+
+    // The last build, indexed by rank (position in `order`).
+    bool built = false;
+    size_t removedSinceBuild = 0;
+    std::vector<WorldShape> bodies;
+    std::vector<Aabb> bounds;  // the bodies' bounds again, packed for the broad phase
+    std::vector<CellRange> ranges;
+    std::vector<uint64_t> seqs;
+    std::vector<uint8_t> isOversize;
+    std::vector<uint32_t> oversize;
+    HashGrid grid;
+    std::vector<uint32_t> dirty;  // slots whose grid entries are out of date
+
+    // Step's working storage, kept so that a steady state allocates nothing.
+    std::vector<float> extents;
+    std::vector<uint64_t> keys, keysScratch;
+    std::vector<uint32_t> radixCounts;
+    std::vector<SeqPair> previous, current;
+    std::vector<ContactPair> began, stayed;
+
+    Slot* Resolve(ColliderHandle h) {
+        if (h.IsNull()) return nullptr;
+        // A handle this world cannot have issued is a caller bug; a stale one
+        // (removed, slot perhaps reused) is an expected, ignored case.
+        assert(h.index < slots.size() && h.generation <= slots[h.index].generation &&
+               "handle from another world");
+        if (h.index >= slots.size()) return nullptr;
+        Slot& s = slots[h.index];
+        return s.alive && s.generation == h.generation ? &s : nullptr;
+    }
+
+    void MarkDirty(uint32_t index) {
+        Slot& s = slots[index];
+        if (s.dirty) return;
+        s.dirty = true;
+        dirty.push_back(index);
+    }
+
+    void Reshape(Slot& s) { s.shape = physics::MakeWorldShape(s.def, s.position, s.cosA, s.sinA); }
+
+    ColliderHandle HandleOfRank(uint32_t rank) const { return {order[rank].slot, order[rank].generation}; }
+
+    bool RankCurrent(uint32_t rank) const {
+        const Slot& s = slots[order[rank].slot];
+        return s.alive && s.generation == order[rank].generation && !s.dirty;
+    }
+
+    float ChooseCellSize() {
+        extents.clear();
+        for (const WorldShape& b : bodies) extents.push_back(std::max(b.maxX - b.minX, b.maxY - b.minY));
+        float median = 0.f;
+        if (!extents.empty()) {
+            auto mid = extents.begin() + extents.size() / 2;
+            std::nth_element(extents.begin(), mid, extents.end());
+            median = *mid;
+        }
+        float cell = median * kCellPerExtent;
+        // Points, or absurd sizes: any finite cell is correct, one unit is typical.
+        if (!(cell > 1e-4f) || !std::isfinite(cell)) cell = 1.f;
+        return cell;
+    }
+
+    void Build() {
+        std::erase_if(order, [&](Id id) {
+            const Slot& s = slots[id.slot];
+            return !s.alive || s.generation != id.generation;
+        });
+        const size_t n = order.size();
+        bodies.resize(n);
+        bounds.resize(n);
+        seqs.resize(n);
+        ranges.resize(n);
+        isOversize.assign(n, 0);
+        oversize.clear();
+        for (size_t r = 0; r < n; ++r) {
+            const Slot& s = slots[order[r].slot];
+            bodies[r] = s.shape;
+            bounds[r] = {s.shape.minX, s.shape.minY, s.shape.maxX, s.shape.maxY};
+            seqs[r] = s.seq;
+        }
+        grid.SetCellSize(ChooseCellSize());
+        for (size_t r = 0; r < n; ++r) {
+            CellRange range = grid.RangeOf(bounds[r]);
+            if (range.Area() > kMaxCellsPerCollider) {
+                isOversize[r] = 1;
+                oversize.push_back(uint32_t(r));
+                range = CellRange{};
+            }
+            ranges[r] = range;
+        }
+        grid.Build(ranges, bounds);
+        for (uint32_t index : dirty) slots[index].dirty = false;
+        dirty.clear();
+        removedSinceBuild = 0;
+        built = true;
+    }
+
+    void FindPairs() {
+        keys.clear();
+        grid.ForEachOverlappingPair([this](uint32_t a, uint32_t b) {
+            const WorldShape& A = bodies[a];
+            const WorldShape& B = bodies[b];
+            if (!physics::LayersMatch(A, B) || !physics::ShapesTouch(A, B)) return;
+            keys.push_back(PairKey(a, b));
+        });
+        const uint32_t n = uint32_t(bodies.size());
+        for (uint32_t o : oversize) {
+            const WorldShape& O = bodies[o];
+            for (uint32_t r = 0; r < n; ++r) {
+                // Two oversized shapes meet once: when the earlier one is scanned.
+                if (r == o || (isOversize[r] && r < o)) continue;
+                const WorldShape& B = bodies[r];
+                if (physics::Overlap(bounds[o], bounds[r]) && physics::LayersMatch(O, B) && physics::ShapesTouch(O, B))
+                    keys.push_back(o < r ? PairKey(o, r) : PairKey(r, o));
+            }
+        }
+        SortKeys();
+    }
+
+    // Ranks are below n, so two stable counting passes (low rank, then high
+    // rank) sort many pairs in linear time.
+    void SortKeys() {
+        if (keys.size() < kRadixSortFrom || keys.size() * 16 < bodies.size()) {
+            std::sort(keys.begin(), keys.end());
+            return;
+        }
+        const size_t n = bodies.size();
+        keysScratch.resize(keys.size());
+        auto pass = [&](const std::vector<uint64_t>& from, std::vector<uint64_t>& to, unsigned shift) {
+            radixCounts.assign(n + 1, 0u);
+            for (uint64_t k : from) ++radixCounts[uint32_t(k >> shift) + 1];
+            for (size_t i = 1; i <= n; ++i) radixCounts[i] += radixCounts[i - 1];
+            for (uint64_t k : from) to[radixCounts[uint32_t(k >> shift)]++] = k;
+        };
+        pass(keys, keysScratch, 0);
+        pass(keysScratch, keys, 32);
+    }
+
+    // Both lists are sorted by creation numbers, so one merge splits the
+    // current pairs into those that began and those that stayed.
+    void SplitContacts() {
+        current.clear();
+        began.clear();
+        stayed.clear();
+        size_t p = 0;
+        for (uint64_t key : keys) {
+            const uint32_t a = uint32_t(key >> 32), b = uint32_t(key);
+            const SeqPair pair{seqs[a], seqs[b]};
+            while (p < previous.size() && previous[p] < pair) ++p;
+            const ContactPair contact{HandleOfRank(a), HandleOfRank(b)};
+            if (p < previous.size() && previous[p] == pair) {
+                stayed.push_back(contact);
+                ++p;
+            } else {
+                began.push_back(contact);
+            }
+            current.push_back(pair);
+        }
+        previous.swap(current);
+    }
+
+    void Query(Vec2 centre, float radius, std::vector<ColliderHandle>& out, uint32_t mask) {
+        if (!built || dirty.size() > kDirtyBeforeRebuild + bodies.size() / 4) Build();
+        const float minX = centre.x - radius, minY = centre.y - radius;
+        const float maxX = centre.x + radius, maxY = centre.y + radius;
+        const Aabb box{minX, minY, maxX, maxY};
+        auto hits = [&](const WorldShape& s) {
+            return (s.layer & mask) != 0 && physics::Overlap({s.minX, s.minY, s.maxX, s.maxY}, box) &&
+                   physics::ShapeTouchesCircle(s, centre.x, centre.y, radius);
+        };
+        auto touches = [&](const WorldShape& s) {
+            return (s.layer & mask) != 0 && physics::ShapeTouchesCircle(s, centre.x, centre.y, radius);
+        };
+
+        const CellRange range = grid.RangeOf(box);
+        if (range.Area() > int64_t(grid.EntryCount()) + 64) {
+            // A query wider than the grid is filled: visiting every collider
+            // in creation order is cheaper and already sorted.
+            for (const Id& id : order) {
+                const Slot& s = slots[id.slot];
+                if (s.alive && s.generation == id.generation && hits(s.shape)) out.push_back({id.slot, id.generation});
+            }
+            return;
+        }
+        // Hits from the grid are collected as ranks, which sort into creation
+        // order without looking up any slot.
+        const bool allCurrent = dirty.empty() && removedSinceBuild == 0;
+        grid.ForEachOverlapping(box, [&](uint32_t r) {
+            if ((allCurrent || RankCurrent(r)) && touches(bodies[r])) out.push_back({r, 0});
+        });
+        for (uint32_t r : oversize)
+            if (RankCurrent(r) && hits(bodies[r])) out.push_back({r, 0});
+        std::sort(out.begin(), out.end(), [](ColliderHandle a, ColliderHandle b) { return a.index < b.index; });
+        for (ColliderHandle& h : out) h = HandleOfRank(h.index);
+
+        const size_t fromGrid = out.size();
+        for (uint32_t index : dirty) {
+            const Slot& s = slots[index];
+            if (s.alive && hits(s.shape)) out.push_back({index, s.generation});
+        }
+        if (out.size() > fromGrid) {
+            std::sort(out.begin(), out.end(),
+                      [this](ColliderHandle a, ColliderHandle b) { return slots[a.index].seq < slots[b.index].seq; });
+        }
+    }
+};
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+ColliderHandle PhysicsWorld::Add(const ShapeDef& def, Vec2 position, float angleRad) {
+    Impl& w = *impl_;
+    uint32_t index;
+    if (!w.freeSlots.empty()) {
+        index = w.freeSlots.back();
+        w.freeSlots.pop_back();
+    } else {
+        index = uint32_t(w.slots.size());
+        w.slots.emplace_back();
+    }
+    Impl::Slot& s = w.slots[index];
+    s.def = Sanitised(def);
+    s.position = position;
+    s.angle = angleRad;
+    s.cosA = std::cos(angleRad);
+    s.sinA = std::sin(angleRad);
+    s.seq = w.nextSeq++;
+    s.alive = true;
+    w.Reshape(s);
+    w.MarkDirty(index);
+    w.order.push_back({index, s.generation});
+    ++w.liveCount;
+    return {index, s.generation};
+}
+
+void PhysicsWorld::Remove(ColliderHandle h) {
+    Impl& w = *impl_;
+    Impl::Slot* s = w.Resolve(h);
+    if (!s) return;
+    s->alive = false;
+    // Skipping 0 keeps a wrapped generation from looking like a null handle.
+    if (++s->generation == 0) s->generation = 1;
+    w.freeSlots.push_back(h.index);
+    --w.liveCount;
+    ++w.removedSinceBuild;
+}
+
+bool PhysicsWorld::IsValid(ColliderHandle h) const { return impl_->Resolve(h) != nullptr; }
+
+void PhysicsWorld::SetPose(ColliderHandle h, Vec2 position, float angleRad) {
+    Impl::Slot* s = impl_->Resolve(h);
+    if (!s) return;
+    // Colliders are synced every frame whether they moved or not; a still
+    // one keeps its place in the grid.
+    if (position.x == s->position.x && position.y == s->position.y && angleRad == s->angle) return;
+    if (angleRad != s->angle) {
+        s->angle = angleRad;
+        s->cosA = std::cos(angleRad);
+        s->sinA = std::sin(angleRad);
+    }
+    s->position = position;
+    impl_->Reshape(*s);
+    impl_->MarkDirty(h.index);
+}
+
+void PhysicsWorld::SetShape(ColliderHandle h, const ShapeDef& def) {
+    Impl::Slot* s = impl_->Resolve(h);
+    if (!s) return;
+    s->def.userData = def.userData;
+    if (SameGeometry(s->def, def)) return;
+    s->def = Sanitised(def);
+    impl_->Reshape(*s);
+    impl_->MarkDirty(h.index);
+}
+
+uint64_t PhysicsWorld::UserData(ColliderHandle h) const {
+    const Impl::Slot* s = impl_->Resolve(h);
+    return s ? s->def.userData : 0;
+}
+
+void PhysicsWorld::Step() {
+    impl_->Build();
+    impl_->FindPairs();
+    impl_->SplitContacts();
+}
+
+std::span<const ContactPair> PhysicsWorld::Began() const { return impl_->began; }
+std::span<const ContactPair> PhysicsWorld::Stayed() const { return impl_->stayed; }
+
+void PhysicsWorld::OverlapCircle(Vec2 centre, float radius, std::vector<ColliderHandle>& out, uint32_t mask) const {
+    out.clear();
+    if (!(radius >= 0.f)) return;
+    impl_->Query(centre, radius, out, mask);
+}
+
+Bounds PhysicsWorld::GetBounds(ColliderHandle h) const {
+    const Impl::Slot* s = impl_->Resolve(h);
+    if (!s) return {};
+    return {{s->shape.minX, s->shape.minY}, {s->shape.maxX, s->shape.maxY}};
+}
+
+Vec2 PhysicsWorld::ClosestPoint(ColliderHandle h, Vec2 point) const {
+    const Impl::Slot* s = impl_->Resolve(h);
+    if (!s) return {};
+    return physics::ClosestPointOn(s->shape, point);
+}
+
+size_t PhysicsWorld::Count() const { return impl_->liveCount; }
+
+}  // namespace host

@@ -1,0 +1,126 @@
+// The shipped effect content inside the whole game: the templates the gunner,
+// the guns and the effect manager use, the smoke sound, and an instant kill.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/Core/SoundManager.h"
+#include "game/Data/Enums.h"
+#include "game/Ingame/Effect/DamageEffect.h"
+#include "game/Ingame/Effect/EffectManager.h"
+#include "game/Ingame/Effect/EffectSpawner.h"
+#include "game/Ingame/Effect/SpawnVFX.h"
+#include "game/Ingame/Enemy/EnemyBase.h"
+#include "game/OutGame/UI/HPInidicator.h"
+#include "game/Util/GetReference.h"
+#include "host/Animator.h"
+#include "host/ParticleEmitter.h"
+#include "tests/effect/FxTestScene.h"
+#include "tests/support/FightHelpers.h"
+#include "tests/support/TestGame.h"
+
+namespace {
+
+using Game::Data::DamageType;
+using Game::Data::EnemyType;
+using Game::Ingame::Effect::EffectManager;
+using Game::Ingame::Effect::EffectSpawner;
+using Game::Util::GetReference;
+using fxtest::Near;
+
+class ShippedEffects : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing_support::QuietWaves(game);
+        ASSERT_TRUE(game.Load());
+        game.Run(1);
+        effects = GetReference::EffectManager();
+        ASSERT_NE(effects, nullptr);
+    }
+    host::TemplateRef Template(const char* name) { return game.Session().Loader().FindTemplate(name); }
+
+    testing_support::TestGame game;
+    EffectManager* effects = nullptr;
+};
+
+TEST_F(ShippedEffects, OneShotTemplatesRemoveThemselvesAndTheRangeDotStays) {
+    for (const char* name : {"ShellEffect", "MuzzleFlash", "MuzzleParticle", "GunHit", "WaveFinale", "BossAppear"}) {
+        SCOPED_TRACE(name);
+        host::TemplateRef t = Template(name);
+        ASSERT_TRUE(t);
+        EXPECT_NE(t.Prototype<Game::Ingame::Effect::SpawnVFX>(), nullptr);
+        EXPECT_NE(t.Prototype<host::Animator>(), nullptr) << "the animation it waits for";
+    }
+    ASSERT_TRUE(Template("RangeDot"));
+    EXPECT_EQ(Template("RangeDot").Prototype<Game::Ingame::Effect::SpawnVFX>(), nullptr)
+        << "the range ring must outlive one second";
+
+    auto* number = Template("DamageNumber").Prototype<Game::Ingame::Effect::DamageEffect>();
+    ASSERT_NE(number, nullptr);
+    ASSERT_NE(number->DamageText(), nullptr);
+    EXPECT_FALSE(number->CriticalIcon()->Object().ActiveSelf());
+    EXPECT_FALSE(number->DotIcon()->Object().ActiveSelf());
+    EXPECT_NE(Template("HPIndicator").Prototype<Game::OutGame::UI::HPInidicator>(), nullptr);
+}
+
+TEST_F(ShippedEffects, EveryNumberedEffectIsAPlayingCarrier) {
+    ASSERT_GE(effects->EffectCount(), 4u);
+    host::GameObject& holder = effects->Object();
+    for (int n = 0; n < static_cast<int>(effects->EffectCount()); ++n) {
+        SCOPED_TRACE(n);
+        size_t before = holder.ChildCount();
+        effects->SpawnEffect(n, host::Vec3{1.f, 2.f, 0.f});
+        ASSERT_EQ(holder.ChildCount(), before + 1);
+        host::GameObject* carrier = holder.Child(holder.ChildCount() - 1);
+        auto* spawner = carrier->GetComponent<EffectSpawner>();
+        ASSERT_NE(spawner, nullptr);
+        EXPECT_GT(spawner->LifeTime(), 0.f);
+        ASSERT_NE(spawner->Effect(), nullptr);
+        auto* emitter = spawner->Effect()->GetComponent<host::ParticleEmitter>();
+        ASSERT_NE(emitter, nullptr);
+        EXPECT_TRUE(emitter->IsPlaying());
+    }
+}
+
+TEST_F(ShippedEffects, WaveEndPlaysTheSmokeSoundOnceWithTheSmoke) {
+    host::AudioSource* source = effects->SmokeAudioSource();
+    ASSERT_NE(source, nullptr);
+    std::string smokeClip;
+    for (auto& s : GetReference::SoundManager()->SoundDataList())
+        if (s.Type == Game::Data::SoundType::Smoke) smokeClip = s.Clip;
+    ASSERT_FALSE(smokeClip.empty());
+
+    effects->SpawnEffectFinale();
+    ASSERT_NE(game.Scene().FindRoot("WaveFinale"), nullptr);
+    game.Run(15);  // 0.25 s
+    EXPECT_EQ(source->PlayCount(), 0);
+    game.Run(6);  // 0.35 s
+    EXPECT_EQ(source->PlayCount(), 1);
+    EXPECT_EQ(source->Clip(), smokeClip);
+    EXPECT_FALSE(source->Loop());
+}
+
+TEST_F(ShippedEffects, InstantKillShowsItsBurstAtTheEnemyButNoNumber) {
+    // Far beyond the gun's reach, so nothing else hits them.
+    auto& victim = testing_support::SpawnAt(game.Scene(), EnemyType::Enemy1, {0.f, 40.f, 0.f});
+    auto& control = testing_support::SpawnAt(game.Scene(), EnemyType::Enemy1, {0.f, -40.f, 0.f});
+    game.Run(40);  // past the half-second arrival
+    ASSERT_EQ(game.Scene().FindRoot("DamageNumber"), nullptr);
+
+    host::GameObject& holder = effects->Object();
+    size_t before = holder.ChildCount();
+    host::Vec3 at = victim.Object().Position();
+    victim.InstantDeath();
+    ASSERT_EQ(holder.ChildCount(), before + 1);
+    host::GameObject* burst = holder.Child(holder.ChildCount() - 1);
+    EXPECT_EQ(burst->Name(), "EffectInstantKill");
+    EXPECT_TRUE(Near(burst->Position(), at));
+    EXPECT_EQ(game.Scene().FindRoot("DamageNumber"), nullptr);
+
+    control.GetDamaged(1, DamageType::None);
+    host::GameObject* number = game.Scene().FindRoot("DamageNumber");
+    ASSERT_NE(number, nullptr) << "an ordinary hit does show its number";
+    EXPECT_TRUE(Near(number->Position(), control.Object().Position()));
+}
+
+}  // namespace
