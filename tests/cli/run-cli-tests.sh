@@ -57,6 +57,7 @@ json.dump(d, open(p, "w"))
 PY
 check "bad content" 2 "$game" --headless --content "$work/broken" --frames 1 --data-dir "$work/data"
 expect_in "bad content names file and field" "$work/err" "Enemy1.json: object(Enemy1).components[0](BasicEnemy).MaxHealth"
+rm -rf "$work/broken" && cp -r "$content" "$work/broken"
 printf 'not json' >"$work/broken/scene.json"
 check "scene not json" 2 "$game" --headless --content "$work/broken" --frames 1 --data-dir "$work/data"
 expect_in "scene not json named" "$work/err" "scene.json: is not valid JSON"
@@ -64,8 +65,9 @@ expect_in "scene not json named" "$work/err" "scene.json: is not valid JSON"
 # The empty battlefield runs 10,000 frames; two runs with one seed log alike.
 check "10000 frames" 0 "$game" --headless --content "$content" --frames 10000 --seed 7 \
   --data-dir "$work/data" --log "$work/log1"
+rm -rf "$work/data"  # the same fresh start again
 check "same again" 0 "$game" --headless --content "$content" --frames 10000 --seed 7 \
-  --data-dir "$work/data2" --log "$work/log2"
+  --data-dir "$work/data" --log "$work/log2"
 if cmp -s "$work/log1" "$work/log2"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: logs differ"; fi
 expect_in "start-up log" "$work/log1" "Init InputManager"
 if [ "$(head -n 3 "$work/log1" | tr '\n' '|')" = "Init InputManager|Init Data Manager|Play Bg|" ]; then

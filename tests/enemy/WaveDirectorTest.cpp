@@ -1,0 +1,182 @@
+// The wave director on the shipped content, with the spawn lines and time
+// limits a test needs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "game/Core/DataManager.h"
+#include "game/Ingame/Enemy/EnemyBase.h"
+#include "game/Ingame/Enemy/EnemyManager.h"
+#include "game/Ingame/Player/PlayerManager.h"
+#include "game/OutGame/OutGameVariables.h"
+#include "game/Util/GetReference.h"
+#include "host/Scene.h"
+#include "tests/support/FightHelpers.h"
+
+using Game::Data::EnemyType;
+using Game::Ingame::Enemy::EnemyBase;
+using Game::Util::GetReference;
+using namespace testing_support;
+
+namespace {
+
+size_t CountOf(EnemyType type) {
+    size_t n = 0;
+    for (auto& e : GetReference::EnemyManager()->EnemyList())
+        if (e && e->Type() == type) ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST(WaveDirector, ATenthWaveRunsTheBossLinesBesideItsOwnWithItsMultiplier) {
+    TestGame game;
+    QuietWaves(game);
+    game.Edit("tables/waves.json", [](nlohmann::json& j) {
+        auto& w = j["waveDatas"][9];
+        w["enemyWave"] = {{{"Type", "Enemy3"}, {"cycle", 1.0}, {"Number", 1}}};
+        w["hpMultiplier"] = 2.0;
+    });
+    game.Edit("tables/bosses.json", [](nlohmann::json& j) {
+        j["waveDatas"][0]["enemyWave"] = {{{"Type", "Boss1"}, {"cycle", 1.0}, {"Number", 1}}};
+    });
+    ASSERT_TRUE(game.Load());
+    game.Run(1);
+    GetReference::EnemyManager()->PlayWave(9);
+    game.Run(61);
+    EXPECT_EQ(CountOf(EnemyType::Enemy3), 1u);
+    ASSERT_EQ(CountOf(EnemyType::Boss1), 1u);
+    for (auto& e : GetReference::EnemyManager()->EnemyList())
+        EXPECT_EQ(e->CurrentMaxHealth, e->MaxHealthBase() * 2);
+}
+
+TEST(WaveDirector, AClockExactlyAtTheLimitDoesNotClear) {
+    TestGame game;
+    QuietWaves(game);
+    SetTimeLimits(game, 1.f);
+    ASSERT_TRUE(game.Load());
+    auto vars = [] { return GetReference::OutGameVariables(); };
+    game.Run(4, 0.25f);  // the first frame starts wave 0 and counts it
+    EXPECT_EQ(vars()->WaveNum, 0);
+    EXPECT_FLOAT_EQ(GetReference::EnemyManager()->CurrTime(), 1.f);
+    game.Run(1, 0.25f);
+    EXPECT_EQ(vars()->WaveNum, 1);
+    EXPECT_EQ(vars()->ClearedWave, 0);
+    EXPECT_FLOAT_EQ(GetReference::EnemyManager()->CurrTime(), 0.f);
+}
+
+TEST(WaveDirector, TenthWavesPayGemsOnlyBeyondTheWaveClearedLast) {
+    struct Case {
+        int wave, clearedBefore, gems;
+    } cases[] = {{9, 8, 2}, {19, 18, 3}, {29, 28, 4}, {39, 38, 5}, {99, 98, 5}, {19, 19, 0}, {19, 25, 0}, {18, 17, 0}};
+    for (const Case& c : cases) {
+        TestGame game;
+        QuietWaves(game);
+        SetTimeLimits(game, 0.5f);
+        ASSERT_TRUE(game.Load());
+        game.Run(1);
+        auto* vars = GetReference::OutGameVariables();
+        GetReference::EnemyManager()->PlayWave(c.wave);
+        vars->ClearedWave = c.clearedBefore;
+        int gemsBefore = vars->Gem;
+        game.Run(31);  // just past 0.5 s
+        EXPECT_EQ(vars->WaveNum, c.wave + 1) << "wave " << c.wave;
+        EXPECT_EQ(vars->Gem - gemsBefore, c.gems) << "wave " << c.wave << " cleared before " << c.clearedBefore;
+        EXPECT_EQ(vars->ClearedWave, c.wave);
+    }
+}
+
+TEST(WaveDirector, BeyondTheTableTheLastTenRecordsRepeatWithGrowingHealth) {
+    TestGame game;
+    QuietWaves(game);
+    ASSERT_TRUE(game.Load());
+    game.Run(1);
+    auto* em = GetReference::EnemyManager();
+    const auto& table = GetReference::DataManager()->GetWaveTable();
+    const float e = GetReference::DataManager()->GetWaveEndHPMulti();
+    const int size = static_cast<int>(table.size());
+    struct Case {
+        int wave, record, power;
+    } cases[] = {{size, size - 10, 1}, {size + 7, size - 3, 8}, {size + 10, size - 10, 11}, {size - 1, size - 1, 0}};
+    for (const Case& c : cases) {
+        em->PlayWave(c.wave);
+        EXPECT_EQ(em->CurrWave(), &table[static_cast<size_t>(c.record)]) << "wave " << c.wave;
+        float want = table[static_cast<size_t>(c.record)].hpMultiplier *
+                     (c.power ? std::pow(e, static_cast<float>(c.power)) : 1.f);
+        EXPECT_FLOAT_EQ(em->HpMultiplier(), want) << "wave " << c.wave;
+    }
+}
+
+TEST(WaveDirector, AClearPaysTheSurvivorsAndGoingBackPaysNothing) {
+    TestGame game;
+    QuietWaves(game);
+    SetTimeLimits(game, 2.f);
+    ASSERT_TRUE(game.Load());
+    game.Run(1);
+    auto* vars = GetReference::OutGameVariables();
+    // Far from the gun, so only the clear can kill them.
+    EnemyBase& a = SpawnAt(game.Scene(), EnemyType::Enemy1, {0, 40, 0});
+    EnemyBase& b = SpawnAt(game.Scene(), EnemyType::Enemy5, {0, -40, 0});
+    double gold = GetReference::DataManager()->GetCurrentGoldMulti();
+    double before = vars->Coin;
+    int deadSounds = CountLogLines(game.Scene(), "Play Enemy1Dead") + CountLogLines(game.Scene(), "Play Enemy5Dead");
+    game.Run(120);
+    EXPECT_EQ(vars->WaveNum, 1);
+    EXPECT_DOUBLE_EQ(vars->Coin - before, (a.CoinDead() + b.CoinDead()) * gold);
+    EXPECT_EQ(CountLogLines(game.Scene(), "Play Enemy1Dead") + CountLogLines(game.Scene(), "Play Enemy5Dead"),
+              deadSounds);  // removal at a clear plays no death sound
+    EXPECT_TRUE(GetReference::EnemyManager()->EnemyList().empty());
+
+    SpawnAt(game.Scene(), EnemyType::Enemy1, {0, 40, 0});
+    before = vars->Coin;
+    GetReference::PlayerManager()->OnDead().Invoke();
+    EXPECT_EQ(vars->WaveNum, 0);
+    EXPECT_EQ(vars->ClearedWave, 0);
+    EXPECT_DOUBLE_EQ(vars->Coin, before);
+    EXPECT_TRUE(GetReference::EnemyManager()->EnemyList().empty());
+    game.Run(40);  // removed objects are gone after their half second
+    EXPECT_TRUE(game.Scene().FindWithTag("Enemy").empty());
+}
+
+TEST(WaveDirector, GoingBackFromWaveZeroRestartsIt) {
+    TestGame game;
+    QuietWaves(game);
+    ASSERT_TRUE(game.Load());
+    game.Run(90);
+    auto* em = GetReference::EnemyManager();
+    ASSERT_GT(em->CurrTime(), 1.f);
+    GetReference::PlayerManager()->OnDead().Invoke();
+    EXPECT_EQ(GetReference::OutGameVariables()->WaveNum, 0);
+    EXPECT_FLOAT_EQ(em->CurrTime(), 0.f);
+    EXPECT_TRUE(em->WaveStarted());
+}
+
+TEST(WaveDirector, ALineSpawnsItsNumberInOneFrameAtEveryCycle) {
+    TestGame game;
+    QuietWaves(game);
+    game.Edit("tables/waves.json", [](nlohmann::json& j) {
+        j["waveDatas"][0]["enemyWave"] = {{{"Type", "Enemy2"}, {"cycle", 0.5}, {"Number", 3}}};
+    });
+    ASSERT_TRUE(game.Load());
+    // The wave starts in the first frame, at a clock of 1/60 s.
+    game.Run(30);
+    EXPECT_EQ(CountOf(EnemyType::Enemy2), 0u);
+    game.Run(1);
+    EXPECT_EQ(CountOf(EnemyType::Enemy2), 3u);
+    game.Run(30);
+    EXPECT_EQ(CountOf(EnemyType::Enemy2), 6u);
+    EXPECT_EQ(CountLogLines(game.Scene(), "Init enemy : Enemy2"), 6);
+}
+
+TEST(WaveDirector, TheWaveEndSoundPlaysOnceAtFiftyFourSeconds) {
+    TestGame game;
+    QuietWaves(game);
+    SetTimeLimits(game, 60.f);
+    ASSERT_TRUE(game.Load());
+    game.Run(53 * 4, 0.25f);
+    EXPECT_EQ(CountLogLines(game.Scene(), "Play StageClear"), 0);
+    game.Run(4, 0.25f);  // 54 s
+    EXPECT_EQ(CountLogLines(game.Scene(), "Play StageClear"), 1);
+    game.Run(20, 0.25f);
+    EXPECT_EQ(CountLogLines(game.Scene(), "Play StageClear"), 1);
+}
