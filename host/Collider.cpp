@@ -24,17 +24,20 @@ void Collider::SetCircle(float radius, Vec2 offset) {
     shape_.type = ShapeType::Circle;
     shape_.radius = radius;
     shape_.offset = offset;
+    shapeDirty_ = true;
 }
 
 void Collider::SetBox(Vec2 size, Vec2 offset) {
     shape_.type = ShapeType::Box;
     shape_.halfExtents = {size.x * 0.5f, size.y * 0.5f};
     shape_.offset = offset;
+    shapeDirty_ = true;
 }
 
 void Collider::SetLayer(uint32_t layerBit, uint32_t mask) {
     shape_.layer = layerBit;
     shape_.mask = mask;
+    shapeDirty_ = true;
 }
 
 ShapeDef Collider::WorldShape() const {
@@ -64,8 +67,15 @@ void Collider::Sync(PhysicsWorld& world) {
     if (handle_.IsNull() || !world.IsValid(handle_)) {
         world_ = &world;
         handle_ = world.Add(WorldShape(), p.XY(), angle);
+        syncedScale_ = Object().LossyScale();
+        shapeDirty_ = false;
     } else {
-        world.SetShape(handle_, WorldShape());
+        Vec3 scale = Object().LossyScale();
+        if (shapeDirty_ || !(scale == syncedScale_)) {
+            world.SetShape(handle_, WorldShape());
+            syncedScale_ = scale;
+            shapeDirty_ = false;
+        }
         world.SetPose(handle_, p.XY(), angle);
     }
 }

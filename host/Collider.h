@@ -44,6 +44,8 @@ private:
     ShapeDef WorldShape() const;
     ShapeDef shape_{};
     ColliderHandle handle_{};
+    Vec3 syncedScale_{1.f, 1.f, 1.f};  // the scale the world's shape was made for
+    bool shapeDirty_ = false;
     PhysicsWorld* world_ = nullptr;
 };
 

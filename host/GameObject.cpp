@@ -9,13 +9,19 @@ namespace host {
 GameObject::GameObject(Scene& scene, ObjectId id, std::string name)
     : scene_(&scene), id_(id), name_(std::move(name)) {}
 
-bool GameObject::ActiveInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->Parent())
-        if (!o->active_) return false;
-    return true;
+void GameObject::RefreshActive() {
+    GameObject* p = Parent();
+    bool now = active_ && (!p || p->activeInHierarchy_);
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    for (ObjectId id : children_)
+        if (GameObject* c = scene_->Find(id)) c->RefreshActive();
 }
 
-void GameObject::SetActive(bool active) { active_ = active; }
+void GameObject::SetActive(bool active) {
+    active_ = active;
+    RefreshActive();
+}
 
 GameObject* GameObject::Parent() const { return parent_.IsNull() ? nullptr : scene_->Find(parent_); }
 
@@ -72,6 +78,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
     }
     parent_ = parent ? parent->id_ : ObjectId{};
     if (parent) parent->children_.push_back(id_);
+    RefreshActive();
     if (keepWorld) {
         SetPosition(pos);
         SetRotation(rot);

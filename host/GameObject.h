@@ -31,7 +31,9 @@ public:
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
 
     bool ActiveSelf() const { return active_; }
-    bool ActiveInHierarchy() const;
+    // Kept up to date by SetActive and SetParent: it is asked for every
+    // component every frame.
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     // Marked for destruction this frame (freed at the end of it).
@@ -99,7 +101,10 @@ private:
     ObjectId id_;
     std::string name_;
     std::string tag_;
+    void RefreshActive();
+
     bool active_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     bool template_ = false;
     Vec3 localPosition_{};

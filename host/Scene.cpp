@@ -69,6 +69,7 @@ GameObject& Scene::NewObject(std::string name, GameObject* parent, bool asTempla
     if (parent) {
         obj.parent_ = parent->id_;
         parent->children_.push_back(obj.id_);
+        obj.RefreshActive();
     }
     return obj;
 }
@@ -136,6 +137,7 @@ GameObject* Scene::CloneTree(const GameObject& original, GameObject* parent,
     GameObject& copy = NewObject(original.name_, parent, parent ? parent->template_ : false);
     copy.tag_ = original.tag_;
     copy.active_ = original.active_;
+    copy.RefreshActive();
     copy.localPosition_ = original.localPosition_;
     copy.localRotation_ = original.localRotation_;
     copy.localScale_ = original.localScale_;

@@ -33,13 +33,16 @@ void HashGrid::Build(std::span<const CellRange> ranges, std::span<const Aabb> bo
 
     // Buckets enough for the occupied span; when that is too many for the
     // entries (a far outlier, or a sparse scene) the longer side is folded.
-    widthBits_ = BitsFor(int64_t(maxX) - minX + 1);
-    unsigned heightBits = BitsFor(int64_t(maxY) - minY + 1);
+    const int64_t spanX = int64_t(maxX) - minX + 1, spanY = int64_t(maxY) - minY + 1;
+    widthBits_ = BitsFor(spanX);
+    unsigned heightBits = BitsFor(spanY);
     const unsigned capBits = std::max(4u, BitsFor(2 * total));
     while (widthBits_ + heightBits > capBits) {
         if (widthBits_ >= heightBits) --widthBits_;
         else --heightBits;
     }
+    folded_ = spanX > (int64_t(1) << widthBits_) || spanY > (int64_t(1) << heightBits);
+    occupied_ = any ? CellRange{minX, minY, maxX, maxY} : CellRange{};
     widthMask_ = (1u << widthBits_) - 1;
     heightMask_ = (1u << heightBits) - 1;
     const size_t buckets = size_t(1) << (widthBits_ + heightBits);

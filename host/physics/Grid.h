@@ -7,6 +7,7 @@
 // without collisions, a row of cells is one contiguous run of entries, and a
 // shape far away merely wraps onto some bucket, which costs a little scanning
 // but stays correct because every visit checks the cell coordinates.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -66,30 +67,8 @@ public:
     // and one of them starts a row; that cell reports them.
     template <class F>
     void ForEachOverlappingPair(F&& f) const {
-        // Candidates are written unconditionally and kept by advancing the
-        // count: each part of the test is unpredictable, and a branch per
-        // candidate would cost more in mispredictions than the test itself.
-        uint32_t batch[2 * kBatch + 2];
-        uint32_t n = 0;
-        const size_t buckets = starts_.size() - 1;
-        for (size_t h = 0; h < buckets; ++h) {
-            const uint32_t begin = starts_[h], end = starts_[h + 1];
-            for (uint32_t i = begin; i + 1 < end; ++i) {
-                const Entry a = entries_[i];
-                for (uint32_t j = i + 1; j < end; ++j) {
-                    const Entry& b = entries_[j];
-                    const uint32_t starts = a.item | b.item;
-                    batch[2 * n] = a.item & kItemMask;
-                    batch[2 * n + 1] = b.item & kItemMask;
-                    n += ((starts >> 31) & (starts >> 30) & 1u) & (a.x == b.x) & (a.y == b.y) & Overlap(a.box, b.box);
-                    if (n == kBatch) {
-                        for (uint32_t k = 0; k < n; ++k) f(batch[2 * k], batch[2 * k + 1]);
-                        n = 0;
-                    }
-                }
-            }
-        }
-        for (uint32_t k = 0; k < n; ++k) f(batch[2 * k], batch[2 * k + 1]);
+        if (folded_) PairsIn<true>(f);
+        else PairsIn<false>(f);
     }
 
     // Calls f(item) once for every item whose bounds overlap `box`: in the
@@ -97,36 +76,8 @@ public:
     template <class F>
     void ForEachOverlapping(const Aabb& box, F&& f) const {
         if (entries_.empty()) return;
-        const CellRange q = RangeOf(box);
-        const int64_t width = int64_t(q.x1) - q.x0 + 1;
-        const uint32_t a = uint32_t(q.x0) & widthMask_, b = uint32_t(q.x1) & widthMask_;
-        uint32_t batch[kBatch + 1];
-        uint32_t n = 0;
-        for (int32_t y = q.y0; y <= q.y1; ++y) {
-            const uint32_t row = (uint32_t(y) & heightMask_) << widthBits_;
-            // Past the first row of the query, only an item's own first row counts.
-            const uint32_t rowFlag = y == q.y0 ? kFirstRow : 0u;
-            auto scan = [&](uint32_t from, uint32_t to) {  // buckets [from, to]
-                for (uint32_t i = starts_[row + from], end = starts_[row + to + 1]; i < end; ++i) {
-                    const Entry& e = entries_[i];
-                    const uint32_t flags = e.item | rowFlag | (e.x == q.x0 ? kFirstColumn : 0u);
-                    batch[n] = e.item & kItemMask;
-                    n += (flags >> 31) & (flags >> 30) & 1u & (e.y == y) & (e.x >= q.x0) & (e.x <= q.x1) &
-                         Overlap(e.box, box);
-                    if (n == kBatch) {
-                        for (uint32_t k = 0; k < n; ++k) f(batch[k]);
-                        n = 0;
-                    }
-                }
-            };
-            if (width > int64_t(widthMask_)) scan(0, widthMask_);
-            else if (a <= b) scan(a, b);
-            else {
-                scan(a, widthMask_);
-                scan(0, b);
-            }
-        }
-        for (uint32_t k = 0; k < n; ++k) f(batch[k]);
+        if (folded_) OverlappingIn<true>(box, f);
+        else OverlappingIn<false>(box, f);
     }
 
 private:
@@ -139,6 +90,93 @@ private:
         Aabb box;       // the item's bounds, so that a scan reads memory in order
     };
 
+    // Candidates are written unconditionally and kept by advancing the count:
+    // each part of the test is unpredictable, and a branch per candidate
+    // would cost more in mispredictions than the test itself. Everything the
+    // loops read is a local, so that it stays in registers across the stores.
+    // `kFolded`: buckets may mix cells, so each entry's cell is checked too.
+    template <bool kFolded, class F>
+    void PairsIn(F& f) const {
+        uint32_t batch[2 * kBatch + 2];
+        uint32_t n = 0;
+        const Entry* entries = entries_.data();
+        const uint32_t* starts = starts_.data();
+        const size_t buckets = starts_.size() - 1;
+        for (size_t h = 0; h < buckets; ++h) {
+            const uint32_t begin = starts[h], end = starts[h + 1];
+            for (uint32_t i = begin; i + 1 < end; ++i) {
+                const Entry a = entries[i];
+                for (uint32_t j = i + 1; j < end; ++j) {
+                    const Entry& b = entries[j];
+                    const uint32_t first = a.item | b.item;
+                    uint32_t keep = (first >> 31) & (first >> 30) & 1u & Overlap(a.box, b.box);
+                    if constexpr (kFolded) keep &= (a.x == b.x) & (a.y == b.y);
+                    batch[2 * n] = a.item & kItemMask;
+                    batch[2 * n + 1] = b.item & kItemMask;
+                    n += keep;
+                    if (n == kBatch) {
+                        for (uint32_t k = 0; k < n; ++k) f(batch[2 * k], batch[2 * k + 1]);
+                        n = 0;
+                    }
+                }
+            }
+        }
+        for (uint32_t k = 0; k < n; ++k) f(batch[2 * k], batch[2 * k + 1]);
+    }
+
+    template <bool kFolded, class F>
+    void OverlappingIn(const Aabb& queryBox, F& f) const {
+        const Aabb box = queryBox;
+        // Cells outside the occupied span hold nothing, and every item starts
+        // inside it, so clamping keeps each item's first shared cell; it also
+        // keeps an unfolded query off buckets that wrap onto other cells.
+        CellRange q = RangeOf(box);
+        q.x0 = std::max(q.x0, occupied_.x0), q.y0 = std::max(q.y0, occupied_.y0);
+        q.x1 = std::min(q.x1, occupied_.x1), q.y1 = std::min(q.y1, occupied_.y1);
+        if (q.x0 > q.x1 || q.y0 > q.y1) return;
+        const Entry* entries = entries_.data();
+        const uint32_t* starts = starts_.data();
+        // A row of the query is one or two runs of buckets (two when it
+        // wraps round the grid's width); the query's first column is the
+        // first bucket of the first run.
+        uint32_t runFrom[2], runTo[2], runs;
+        const uint32_t a = uint32_t(q.x0) & widthMask_, b = uint32_t(q.x1) & widthMask_;
+        if (int64_t(q.x1) - q.x0 + 1 > int64_t(widthMask_)) {
+            // The whole row, still starting from the query's first column.
+            runFrom[0] = a, runTo[0] = widthMask_, runFrom[1] = 0, runTo[1] = a - 1, runs = a > 0 ? 2 : 1;
+        } else if (a <= b) {
+            runFrom[0] = a, runTo[0] = b, runs = 1;
+        } else {
+            runFrom[0] = a, runTo[0] = widthMask_, runFrom[1] = 0, runTo[1] = b, runs = 2;
+        }
+        uint32_t batch[kBatch + 1];
+        uint32_t n = 0;
+        for (int32_t y = q.y0; y <= q.y1; ++y) {
+            const uint32_t row = (uint32_t(y) & heightMask_) << widthBits_;
+            // Past the first row of the query, only an item's own first row counts.
+            const uint32_t rowFlag = y == q.y0 ? kFirstRow : 0u;
+            for (uint32_t run = 0; run < runs; ++run) {
+                for (uint32_t col = runFrom[run]; col <= runTo[run]; ++col) {
+                    const uint32_t flag = rowFlag | (run == 0 && col == runFrom[0] && !kFolded ? kFirstColumn : 0u);
+                    for (uint32_t i = starts[row + col], end = starts[row + col + 1]; i < end; ++i) {
+                        const Entry& e = entries[i];
+                        uint32_t flags = e.item | flag;
+                        if constexpr (kFolded) flags |= e.x == q.x0 ? kFirstColumn : 0u;
+                        uint32_t keep = (flags >> 31) & (flags >> 30) & 1u & Overlap(e.box, box);
+                        if constexpr (kFolded) keep &= (e.y == y) & (e.x >= q.x0) & (e.x <= q.x1);
+                        batch[n] = e.item & kItemMask;
+                        n += keep;
+                        if (n == kBatch) {
+                            for (uint32_t k = 0; k < n; ++k) f(batch[k]);
+                            n = 0;
+                        }
+                    }
+                }
+            }
+        }
+        for (uint32_t k = 0; k < n; ++k) f(batch[k]);
+    }
+
     uint32_t Bucket(int32_t x, int32_t y) const {
         return ((uint32_t(y) & heightMask_) << widthBits_) | (uint32_t(x) & widthMask_);
     }
@@ -146,6 +184,8 @@ private:
     float cellSize_ = 1.f, inverse_ = 1.f;
     unsigned widthBits_ = 0;
     uint32_t widthMask_ = 0, heightMask_ = 0;
+    bool folded_ = false;  // the occupied span did not fit: some buckets hold several cells
+    CellRange occupied_;   // the span of all items' cells
     std::vector<uint32_t> starts_ = std::vector<uint32_t>(2, 0u);  // bucket h is [starts_[h], starts_[h+1])
     std::vector<Entry> entries_;
 };

@@ -38,8 +38,6 @@ std::string InGameScene(std::vector<std::string>& errors) {
         bool outGame = name == "OutGame" || name == "UI";
         it = outGame ? roots.erase(it) : it + 1;
     }
-    // TEMP-LOCAL
-    for (auto& r : roots) if (r.value("name","")=="Player") for (auto& c : r["children"]) if (c.contains("components")) for (auto& k : c["components"]) if (k.contains("fadeInOutImage")) k["fadeInOutImage"]="DefenceLine/Overlay"; else if (k.contains("Animator")) k["Animator"]="Gunner";
     std::string path = (std::filesystem::temp_directory_path() /
                         ("gun-test-scene-" + std::to_string(getpid()) + ".json"))
                            .string();

@@ -448,6 +448,7 @@ struct SceneKind {
     float largeChance;   // shapes spanning many cells
     int screenSized;     // shapes wider than the grid lets into its cells
     float tinyChance;    // bullet-sized shapes, to pull the cell size down
+    bool farAway;        // a pair very far off, which makes the grid fold onto itself
 };
 
 struct Body {
@@ -467,9 +468,11 @@ public:
         for (int i = 0; i < kind_.screenSized; ++i)
             AddBody(Box({kind_.spread * 1.2f, kind_.spread * 0.3f}, {}, RandomLayer(), RandomMask()),
                     RandomPos(), Uniform(-kPi, kPi));
-        // A pair far from everything else, where float cells get coarse.
-        AddBody(Circle(3.f), {1e5f, -1e5f}, 0.f);
-        AddBody(Box({2.f, 2.f}), {1e5f + 4.f, -1e5f}, 0.5f);
+        if (kind_.farAway) {
+            // Far from everything else, where float cells get coarse.
+            AddBody(Circle(3.f), {1e5f, -1e5f}, 0.f);
+            AddBody(Box({2.f, 2.f}), {1e5f + 4.f, -1e5f}, 0.5f);
+        }
     }
 
     // Moves, removes, adds and reshapes, as a frame of a game would; `rate`
@@ -533,6 +536,7 @@ public:
     }
 
     Vec2 RandomPos() { return {Uniform(-kind_.spread, kind_.spread), Uniform(-kind_.spread, kind_.spread)}; }
+    float Spread() const { return kind_.spread; }
     float Uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng_); }
     uint32_t RandomMask() { return Uniform(0, 1) < 0.8f ? 0xFFFFFFFFu : 1u + uint32_t(Uniform(0, 6.99f)); }
 
@@ -583,8 +587,11 @@ void CheckQueries(RandomScene& scene, const std::string& when) {
     std::set<uint64_t> unsure;
     for (int q = 0; q < 60; ++q) {
         Vec2 c = scene.RandomPos();
-        // Now and then a query wider than the whole scene.
-        float r = q % 20 == 19 ? 1e4f : scene.Uniform(0.f, 6.f);
+        // Mostly local; some as wide as the scene, some wider than the grid
+        // is worth (answered by visiting everything).
+        float r = q % 20 == 19  ? 1e4f
+                  : q % 7 == 3 ? scene.Uniform(0.5f, 1.5f) * scene.Spread()
+                               : scene.Uniform(0.f, 6.f);
         uint32_t mask = q % 3 == 0 ? scene.RandomMask() : 0xFFFFFFFFu;
         scene.world.OverlapCircle(c, r, hits, mask);
         std::vector<uint64_t> got;
@@ -644,9 +651,11 @@ TEST_P(PhysicsWorldRandomScene, ContactsAndQueriesMatchABruteForceModel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scenes, PhysicsWorldRandomScene,
-    testing::Values(SceneKind{"spread", 300, 20.f, 0.6f, 0.05f, 3, 0.f},
-                    SceneKind{"tight_cluster", 400, 2.f, 0.4f, 0.02f, 0, 0.f},
-                    SceneKind{"bullets_and_giants", 300, 15.f, 0.8f, 0.1f, 2, 0.6f}),
+    testing::Values(SceneKind{"spread", 300, 20.f, 0.6f, 0.05f, 3, 0.f, false},
+                    SceneKind{"spread_with_far_pair", 300, 20.f, 0.6f, 0.05f, 3, 0.f, true},
+                    SceneKind{"tight_cluster", 400, 2.f, 0.4f, 0.02f, 0, 0.f, false},
+                    SceneKind{"bullets_and_giants", 300, 15.f, 0.8f, 0.1f, 2, 0.6f, false},
+                    SceneKind{"bullets_and_giants_with_far_pair", 300, 15.f, 0.8f, 0.1f, 2, 0.6f, true}),
     [](const testing::TestParamInfo<SceneKind>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -36,6 +36,7 @@ protected:
     void SetUp() override { Launch(); }
     void Launch(bool played = false) {
         game_.reset();
+        fs::remove_all(scratch_ / "data");
         if (played)
             fs::copy(std::string(IDLE_TEST_FIXTURES) + "/saves/played", scratch_ / "data",
                      fs::copy_options::recursive);
@@ -65,8 +66,11 @@ TEST_F(OutGameState, StartUpCreatesAtCreationAndLoadsAtTheFirstFrame) {
 TEST_F(OutGameState, TheSavedWaveIsStartedOnceLoaded) {
     Launch(/*played=*/true);
     auto* waves = GetReference::EnemyManager();
+    const auto& table = GetReference::DataManager()->GetWaveTable();
+    ASSERT_GT(table.size(), 5u);
     EXPECT_TRUE(waves->WaveStarted());
-    EXPECT_EQ(waves->CurrentWave(), 5);
+    EXPECT_EQ(waves->CurrWave(), &table[5]);
+    EXPECT_EQ(Vars().WaveNum, 5);
 }
 
 TEST_F(OutGameState, EmptyPerkListsLoadAllNinePerksAtZeroAndApplyNone) {

@@ -193,7 +193,9 @@ TEST_F(SaveFiles, OfflineRewardPaysWholeMinutesOfTheLastClearedWaveUpToEightHour
         EXPECT_EQ(g.Saves().OfflineMinutes(), c.minutes);
         EXPECT_DOUBLE_EQ(g.Saves().OfflineCoin(), perMinute * c.minutes);
         EXPECT_DOUBLE_EQ(g.Vars().Coin, 2500.5 + perMinute * c.minutes);
-        if (c.away < 0s) EXPECT_GE(g.FindLine("The last save lies 60 minutes ahead of the clock"), 0);
+        if (c.away < 0s) {
+            EXPECT_GE(g.FindLine("The last save lies 60 minutes ahead of the clock"), 0);
+        }
     }
 }
 

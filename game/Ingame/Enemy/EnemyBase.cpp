@@ -107,7 +107,8 @@ host::Vec3 EnemyBase::DirectionToPlayer() const {
 void EnemyBase::FacePlayer() { SetDirection(DirectionToPlayer()); }
 
 void EnemyBase::SetDirection(host::Vec3 direction) {
-    Object().SetRotation(direction.x < 0.f ? host::Quat::Euler(0.f, 180.f, 0.f) : host::Quat::Identity());
+    static const host::Quat kFacingLeft = host::Quat::Euler(0.f, 180.f, 0.f);
+    Object().SetRotation(direction.x < 0.f ? kFacingLeft : host::Quat::Identity());
 }
 
 void EnemyBase::KnockbackUpdate() {

@@ -79,8 +79,10 @@ void GunBase::WaitForAiming(float dt) {
 
 void GunBase::WaitForShooting(float dt) {
     float& left = coolTimeByAction[GunActionType::Fire];
-    left -= dt;
-    if (left > 0.f) return;
+    if (left > 0.f) {
+        left -= dt;
+        return;
+    }
     left = 0.f;
     TryFire();
 }
