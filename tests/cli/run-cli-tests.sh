@@ -75,6 +75,22 @@ if [ "$(head -n 3 "$work/log1" | tr '\n' '|')" = "Init InputManager|Init Data Ma
 else
   failed=$((failed + 1)); echo "FAIL: start-up lines:"; head -n 5 "$work/log1"
 fi
+# A new game plays wave 1 to its end and starts wave 2, with kills and coins.
+check "first wave" 0 "$game" --headless --content "$content" --seconds 62 --data-dir "$work/data3" \
+  --state "$work/state.json" --log "$work/log3"
+if python3 - "$work/state.json" <<'PY'
+import json, sys
+s = json.load(open(sys.argv[1]))
+assert s["WaveNum"] == 1 and s["CurrentWave"] == 2, s
+assert s["ClearedWave"] == 0, s
+assert s["Coin"] > 1000, s
+PY
+then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: state after the first wave"; cat "$work/state.json"; fi
+expect_in "kills were paid" "$work/log3" "Play Enemy1Dead"
+expect_in "the wave caption" "$work/log3" "Init UIManager"
+check "fast mode" 0 "$game" --headless --content "$content" --seconds 10 --speed 2 --data-dir "$work/data4"
+check "bad speed" 2 "$game" --headless --speed 3
+check "unwritable state" 2 "$game" --headless --frames 1 --data-dir "$work/data5" --state /nonexistent-dir/s.json
 check "unwritable log" 2 "$game" --headless --frames 1 --log /nonexistent-dir/log.txt
 
 # The data tool has its own script.
