@@ -17,7 +17,9 @@ OutGameManager::~OutGameManager() {
     if (instance == this) instance = nullptr;
 }
 
-UI::UIManager* OutGameManager::UIManager() const { return uiManager.Get(); }
+UI::UIManager* OutGameManager::UIManager() const {
+    return uiManager.Get();
+}
 
 void OutGameManager::Awake() {
     if (SetAsSingleTone()) Init();

@@ -23,7 +23,8 @@ public:
 
     OutGameManager() = default;
     // Only the authored references travel with a copy; each copy makes its own state.
-    OutGameManager(const OutGameManager& o) : ComponentOf(o), uiManager(o.uiManager), audioSource(o.audioSource) {}
+    OutGameManager(const OutGameManager& o)
+        : ComponentOf(o), uiManager(o.uiManager), audioSource(o.audioSource) {}
     ~OutGameManager() override;
 
     static OutGameManager* Instance() { return instance; }

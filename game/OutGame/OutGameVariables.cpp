@@ -32,7 +32,6 @@ void OutGameVariables::Load(bool sound, double coin, int gem, const Ingame::Play
     // Lists of unequal length are refused by the load; only pairs count here.
     const size_t n = std::min(types.size(), levels.size());
     for (size_t i = 0; i < n; ++i) SetPerkLevel(types[i], levels[i]);
-    loaded = true;
 
     LoadApply();
 }

@@ -28,8 +28,6 @@ public:
     // The level of a perk; 0 while it has not been taken.
     int FindLevelOfPerk(Data::PerkType type) const;
     void SetPerkLevel(Data::PerkType type, int level);
-    // False until Load has run: before that the state holds nothing worth saving.
-    bool IsLoaded() const { return loaded; }
 
     bool SoundOn = true;
     double Coin = 0.0;
@@ -46,8 +44,6 @@ private:
     // A level bought is written at once: the coins or gems it cost were saved
     // already, and a crash before the next save must not keep one without the other.
     void SaveChange();
-
-    bool loaded = false;
 };
 
 }  // namespace Game::OutGame

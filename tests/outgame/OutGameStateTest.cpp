@@ -56,10 +56,10 @@ TEST_F(OutGameState, StartUpCreatesAtCreationAndLoadsAtTheFirstFrame) {
     game_.reset();
     SaveGame g(scratch_ / "fresh", std::make_shared<host::FixedClock>(outgame_test::TestNow()));
     EXPECT_GE(g.FindLine("Init SaveManager"), 0);
-    EXPECT_FALSE(g.Vars().IsLoaded());
+    EXPECT_FALSE(g.Saves().IsLoaded());
     EXPECT_FALSE(fs::exists(g.SaveFile())) << "nothing is read or written before the first start";
     g.Start();
-    EXPECT_TRUE(g.Vars().IsLoaded());
+    EXPECT_TRUE(g.Saves().IsLoaded());
     EXPECT_TRUE(fs::exists(g.SaveFile()));
 }
 

@@ -106,21 +106,27 @@ TEST(SaveDataFile, RefusesTextThatIsNoSaveAndNamesTheFault) {
         {"cut off mid-write", head + stat.substr(0, 20), "not valid JSON"},
         {"not JSON", "saveData", "not valid JSON"},
         {"a list, not an object", "[1,2,3]", "not a JSON object"},
-        {"no coins", R"({"SoundOn":true,"Gem":1,"WaveNum":0,"ClearedWave":0,)" + stat + R"(,"Types":[],"Levels":[]})",
+        {"no coins",
+         R"({"SoundOn":true,"Gem":1,"WaveNum":0,"ClearedWave":0,)" + stat + R"(,"Types":[],"Levels":[]})",
          "\"Coin\" is missing"},
-        {"coins as text", R"({"SoundOn":true,"Coin":"5","Gem":1,"WaveNum":0,"ClearedWave":0,)" + stat +
-                              R"(,"Types":[],"Levels":[]})",
+        {"coins as text",
+         R"({"SoundOn":true,"Coin":"5","Gem":1,"WaveNum":0,"ClearedWave":0,)" + stat +
+             R"(,"Types":[],"Levels":[]})",
          "\"Coin\" is not a number"},
-        {"sound as a number", R"({"SoundOn":1,"Coin":5,"Gem":1,"WaveNum":0,"ClearedWave":0,)" + stat +
-                                  R"(,"Types":[],"Levels":[]})",
+        {"sound as a number",
+         R"({"SoundOn":1,"Coin":5,"Gem":1,"WaveNum":0,"ClearedWave":0,)" + stat +
+             R"(,"Types":[],"Levels":[]})",
          "\"SoundOn\""},
-        {"half a gem", R"({"SoundOn":true,"Coin":5,"Gem":1.5,"WaveNum":0,"ClearedWave":0,)" + stat +
-                           R"(,"Types":[],"Levels":[]})",
+        {"half a gem",
+         R"({"SoundOn":true,"Coin":5,"Gem":1.5,"WaveNum":0,"ClearedWave":0,)" + stat +
+             R"(,"Types":[],"Levels":[]})",
          "\"Gem\" is not a 32-bit whole number"},
-        {"wave beyond 32 bits", R"({"SoundOn":true,"Coin":5,"Gem":1,"WaveNum":4294967296,"ClearedWave":0,)" +
-                                    stat + R"(,"Types":[],"Levels":[]})",
+        {"wave beyond 32 bits",
+         R"({"SoundOn":true,"Coin":5,"Gem":1,"WaveNum":4294967296,"ClearedWave":0,)" + stat +
+             R"(,"Types":[],"Levels":[]})",
          "\"WaveNum\""},
-        {"stat without attack", head + R"("Stat":{"MaxHealthLevel":1,"RangeLevel":1},"Types":[],"Levels":[]})",
+        {"stat without attack",
+         head + R"("Stat":{"MaxHealthLevel":1,"RangeLevel":1},"Types":[],"Levels":[]})",
          "\"AttackLevel\" is missing"},
         {"perk type as text", head + stat + R"(,"Types":["Stun"],"Levels":[1]})", "\"Types\"[0]"},
         {"lists of unequal length", head + stat + R"(,"Types":[101,103],"Levels":[2]})",

@@ -16,7 +16,9 @@ namespace outgame_test {
 
 namespace fs = std::filesystem;
 
-host::DateTime TestNow() { return *host::DateTime::FromUtc(2024, 3, 5, 12, 0, 0); }
+host::DateTime TestNow() {
+    return *host::DateTime::FromUtc(2024, 3, 5, 12, 0, 0);
+}
 
 ScratchDir::ScratchDir() {
     std::string pattern = (fs::temp_directory_path() / "idle-saves-XXXXXX").string();
@@ -58,7 +60,8 @@ std::string ContentWithFirstWaveGold(const ScratchDir& scratch, float goldMultip
     return dir;
 }
 
-SaveGame::SaveGame(std::string dataDir, std::shared_ptr<host::FixedClock> clock, const std::string& contentDir)
+SaveGame::SaveGame(std::string dataDir, std::shared_ptr<host::FixedClock> clock,
+                   const std::string& contentDir)
     : dataDir_(std::move(dataDir)) {
     app::SessionOptions options;
     options.contentDir = contentDir;
@@ -73,16 +76,24 @@ SaveGame::SaveGame(std::string dataDir, std::shared_ptr<host::FixedClock> clock,
     env.SetClock(std::move(clock));
 }
 
-Game::OutGame::OutGameManager& SaveGame::Root() { return *Game::OutGame::OutGameManager::Instance(); }
-Game::OutGame::OutGameVariables& SaveGame::Vars() { return *Root().OutGameVariables(); }
-Game::OutGame::Save::SaveManager& SaveGame::Saves() { return *Root().SaveManager(); }
+Game::OutGame::OutGameManager& SaveGame::Root() {
+    return *Game::OutGame::OutGameManager::Instance();
+}
+Game::OutGame::OutGameVariables& SaveGame::Vars() {
+    return *Root().OutGameVariables();
+}
+Game::OutGame::Save::SaveManager& SaveGame::Saves() {
+    return *Root().SaveManager();
+}
 
-const std::vector<std::string>& SaveGame::Lines() { return Scene().GetLog().Lines(); }
+const std::vector<std::string>& SaveGame::Lines() {
+    return Scene().GetLog().Lines();
+}
 
 int SaveGame::CountLinesStartingWith(const std::string& prefix) {
     const auto& lines = Lines();
-    return static_cast<int>(
-        std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                          [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
 }
 
 int SaveGame::FindLine(const std::string& prefix) {

@@ -35,9 +35,13 @@ using outgame_test::WriteText;
 
 const std::string kPlayed = std::string(IDLE_TEST_FIXTURES) + "/saves/played";
 
-nlohmann::json Json(const std::string& path) { return nlohmann::json::parse(ReadText(path)); }
+nlohmann::json Json(const std::string& path) {
+    return nlohmann::json::parse(ReadText(path));
+}
 
-std::string TimeText(DateTime t) { return "{\"value\":" + std::to_string(t.ToFileTime()) + "}"; }
+std::string TimeText(DateTime t) {
+    return "{\"value\":" + std::to_string(t.ToFileTime()) + "}";
+}
 
 std::string Patched(const std::string& text, const char* key, nlohmann::json value) {
     nlohmann::ordered_json j = nlohmann::ordered_json::parse(text);
@@ -170,14 +174,10 @@ TEST_F(SaveFiles, OfflineRewardPaysWholeMinutesOfTheLastClearedWaveUpToEightHour
         DateTime::Ticks away;
         int minutes;
     } cases[] = {
-        {"no time", 0s, 0},
-        {"59 seconds", 59s, 0},
-        {"2 minutes", 2min, 2},
-        {"90 minutes and a half", 90min + 30s, 90},
-        {"480 minutes", 480min, 480},
-        {"481 minutes", 481min, 480},
-        {"10 hours", 10h, 480},
-        {"clock set back an hour", -1h, 0},
+        {"no time", 0s, 0},           {"59 seconds", 59s, 0},
+        {"2 minutes", 2min, 2},       {"90 minutes and a half", 90min + 30s, 90},
+        {"480 minutes", 480min, 480}, {"481 minutes", 481min, 480},
+        {"10 hours", 10h, 480},       {"clock set back an hour", -1h, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -208,7 +208,8 @@ TEST_F(SaveFiles, ABrokenSaveIsKeptAsideAndTheGameStartsAfresh) {
         {"empty", ""},
         {"cut off", good.substr(0, good.size() / 2)},
         {"not JSON", "\x01\x02garbage\xff"},
-        {"no gems", R"({"SoundOn":true,"Coin":5,"WaveNum":0,"ClearedWave":0,"Stat":{},"Types":[],"Levels":[]})"},
+        {"no gems",
+         R"({"SoundOn":true,"Coin":5,"WaveNum":0,"ClearedWave":0,"Stat":{},"Types":[],"Levels":[]})"},
         {"coins as text", Patched(good, "Coin", "lots")},
         {"unequal perk lists", Patched(good, "Levels", nlohmann::json::array({2}))},
     };

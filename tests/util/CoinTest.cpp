@@ -71,7 +71,8 @@ TEST(GemText, ShortestFormWithoutDecimalsForWholeNumbers) {
 class CurrencyInGame : public ::testing::Test {
 protected:
     void SetUp() override {
-        game_ = std::make_unique<SaveGame>(scratch_ / "data", std::make_shared<host::FixedClock>(outgame_test::TestNow()),
+        game_ = std::make_unique<SaveGame>(scratch_ / "data",
+                                           std::make_shared<host::FixedClock>(outgame_test::TestNow()),
                                            outgame_test::ContentWithFirstWaveGold(scratch_, 1.5f));
         game_->Start();
         ASSERT_EQ(game_->Vars().WaveNum, 0);

@@ -1,6 +1,7 @@
 #include "game/OutGame/Save/SaveData.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -19,7 +20,8 @@ namespace {
 // null and the whole save would be unreadable, so keep the nearest number.
 double WritableCoin(double coin) {
     if (std::isnan(coin)) return 0.0;
-    if (std::isinf(coin)) return coin > 0 ? std::numeric_limits<double>::max() : std::numeric_limits<double>::lowest();
+    if (std::isinf(coin))
+        return coin > 0 ? std::numeric_limits<double>::max() : std::numeric_limits<double>::lowest();
     return coin;
 }
 
@@ -28,7 +30,16 @@ bool Fail(std::string& error, std::string message) {
     return false;
 }
 
-std::string Quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
+// The shortest text that reads back as the same number, for log lines.
+std::string NumberText(double v) {
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc{} ? std::string(buf, end) : std::string("?");
+}
+
+std::string Quoted(std::string_view key) {
+    return "\"" + std::string(key) + "\"";
+}
 
 // A 32-bit integer. A whole number written with a point (3.0) is accepted too:
 // it means the same value, and refusing it would throw the save away.
@@ -64,10 +75,12 @@ const json* Member(const json& obj, std::string_view key, std::string& error, st
     return &*it;
 }
 
-bool ReadInt(const json& obj, std::string_view key, int& out, std::string& error, std::string_view where = "") {
+bool ReadInt(const json& obj, std::string_view key, int& out, std::string& error,
+             std::string_view where = "") {
     const json* v = Member(obj, key, error, where);
     if (!v) return false;
-    if (!ToInt(*v, out)) return Fail(error, std::string(where) + Quoted(key) + " is not a 32-bit whole number");
+    if (!ToInt(*v, out))
+        return Fail(error, std::string(where) + Quoted(key) + " is not a 32-bit whole number");
     return true;
 }
 
@@ -222,7 +235,7 @@ std::vector<std::string> SaveData::RepairValues() {
     };
     if (!std::isfinite(Coin) || Coin < 0.0) {
         double now = std::isinf(Coin) && Coin > 0 ? std::numeric_limits<double>::max() : 0.0;
-        fixed.push_back("Coin was " + std::to_string(Coin) + ", now " + std::to_string(now));
+        fixed.push_back("Coin was " + NumberText(Coin) + ", now " + NumberText(now));
         Coin = now;
     }
     atLeast(Gem, 0, "Gem");
@@ -235,7 +248,9 @@ std::vector<std::string> SaveData::RepairValues() {
     atLeast(Stat.CriticalChanceLevel, 1, "Stat.CriticalChanceLevel");
     atLeast(Stat.CriticalDamageLevel, 1, "Stat.CriticalDamageLevel");
     for (size_t i = 0; i < Levels.size(); ++i)
-        atLeast(Levels[i], 0, "Levels[" + std::to_string(i) + "] (perk " + Data::NameOf(Types[i]) + ")");
+        atLeast(Levels[i], 0,
+                "Levels[" + std::to_string(i) + "]" +
+                    (i < Types.size() ? " (perk " + Data::NameOf(Types[i]) + ")" : std::string()));
     return fixed;
 }
 

@@ -36,9 +36,12 @@ std::string Stamp(DateTime t) {
 
 }  // namespace
 
-SaveManager::SaveManager(host::Scene& scene, OutGameVariables& variables) : scene(scene), variables(variables) {}
+SaveManager::SaveManager(host::Scene& scene, OutGameVariables& variables)
+    : scene(scene), variables(variables) {}
 
-void SaveManager::Init() { Log("Init SaveManager"); }
+void SaveManager::Init() {
+    Log("Init SaveManager");
+}
 
 std::string SaveManager::SaveDataFile() const {
     return savePath + std::string(saveFileName) + std::string(kExtension);
@@ -48,7 +51,9 @@ std::string SaveManager::SaveTimeFile() const {
     return savePath + std::string(saveTimeFileName) + std::string(kExtension);
 }
 
-void SaveManager::Log(std::string line) const { scene.GetLog().Write(std::move(line)); }
+void SaveManager::Log(std::string line) const {
+    scene.GetLog().Write(std::move(line));
+}
 
 void SaveManager::TurnSavingOff(const std::string& reason) {
     savingOff = true;
@@ -149,8 +154,8 @@ std::optional<SaveData> SaveManager::ReadSaveData() {
         std::string aside, moveError;
         if (!MoveAside(path, aside, moveError)) {
             // Making a new save now would replace the only copy of the player's progress.
-            TurnSavingOff("save file " + path + " cannot be used (" + error + ") and cannot be moved aside (" +
-                          moveError + "); it is left untouched");
+            TurnSavingOff("save file " + path + " cannot be used (" + error +
+                          ") and cannot be moved aside (" + moveError + "); it is left untouched");
             return std::nullopt;
         }
         Log("Save file " + path + " cannot be used (" + error + "); kept it as " + aside +
@@ -164,8 +169,8 @@ std::optional<SaveData> SaveManager::ReadSaveData() {
         std::string fixes;
         for (const std::string& r : repaired) fixes += (fixes.empty() ? "" : "; ") + r;
         if (Files::WriteAtomic(aside, text, copyError))
-            Log("Save file " + path + " held values out of range, repaired: " + fixes + "; the original is kept as " +
-                aside);
+            Log("Save file " + path + " held values out of range, repaired: " + fixes +
+                "; the original is kept as " + aside);
         else
             Log("Save file " + path + " held values out of range, repaired: " + fixes +
                 "; the original could not be kept (" + copyError + ")");
