@@ -9,6 +9,7 @@
 #include "game/Ingame/Effect/EffectManager.h"
 #include "game/Ingame/Enemy/EnemyManager.h"
 #include "game/OutGame/UI/UIManager.h"
+#include "game/Util/Calculation.h"
 #include "game/Util/Coin.h"
 #include "game/Util/GetReference.h"
 #include "host/Collider.h"
@@ -31,15 +32,6 @@ constexpr float kDeathKnockbackTime = 1.f;
 constexpr float kDeathKnockbackDistance = 3.f;
 constexpr int kLastOrdinaryEnemy = 5;  // higher types are bosses
 constexpr int kInstantDeathEffect = 0;
-
-// Health far beyond the wave table grows without bound: it saturates at the
-// int range instead of overflowing.
-int SaturatingInt(float v) {
-    if (std::isnan(v)) return 0;
-    if (v >= 2147483647.f) return std::numeric_limits<int>::max();
-    if (v <= -2147483648.f) return std::numeric_limits<int>::min();
-    return static_cast<int>(v);
-}
 
 int SaturatingSub(int a, int b) {
     long long r = static_cast<long long>(a) - b;
@@ -64,7 +56,9 @@ void EnemyBase::Init(float hpMulti) {
     isKnockbacked = false;
     knockbackDir = {};
     knockbackDis = 0.f;
-    CurrentMaxHealth = CurrentHealth = SaturatingInt(static_cast<float>(MaxHealth) * hpMulti);
+    // Health far beyond the wave table grows without bound: it saturates at
+    // the int range instead of overflowing.
+    CurrentMaxHealth = CurrentHealth = Util::Calculation::SaturatingInt(static_cast<float>(MaxHealth) * hpMulti);
     CurrentAttackDamage = attackDamage;
     onDead = host::Event<>{};
     GetScene().Invoke(*this, kSummonTime, [this] { SummonEnd(); });
