@@ -32,7 +32,7 @@ public:
     uint64_t Serial() const { return serial_; }
 
     bool Enabled() const { return enabled_; }
-    void SetEnabled(bool on) { enabled_ = on; }
+    void SetEnabled(bool on);
     // Live means: not removed, enabled, and its object active in the hierarchy.
     bool IsLive() const;
 

@@ -14,6 +14,10 @@ void GameObject::RefreshActive() {
     bool now = active_ && (!p || p->activeInHierarchy_);
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    // Components that waited for their object to become active start now.
+    if (now && !template_)
+        for (auto& c : components_)
+            if (!c->started_ && !c->removed_) scene_->QueueStart(*c);
     for (ObjectId id : children_)
         if (GameObject* c = scene_->Find(id)) c->RefreshActive();
 }

@@ -349,10 +349,9 @@ void Scene::RunStarts() {
         if (!Alive(e)) continue;
         Component& c = *e.component;
         if (c.started_) continue;
-        if (!c.object_->ActiveInHierarchy() || !c.enabled_) {
-            pendingStarts_.push_back(e);  // starts once it becomes live
-            continue;
-        }
+        // Not live yet: it is queued again when its object or itself is
+        // switched on.
+        if (!c.object_->ActiveInHierarchy() || !c.enabled_) continue;
         c.started_ = true;
         c.Start();
     }

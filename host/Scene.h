@@ -113,6 +113,9 @@ public:
     // Tears down every object now (used by the destructor and by tests).
     void Clear();
 
+    // A component that becomes live before its first Start.
+    void QueueStart(Component& c) { pendingStarts_.push_back(EntryOf(c)); }
+
     // Called by colliders.
     void RegisterCollider(Collider& c);
     void UnregisterCollider(Collider& c);
