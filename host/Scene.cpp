@@ -385,10 +385,10 @@ void Scene::RunContacts() {
         }
     };
     // Copies: handlers may add or remove colliders, which the next Step sees.
-    std::vector<ContactPair> began(physics_->Began().begin(), physics_->Began().end());
-    std::vector<ContactPair> stayed(physics_->Stayed().begin(), physics_->Stayed().end());
-    dispatch(began, true);
-    dispatch(stayed, false);
+    beganScratch_.assign(physics_->Began().begin(), physics_->Began().end());
+    stayedScratch_.assign(physics_->Stayed().begin(), physics_->Stayed().end());
+    dispatch(beganScratch_, true);
+    dispatch(stayedScratch_, false);
 }
 
 void Scene::RunSteps(float dt) {
@@ -418,7 +418,8 @@ static constexpr double kTimeEpsilon = 1e-6;
 
 void Scene::RunInvokes() {
     if (deltaTime_ <= 0.f) return;  // a stopped clock halts every delayed call
-    std::vector<InvokeEntry> due;
+    std::vector<InvokeEntry>& due = dueScratch_;
+    due.clear();
     while (!invokes_.empty() && invokes_.front().due <= clock_ + kTimeEpsilon) {
         std::pop_heap(invokes_.begin(), invokes_.end(), InvokeLater);
         due.push_back(std::move(invokes_.back()));
@@ -430,6 +431,7 @@ void Scene::RunInvokes() {
         if (!owner || owner->Object().IsDestroyed()) continue;
         e.fn();
     }
+    due.clear();
 }
 
 void Scene::StartRoutine(Component& owner, Routine routine) {

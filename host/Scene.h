@@ -22,6 +22,7 @@
 
 #include "host/GameObject.h"
 #include "host/Log.h"
+#include "host/PhysicsWorld.h"
 #include "host/Random.h"
 #include "host/Ref.h"
 #include "host/Routine.h"
@@ -190,6 +191,9 @@ private:
     };
     std::vector<Running> running_;  // the routines resumed right now, innermost last
     std::vector<StepEntry> colliders_;
+    // Reused every frame so that a steady frame allocates nothing here.
+    std::vector<ContactPair> beganScratch_, stayedScratch_;
+    std::vector<InvokeEntry> dueScratch_;
 
     float timeScale_ = 1.f;
     float deltaTime_ = 0.f;
