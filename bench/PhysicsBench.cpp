@@ -54,8 +54,8 @@ const Workload kWorkloads[] = {
 class Crowd {
 public:
     explicit Crowd(const Workload& w) : work_(w), rng_(20240611u + uint32_t(w.count)) {
-        // A disc whose area is a tenth of a circle's per circle: about sixteen
-        // layers deep, so each circle touches dozens of others.
+        // The disc leaves each circle a sixteenth of its own area: circles lie
+        // about sixteen deep and each touches dozens of others.
         discRadius_ = 0.1f * std::sqrt(float(w.count));
         std::uniform_real_distribution<float> unit(0.f, 1.f);
         for (int i = 0; i < w.count; ++i) {
@@ -91,9 +91,9 @@ public:
     }
 
     // Where this frame's queries go: a fixed sequence, so both engines ask
-    // the same questions.
+    // the same questions. A small generator, as it is timed on both sides.
     void QueryCentres(int frame, std::vector<Vec2>& out) const {
-        std::mt19937 rng(uint32_t(frame) * 7919u + 17u);
+        std::minstd_rand rng(uint32_t(frame) * 7919u + 17u);
         std::uniform_real_distribution<float> unit(0.f, 1.f);
         out.clear();
         for (int q = 0; q < kQueriesPerFrame; ++q) out.push_back(RandomPoint(unit, rng));
@@ -121,12 +121,21 @@ private:
 
 using Pair = std::pair<uint32_t, uint32_t>;
 
+// What one frame produced: a checksum over every result, so that none of the
+// work can be optimised away, and counts to show both engines saw the same.
+struct FrameResult {
+    uint64_t checksum = 0;
+    uint64_t contacts = 0;
+    uint64_t queryHits = 0;
+};
+
 // What a frame found, by circle index, for comparing the engines.
 struct Findings {
     std::vector<Pair> touching;                 // sorted
     std::vector<std::vector<uint32_t>> hits;    // per query, sorted
 };
 
+#if IDLE_HAVE_BOX2D
 // Empty when the two agree apart from near-touching cases; else a description.
 std::string Compare(const Crowd& crowd, const std::vector<Vec2>& centres, const Findings& tested,
                     const Findings& reference, const char* referenceName) {
@@ -163,6 +172,7 @@ std::string Compare(const Crowd& crowd, const std::vector<Vec2>& centres, const 
     }
     return {};
 }
+#endif
 
 // --- ours ---------------------------------------------------------------
 
@@ -179,19 +189,19 @@ public:
         world_.Step();
     }
 
-    // One frame; returns something derived from every result so that none
-    // of the work can be optimised away.
-    uint64_t Frame(const Crowd& crowd, const std::vector<Vec2>& centres) {
+    FrameResult Frame(const Crowd& crowd, const std::vector<Vec2>& centres) {
         for (size_t i = 0; i < handles_.size(); ++i) world_.SetPose(handles_[i], crowd.position[i], 0.f);
         world_.Step();
-        uint64_t sum = 0;
-        for (const host::ContactPair& p : world_.Began()) sum += world_.UserData(p.a) ^ world_.UserData(p.b);
-        for (const host::ContactPair& p : world_.Stayed()) sum += world_.UserData(p.a) + world_.UserData(p.b);
+        FrameResult r;
+        for (const host::ContactPair& p : world_.Began()) r.checksum += world_.UserData(p.a) ^ world_.UserData(p.b);
+        for (const host::ContactPair& p : world_.Stayed()) r.checksum += world_.UserData(p.a) + world_.UserData(p.b);
+        r.contacts = world_.Began().size() + world_.Stayed().size();
         for (Vec2 c : centres) {
             world_.OverlapCircle(c, kQueryRadius, hits_);
-            sum += hits_.size();
+            r.queryHits += hits_.size();
+            if (!hits_.empty()) r.checksum += world_.UserData(hits_.front());
         }
-        return sum;
+        return r;
     }
 
     Findings Find(const std::vector<Vec2>& centres) {
@@ -246,20 +256,24 @@ public:
         world_.Step(kDt, 8, 3);
     }
 
-    uint64_t Frame(const Crowd& crowd, const std::vector<Vec2>& centres) {
+    FrameResult Frame(const Crowd& crowd, const std::vector<Vec2>& centres) {
         for (size_t i = 0; i < bodies_.size(); ++i)
             bodies_[i]->SetTransform(b2Vec2(crowd.position[i].x, crowd.position[i].y), 0.f);
         listener_.began = 0;
         world_.Step(kDt, 8, 3);
-        uint64_t sum = listener_.began;
-        for (b2Contact* c = world_.GetContactList(); c; c = c->GetNext())
-            if (c->IsTouching())
-                sum += c->GetFixtureA()->GetUserData().pointer + c->GetFixtureB()->GetUserData().pointer;
+        FrameResult r;
+        r.checksum = listener_.began;
+        for (b2Contact* c = world_.GetContactList(); c; c = c->GetNext()) {
+            if (!c->IsTouching()) continue;
+            r.checksum += c->GetFixtureA()->GetUserData().pointer + c->GetFixtureB()->GetUserData().pointer;
+            ++r.contacts;
+        }
         for (Vec2 centre : centres) {
             Query(centre, hits_);
-            sum += hits_.size();
+            r.queryHits += hits_.size();
+            if (!hits_.empty()) r.checksum += hits_.front();
         }
-        return sum;
+        return r;
     }
 
     Findings Find(const std::vector<Vec2>& centres) {
@@ -327,12 +341,15 @@ void RunFrames(benchmark::State& state, const Workload& work) {
     Crowd crowd(work);
     Engine engine(crowd);
     std::vector<Vec2> centres;
-    uint64_t sum = 0;
+    uint64_t sum = 0, contacts = 0, queryHits = 0;
     int frame = 0;
     for (auto _ : state) {
         crowd.Advance();
         crowd.QueryCentres(frame, centres);
-        sum += engine.Frame(crowd, centres);
+        const FrameResult r = engine.Frame(crowd, centres);
+        sum += r.checksum;
+        contacts += r.contacts;
+        queryHits += r.queryHits;
 #if IDLE_HAVE_BOX2D
         if (frame % kCheckEvery == 0) {
             state.PauseTiming();
@@ -359,6 +376,10 @@ void RunFrames(benchmark::State& state, const Workload& work) {
     }
     benchmark::DoNotOptimize(sum);
     state.SetItemsProcessed(state.iterations() * work.count);
+    if (frame > 0) {
+        state.counters["contacts"] = double(contacts) / frame;
+        state.counters["hits"] = double(queryHits) / frame;
+    }
 }
 
 bool Register() {

@@ -1,6 +1,7 @@
 #include "host/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
 
@@ -21,9 +22,11 @@ namespace {
 // that way than filling thousands of cells each.
 constexpr int64_t kMaxCellsPerCollider = 256;
 
-// Cell edge as a multiple of the median shape extent. Around one keeps a
-// typical shape in at most four cells while few unrelated shapes share one.
-constexpr float kCellPerExtent = 1.0f;
+// Cell edge as a multiple of the median shape extent. Pair finding is
+// cheapest near one (a typical shape in at most four cells, few unrelated
+// shapes per cell); queries prefer larger cells, visiting fewer of them.
+// Measured on crowds of circles, 1.25 to 2 do equally well.
+constexpr float kCellPerExtent = 1.5f;
 
 // A query rebuilds the grid first when more colliders changed since the last
 // build than it is worth testing one by one.
@@ -58,6 +61,8 @@ uint64_t PairKey(uint32_t lowRank, uint32_t highRank) { return uint64_t(lowRank)
 
 }  // namespace
 
+// Queries are const for callers but may rebuild the grid and use scratch
+// space here, so one world is used from one thread at a time.
 struct PhysicsWorld::Impl {
     struct Slot {
         ShapeDef def;
@@ -81,18 +86,18 @@ struct PhysicsWorld::Impl {
     uint64_t nextSeq = 1;
     size_t liveCount = 0;
 
-
     // The last build, indexed by rank (position in `order`).
     bool built = false;
     size_t removedSinceBuild = 0;
     std::vector<WorldShape> bodies;
-    std::vector<Aabb> bounds;  // the bodies' bounds again, packed for the broad phase
+    std::vector<Aabb> bounds;  // the bodies' bounds alone, as the grid takes them
     std::vector<CellRange> ranges;
     std::vector<uint64_t> seqs;
     std::vector<uint8_t> isOversize;
     std::vector<uint32_t> oversize;
     HashGrid grid;
     std::vector<uint32_t> dirty;  // slots whose grid entries are out of date
+    std::vector<uint64_t> rankBits;  // one bit per rank, all clear between queries
 
     // Step's working storage, kept so that a steady state allocates nothing.
     std::vector<float> extents;
@@ -154,6 +159,7 @@ struct PhysicsWorld::Impl {
         seqs.resize(n);
         ranges.resize(n);
         isOversize.assign(n, 0);
+        rankBits.assign((n + 63) / 64, 0);
         oversize.clear();
         for (size_t r = 0; r < n; ++r) {
             const Slot& s = slots[order[r].slot];
@@ -242,6 +248,30 @@ struct PhysicsWorld::Impl {
         previous.swap(current);
     }
 
+    // `out` holds distinct ranks in its index fields; they become handles in
+    // rank order. A bitmap over all ranks is read in one pass when the hits
+    // are many for its size, which is far cheaper than comparing them.
+    void SortRanksToHandles(std::vector<ColliderHandle>& out) {
+        if (out.size() * 4 < rankBits.size()) {
+            std::sort(out.begin(), out.end(), [](ColliderHandle a, ColliderHandle b) { return a.index < b.index; });
+            for (ColliderHandle& h : out) h = HandleOfRank(h.index);
+            return;
+        }
+        size_t lo = rankBits.size(), hi = 0;
+        for (ColliderHandle h : out) {
+            const size_t word = h.index / 64;
+            rankBits[word] |= uint64_t(1) << (h.index % 64);
+            lo = std::min(lo, word);
+            hi = std::max(hi, word);
+        }
+        size_t n = 0;
+        for (size_t word = lo; word <= hi && word < rankBits.size(); ++word) {
+            for (uint64_t bits = rankBits[word]; bits != 0; bits &= bits - 1)
+                out[n++] = HandleOfRank(uint32_t(word * 64 + size_t(std::countr_zero(bits))));
+            rankBits[word] = 0;
+        }
+    }
+
     void Query(Vec2 centre, float radius, std::vector<ColliderHandle>& out, uint32_t mask) {
         if (!built || dirty.size() > kDirtyBeforeRebuild + bodies.size() / 4) Build();
         const float minX = centre.x - radius, minY = centre.y - radius;
@@ -273,8 +303,7 @@ struct PhysicsWorld::Impl {
         });
         for (uint32_t r : oversize)
             if (RankCurrent(r) && hits(bodies[r])) out.push_back({r, 0});
-        std::sort(out.begin(), out.end(), [](ColliderHandle a, ColliderHandle b) { return a.index < b.index; });
-        for (ColliderHandle& h : out) h = HandleOfRank(h.index);
+        SortRanksToHandles(out);
 
         const size_t fromGrid = out.size();
         for (uint32_t index : dirty) {

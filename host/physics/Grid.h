@@ -4,14 +4,20 @@
 //
 // Cells map to buckets by their coordinates modulo a power-of-two width and
 // height, chosen to cover the occupied cells: the occupied region then maps
-// without collisions, a row of cells is one contiguous run of entries, and a
-// shape far away merely wraps onto some bucket, which costs a little scanning
-// but stays correct because every visit checks the cell coordinates.
+// without collisions and a row of cells is one contiguous run of entries.
+// When the span does not fit (a shape far away, say) the grid folds onto
+// itself: buckets then mix cells, which costs a little scanning but stays
+// correct because a folded grid checks every entry's own cell.
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <span>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace host::physics {
 
@@ -22,6 +28,24 @@ struct Aabb {
 // Inclusive: touching boxes overlap. Bitwise so that it compiles without branches.
 inline bool Overlap(const Aabb& a, const Aabb& b) {
     return (a.minX <= b.maxX) & (b.minX <= a.maxX) & (a.minY <= b.maxY) & (b.minY <= a.maxY);
+}
+
+// Bounds stored as (minX, minY, -maxX, -maxY). A box overlaps another when
+// it is lane by lane <= the other's reach, (maxX, maxY, -minX, -minY): the
+// overlap test becomes one four-lane compare. Negation is exact, so this
+// decides exactly as Overlap does.
+struct alignas(16) PackedBox {
+    float v[4];
+};
+inline PackedBox Pack(const Aabb& b) { return {{b.minX, b.minY, -b.maxX, -b.maxY}}; }
+inline PackedBox ReachOf(const Aabb& b) { return {{b.maxX, b.maxY, -b.minX, -b.minY}}; }
+inline PackedBox ReachOf(const PackedBox& p) { return {{-p.v[2], -p.v[3], -p.v[0], -p.v[1]}}; }
+inline uint32_t Within(const PackedBox& p, const PackedBox& reach) {
+#if defined(__SSE2__)
+    return _mm_movemask_ps(_mm_cmple_ps(_mm_load_ps(p.v), _mm_load_ps(reach.v))) == 0xF;
+#else
+    return (p.v[0] <= reach.v[0]) & (p.v[1] <= reach.v[1]) & (p.v[2] <= reach.v[2]) & (p.v[3] <= reach.v[3]);
+#endif
 }
 
 // Inclusive cell coordinates; x0 > x1 marks an item kept out of the grid.
@@ -85,9 +109,9 @@ private:
     static constexpr uint32_t kBatch = 128;
 
     struct Entry {
+        PackedBox box;  // the item's bounds, so that a scan reads memory in order
         int32_t x, y;
         uint32_t item;  // item number and its kFirstColumn / kFirstRow bits
-        Aabb box;       // the item's bounds, so that a scan reads memory in order
     };
 
     // Candidates are written unconditionally and kept by advancing the count:
@@ -97,7 +121,7 @@ private:
     // `kFolded`: buckets may mix cells, so each entry's cell is checked too.
     template <bool kFolded, class F>
     void PairsIn(F& f) const {
-        uint32_t batch[2 * kBatch + 2];
+        uint32_t batch[2 * kBatch];
         uint32_t n = 0;
         const Entry* entries = entries_.data();
         const uint32_t* starts = starts_.data();
@@ -105,11 +129,12 @@ private:
         for (size_t h = 0; h < buckets; ++h) {
             const uint32_t begin = starts[h], end = starts[h + 1];
             for (uint32_t i = begin; i + 1 < end; ++i) {
-                const Entry a = entries[i];
+                const Entry& a = entries[i];
+                const PackedBox reach = ReachOf(a.box);
                 for (uint32_t j = i + 1; j < end; ++j) {
                     const Entry& b = entries[j];
                     const uint32_t first = a.item | b.item;
-                    uint32_t keep = (first >> 31) & (first >> 30) & 1u & Overlap(a.box, b.box);
+                    uint32_t keep = (first >> 31) & (first >> 30) & 1u & Within(b.box, reach);
                     if constexpr (kFolded) keep &= (a.x == b.x) & (a.y == b.y);
                     batch[2 * n] = a.item & kItemMask;
                     batch[2 * n + 1] = b.item & kItemMask;
@@ -126,11 +151,11 @@ private:
 
     template <bool kFolded, class F>
     void OverlappingIn(const Aabb& queryBox, F& f) const {
-        const Aabb box = queryBox;
+        const PackedBox reach = ReachOf(queryBox);
         // Cells outside the occupied span hold nothing, and every item starts
         // inside it, so clamping keeps each item's first shared cell; it also
         // keeps an unfolded query off buckets that wrap onto other cells.
-        CellRange q = RangeOf(box);
+        CellRange q = RangeOf(queryBox);
         q.x0 = std::max(q.x0, occupied_.x0), q.y0 = std::max(q.y0, occupied_.y0);
         q.x1 = std::min(q.x1, occupied_.x1), q.y1 = std::min(q.y1, occupied_.y1);
         if (q.x0 > q.x1 || q.y0 > q.y1) return;
@@ -149,28 +174,41 @@ private:
         } else {
             runFrom[0] = a, runTo[0] = widthMask_, runFrom[1] = 0, runTo[1] = b, runs = 2;
         }
-        uint32_t batch[kBatch + 1];
+        uint32_t batch[kBatch];
         uint32_t n = 0;
+        // Entries [from, to) of row y; `flag` marks what the position in the
+        // query already grants (its first row, its first column).
+        auto scan = [&, entries, q](uint32_t from, uint32_t to, uint32_t flag, int32_t y) {
+            uint32_t count = n;
+            for (uint32_t i = from; i < to; ++i) {
+                const Entry& e = entries[i];
+                uint32_t flags = e.item | flag;
+                if constexpr (kFolded) flags |= e.x == q.x0 ? kFirstColumn : 0u;
+                uint32_t keep = (flags >> 31) & (flags >> 30) & 1u & Within(e.box, reach);
+                if constexpr (kFolded) keep &= (e.y == y) & (e.x >= q.x0) & (e.x <= q.x1);
+                batch[count] = e.item & kItemMask;
+                count += keep;
+                if (count == kBatch) {
+                    for (uint32_t k = 0; k < count; ++k) f(batch[k]);
+                    count = 0;
+                }
+            }
+            n = count;
+        };
         for (int32_t y = q.y0; y <= q.y1; ++y) {
             const uint32_t row = (uint32_t(y) & heightMask_) << widthBits_;
             // Past the first row of the query, only an item's own first row counts.
             const uint32_t rowFlag = y == q.y0 ? kFirstRow : 0u;
             for (uint32_t run = 0; run < runs; ++run) {
-                for (uint32_t col = runFrom[run]; col <= runTo[run]; ++col) {
-                    const uint32_t flag = rowFlag | (run == 0 && col == runFrom[0] && !kFolded ? kFirstColumn : 0u);
-                    for (uint32_t i = starts[row + col], end = starts[row + col + 1]; i < end; ++i) {
-                        const Entry& e = entries[i];
-                        uint32_t flags = e.item | flag;
-                        if constexpr (kFolded) flags |= e.x == q.x0 ? kFirstColumn : 0u;
-                        uint32_t keep = (flags >> 31) & (flags >> 30) & 1u & Overlap(e.box, box);
-                        if constexpr (kFolded) keep &= (e.y == y) & (e.x >= q.x0) & (e.x <= q.x1);
-                        batch[n] = e.item & kItemMask;
-                        n += keep;
-                        if (n == kBatch) {
-                            for (uint32_t k = 0; k < n; ++k) f(batch[k]);
-                            n = 0;
-                        }
-                    }
+                if constexpr (kFolded) {
+                    scan(starts[row + runFrom[run]], starts[row + runTo[run] + 1], rowFlag, y);
+                } else {
+                    // The runs' buckets are in order, so a run is one stretch
+                    // of entries; only the query's first column differs.
+                    const uint32_t first = starts[row + runFrom[run]];
+                    const uint32_t second = run == 0 ? starts[row + runFrom[run] + 1] : first;
+                    scan(first, second, rowFlag | kFirstColumn, y);
+                    scan(second, starts[row + runTo[run] + 1], rowFlag, y);
                 }
             }
         }
@@ -189,5 +227,75 @@ private:
     std::vector<uint32_t> starts_ = std::vector<uint32_t>(2, 0u);  // bucket h is [starts_[h], starts_[h+1])
     std::vector<Entry> entries_;
 };
+
+namespace detail {
+
+inline unsigned BitsFor(int64_t n) {
+    unsigned bits = 0;
+    while (bits < 30 && (int64_t(1) << bits) < n) ++bits;
+    return bits;
+}
+
+}  // namespace detail
+
+inline void HashGrid::Build(std::span<const CellRange> ranges, std::span<const Aabb> bounds) {
+    assert(ranges.size() == bounds.size() && ranges.size() <= kMaxItems);
+    int64_t total = 0;
+    int32_t minX = 0, minY = 0, maxX = 0, maxY = 0;
+    bool any = false;
+    for (const CellRange& r : ranges) {
+        if (r.Empty()) continue;
+        total += r.Area();
+        minX = any ? std::min(minX, r.x0) : r.x0;
+        minY = any ? std::min(minY, r.y0) : r.y0;
+        maxX = any ? std::max(maxX, r.x1) : r.x1;
+        maxY = any ? std::max(maxY, r.y1) : r.y1;
+        any = true;
+    }
+    assert(total < int64_t(1) << 31 && "the caller keeps oversized items out of the grid");
+
+    // Buckets enough for the occupied span; when that is too many for the
+    // entries (a far outlier, or a sparse scene) the longer side is folded.
+    const int64_t spanX = int64_t(maxX) - minX + 1, spanY = int64_t(maxY) - minY + 1;
+    widthBits_ = detail::BitsFor(spanX);
+    unsigned heightBits = detail::BitsFor(spanY);
+    const unsigned capBits = std::max(4u, detail::BitsFor(2 * total));
+    while (widthBits_ + heightBits > capBits) {
+        if (widthBits_ >= heightBits) --widthBits_;
+        else --heightBits;
+    }
+    folded_ = spanX > (int64_t(1) << widthBits_) || spanY > (int64_t(1) << heightBits);
+    occupied_ = any ? CellRange{minX, minY, maxX, maxY} : CellRange{};
+    widthMask_ = (1u << widthBits_) - 1;
+    heightMask_ = (1u << heightBits) - 1;
+    const size_t buckets = size_t(1) << (widthBits_ + heightBits);
+    starts_.assign(buckets + 1, 0u);
+    entries_.resize(size_t(total));
+
+    for (const CellRange& r : ranges) {
+        if (r.Empty()) continue;
+        for (int32_t y = r.y0; y <= r.y1; ++y)
+            for (int32_t x = r.x0; x <= r.x1; ++x) ++starts_[Bucket(x, y)];
+    }
+    // Inclusive prefix sums give each bucket's end; filling backwards then
+    // leaves each bucket's start behind and items ascending inside it.
+    uint32_t sum = 0;
+    for (size_t h = 0; h < buckets; ++h) {
+        sum += starts_[h];
+        starts_[h] = sum;
+    }
+    starts_[buckets] = sum;
+    for (size_t i = ranges.size(); i-- > 0;) {
+        const CellRange& r = ranges[i];
+        if (r.Empty()) continue;
+        for (int32_t y = r.y1; y >= r.y0; --y) {
+            const uint32_t row = y == r.y0 ? kFirstRow : 0u;
+            for (int32_t x = r.x1; x >= r.x0; --x) {
+                const uint32_t item = uint32_t(i) | row | (x == r.x0 ? kFirstColumn : 0u);
+                entries_[--starts_[Bucket(x, y)]] = {Pack(bounds[i]), x, y, item};
+            }
+        }
+    }
+}
 
 }  // namespace host::physics

@@ -284,6 +284,30 @@ TEST(PhysicsWorld, QueryMaskSelectsByLayer) {
     EXPECT_EQ(w.UserData(hits[1]), 3u);
 }
 
+TEST(PhysicsWorld, QueryReportsInCreationOrderWhetherHitsAreFewOrMany) {
+    // A 64 x 64 lattice of small circles created in a scrambled order, so
+    // that creation order and position are unrelated.
+    PhysicsWorld w;
+    std::vector<Vec2> where;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) where.push_back({float(x), float(y)});
+    std::shuffle(where.begin(), where.end(), std::mt19937(7));
+    for (size_t i = 0; i < where.size(); ++i) AddWithId(w, Circle(0.2f), i, where[i]);
+    w.Step();
+
+    std::vector<ColliderHandle> hits;
+    for (float radius : {1.1f, 3.f, 12.f}) {  // a few hits, dozens, hundreds
+        const Vec2 centre{31.5f, 30.5f};
+        std::vector<uint64_t> expected;
+        for (size_t i = 0; i < where.size(); ++i)
+            if (std::hypot(where[i].x - centre.x, where[i].y - centre.y) <= radius + 0.2f) expected.push_back(i);
+        w.OverlapCircle(centre, radius, hits);
+        std::vector<uint64_t> got;
+        for (ColliderHandle h : hits) got.push_back(w.UserData(h));
+        EXPECT_EQ(got, expected) << "radius " << radius;
+    }
+}
+
 // Pair tests on two colliders: the first always at the origin.
 struct PairCase {
     const char* what;
@@ -449,6 +473,7 @@ struct SceneKind {
     int screenSized;     // shapes wider than the grid lets into its cells
     float tinyChance;    // bullet-sized shapes, to pull the cell size down
     bool farAway;        // a pair very far off, which makes the grid fold onto itself
+    int longBars;        // axis-aligned bars longer than a folded grid is wide
 };
 
 struct Body {
@@ -468,6 +493,9 @@ public:
         for (int i = 0; i < kind_.screenSized; ++i)
             AddBody(Box({kind_.spread * 1.2f, kind_.spread * 0.3f}, {}, RandomLayer(), RandomMask()),
                     RandomPos(), Uniform(-kPi, kPi));
+        for (int i = 0; i < kind_.longBars; ++i)
+            AddBody(Box({kind_.spread * 0.9f, kind_.smallSize * 0.5f}, {}, RandomLayer(), RandomMask()), RandomPos(),
+                    i % 2 ? kPi / 2 : 0.f);
         if (kind_.farAway) {
             // Far from everything else, where float cells get coarse.
             AddBody(Circle(3.f), {1e5f, -1e5f}, 0.f);
@@ -651,11 +679,12 @@ TEST_P(PhysicsWorldRandomScene, ContactsAndQueriesMatchABruteForceModel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scenes, PhysicsWorldRandomScene,
-    testing::Values(SceneKind{"spread", 300, 20.f, 0.6f, 0.05f, 3, 0.f, false},
-                    SceneKind{"spread_with_far_pair", 300, 20.f, 0.6f, 0.05f, 3, 0.f, true},
-                    SceneKind{"tight_cluster", 400, 2.f, 0.4f, 0.02f, 0, 0.f, false},
-                    SceneKind{"bullets_and_giants", 300, 15.f, 0.8f, 0.1f, 2, 0.6f, false},
-                    SceneKind{"bullets_and_giants_with_far_pair", 300, 15.f, 0.8f, 0.1f, 2, 0.6f, true}),
+    testing::Values(SceneKind{"spread", 300, 20.f, 0.6f, 0.05f, 3, 0.f, false, 0},
+                    SceneKind{"spread_with_far_pair", 300, 20.f, 0.6f, 0.05f, 3, 0.f, true, 0},
+                    SceneKind{"tight_cluster", 400, 2.f, 0.4f, 0.02f, 0, 0.f, false, 0},
+                    SceneKind{"bullets_and_giants", 300, 15.f, 0.8f, 0.1f, 2, 0.6f, false, 0},
+                    SceneKind{"bullets_and_giants_with_far_pair", 300, 15.f, 0.8f, 0.1f, 2, 0.6f, true, 0},
+                    SceneKind{"few_long_bars_and_far_pair", 30, 20.f, 0.3f, 0.f, 0, 0.f, true, 6}),
     [](const testing::TestParamInfo<SceneKind>& info) { return std::string(info.param.name); });
 
 }  // namespace
