@@ -94,6 +94,7 @@ struct PhysicsWorld::Impl {
     std::vector<CellRange> ranges;
     std::vector<uint64_t> seqs;
     std::vector<uint8_t> isOversize;
+    std::vector<uint8_t> groups;  // per rank: the collider's layer bit, 31 for anything else
     std::vector<uint32_t> oversize;
     HashGrid grid;
     std::vector<uint32_t> dirty;  // slots whose grid entries are out of date
@@ -167,6 +168,17 @@ struct PhysicsWorld::Impl {
             bounds[r] = {s.shape.minX, s.shape.minY, s.shape.maxX, s.shape.maxY};
             seqs[r] = s.seq;
         }
+        // Colliders are grouped by layer, so that a layer whose members never
+        // report each other (enemies among enemies) costs no pair tests.
+        groups.resize(n);
+        uint32_t selfPairing = 1u << 31;
+        for (size_t r = 0; r < n; ++r) {
+            const uint32_t layer = bodies[r].layer;
+            const bool single = layer != 0 && (layer & (layer - 1)) == 0;
+            const uint8_t g = single ? uint8_t(std::countr_zero(layer)) : uint8_t(31);
+            groups[r] = g;
+            if (single && (bodies[r].mask & layer)) selfPairing |= 1u << g;
+        }
         grid.SetCellSize(ChooseCellSize());
         for (size_t r = 0; r < n; ++r) {
             CellRange range = grid.RangeOf(bounds[r]);
@@ -177,7 +189,7 @@ struct PhysicsWorld::Impl {
             }
             ranges[r] = range;
         }
-        grid.Build(ranges, bounds);
+        grid.Build(ranges, bounds, groups, selfPairing);
         for (uint32_t index : dirty) slots[index].dirty = false;
         dirty.clear();
         removedSinceBuild = 0;
@@ -190,7 +202,7 @@ struct PhysicsWorld::Impl {
             const WorldShape& A = bodies[a];
             const WorldShape& B = bodies[b];
             if (!physics::LayersMatch(A, B) || !physics::ShapesTouch(A, B)) return;
-            keys.push_back(PairKey(a, b));
+            keys.push_back(a < b ? PairKey(a, b) : PairKey(b, a));
         });
         const uint32_t n = uint32_t(bodies.size());
         for (uint32_t o : oversize) {

@@ -80,13 +80,18 @@ public:
     CellRange RangeOf(const Aabb& b) const { return {Cell(b.minX), Cell(b.minY), Cell(b.maxX), Cell(b.maxY)}; }
 
     // Item i has bounds[i] and covers ranges[i] (its RangeOf, or empty to
-    // keep it out). Within a bucket, items keep ascending order.
-    void Build(std::span<const CellRange> ranges, std::span<const Aabb> bounds);
+    // keep it out). `groups` (optional, one per item, below 32) sorts each
+    // bucket into runs of one group, items ascending inside a run; an item
+    // whose group bit is clear in `selfPairing` is never paired with another
+    // item of its own group, so a crowd that cannot touch itself (enemies
+    // among enemies) costs nothing per pair.
+    void Build(std::span<const CellRange> ranges, std::span<const Aabb> bounds,
+               std::span<const uint8_t> groups = {}, uint32_t selfPairing = ~0u);
 
     size_t EntryCount() const { return entries_.size(); }
 
-    // Calls f(itemA, itemB) with itemA < itemB once for every two items
-    // whose bounds overlap. Such items share the cell at the low corner of
+    // Calls f(itemA, itemB) once for every two items whose bounds overlap
+    // (and whose groups may pair); itemA < itemB within one group only. Such items share the cell at the low corner of
     // their overlap, the only shared cell where one of them starts a column
     // and one of them starts a row; that cell reports them.
     template <class F>
@@ -112,6 +117,7 @@ private:
         PackedBox box;  // the item's bounds, so that a scan reads memory in order
         int32_t x, y;
         uint32_t item;  // item number and its kFirstColumn / kFirstRow bits
+        uint32_t pairFrom;  // the first entry of its bucket it is tested against
     };
 
     // Candidates are written unconditionally and kept by advancing the count:
@@ -131,7 +137,7 @@ private:
             for (uint32_t i = begin; i + 1 < end; ++i) {
                 const Entry& a = entries[i];
                 const PackedBox reach = ReachOf(a.box);
-                for (uint32_t j = i + 1; j < end; ++j) {
+                for (uint32_t j = a.pairFrom; j < end; ++j) {
                     const Entry& b = entries[j];
                     const uint32_t first = a.item | b.item;
                     uint32_t keep = (first >> 31) & (first >> 30) & 1u & Within(b.box, reach);
@@ -226,6 +232,7 @@ private:
     CellRange occupied_;   // the span of all items' cells
     std::vector<uint32_t> starts_ = std::vector<uint32_t>(2, 0u);  // bucket h is [starts_[h], starts_[h+1])
     std::vector<Entry> entries_;
+    std::vector<uint32_t> order_;
 };
 
 namespace detail {
@@ -238,8 +245,10 @@ inline unsigned BitsFor(int64_t n) {
 
 }  // namespace detail
 
-inline void HashGrid::Build(std::span<const CellRange> ranges, std::span<const Aabb> bounds) {
+inline void HashGrid::Build(std::span<const CellRange> ranges, std::span<const Aabb> bounds,
+                            std::span<const uint8_t> groups, uint32_t selfPairing) {
     assert(ranges.size() == bounds.size() && ranges.size() <= kMaxItems);
+    assert(groups.empty() || groups.size() == ranges.size());
     int64_t total = 0;
     int32_t minX = 0, minY = 0, maxX = 0, maxY = 0;
     bool any = false;
@@ -285,15 +294,42 @@ inline void HashGrid::Build(std::span<const CellRange> ranges, std::span<const A
         starts_[h] = sum;
     }
     starts_[buckets] = sum;
-    for (size_t i = ranges.size(); i-- > 0;) {
+    // Filling in descending (group, item) order leaves every bucket sorted
+    // by group, then item.
+    order_.resize(ranges.size());
+    if (groups.empty()) {
+        for (size_t i = 0; i < order_.size(); ++i) order_[i] = uint32_t(i);
+    } else {
+        uint32_t counts[33] = {};
+        for (uint8_t g : groups) ++counts[g + 1];
+        for (int k = 1; k < 33; ++k) counts[k] += counts[k - 1];
+        for (size_t i = 0; i < groups.size(); ++i) order_[counts[groups[i]]++] = uint32_t(i);
+    }
+    for (size_t k = order_.size(); k-- > 0;) {
+        const size_t i = order_[k];
         const CellRange& r = ranges[i];
         if (r.Empty()) continue;
         for (int32_t y = r.y1; y >= r.y0; --y) {
             const uint32_t row = y == r.y0 ? kFirstRow : 0u;
             for (int32_t x = r.x1; x >= r.x0; --x) {
                 const uint32_t item = uint32_t(i) | row | (x == r.x0 ? kFirstColumn : 0u);
-                entries_[--starts_[Bucket(x, y)]] = {Pack(bounds[i]), x, y, item};
+                entries_[--starts_[Bucket(x, y)]] = {Pack(bounds[i]), x, y, item, 0u};
             }
+        }
+    }
+    // Where each entry's partners start: the next entry, or for an item that
+    // does not pair with its own group, the end of its group's run.
+    for (size_t h = 0; h < buckets; ++h) {
+        const uint32_t begin = starts_[h], end = starts_[h + 1];
+        uint32_t runEnd = end;
+        for (uint32_t i = end; i-- > begin;) {
+            const uint32_t item = entries_[i].item & kItemMask;
+            const uint8_t g = groups.empty() ? 0 : groups[item];
+            if (i + 1 < end) {
+                const uint32_t next = entries_[i + 1].item & kItemMask;
+                if ((groups.empty() ? 0 : groups[next]) != g) runEnd = i + 1;
+            }
+            entries_[i].pairFrom = (selfPairing >> g) & 1u ? i + 1 : runEnd;
         }
     }
 }

@@ -689,3 +689,58 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace host
+
+namespace host {
+namespace {
+
+// Enemies never report each other but must still meet bullets and the line;
+// the grid skips the crowd's own pairs, which must not hide any other pair.
+TEST(PhysicsWorld, ACrowdThatIgnoresItselfStillMeetsEveryoneElse) {
+    PhysicsWorld w;
+    std::mt19937 rng(99);
+    std::uniform_real_distribution<float> pos(-3.f, 3.f), rad(0.2f, 0.45f);
+    struct Body {
+        ColliderHandle h;
+        float x, y, r;
+        uint32_t layer, mask;
+    };
+    std::vector<Body> bodies;
+    auto add = [&](uint32_t layer, uint32_t mask) {
+        Body b{{}, pos(rng), pos(rng), rad(rng), layer, mask};
+        b.h = w.Add(Circle(b.r, {}, layer, mask), {b.x, b.y}, 0.f);
+        bodies.push_back(b);
+    };
+    // Interleaved, so that creation order mixes the groups inside cells.
+    for (int i = 0; i < 400; ++i) {
+        add(2, ~2u);                  // an enemy
+        if (i % 8 == 0) add(4, 2);    // a bullet
+        if (i % 50 == 0) add(8, ~0u); // the line or scenery
+    }
+    w.Step();
+    std::set<std::pair<uint32_t, uint32_t>> expected, got;
+    for (size_t i = 0; i < bodies.size(); ++i)
+        for (size_t j = i + 1; j < bodies.size(); ++j) {
+            const Body &a = bodies[i], &b = bodies[j];
+            if (!(a.layer & b.mask) || !(b.layer & a.mask)) continue;
+            float dx = a.x - b.x, dy = a.y - b.y, rr = a.r + b.r;
+            float d2 = dx * dx + dy * dy;
+            if (std::fabs(d2 - rr * rr) < 1e-4f) continue;  // touching: either answer is right
+            if (d2 < rr * rr) expected.insert({a.h.index, b.h.index});
+        }
+    for (const ContactPair& p : w.Began()) got.insert({p.a.index, p.b.index});
+    for (const auto& e : expected) EXPECT_TRUE(got.count(e)) << e.first << "-" << e.second;
+    for (const auto& g : got) {
+        const Body* a = nullptr;
+        const Body* b = nullptr;
+        for (const Body& x : bodies) {
+            if (x.h.index == g.first) a = &x;
+            if (x.h.index == g.second) b = &x;
+        }
+        ASSERT_TRUE(a && b);
+        EXPECT_FALSE(a->layer == 2 && b->layer == 2) << "enemies reported each other";
+    }
+    EXPECT_GT(expected.size(), 100u);
+}
+
+}  // namespace
+}  // namespace host
