@@ -149,6 +149,9 @@ bool Files::WriteAtomic(const std::string& path, const std::string& contents, st
         ::unlink(temp.c_str());
         return false;
     };
+    // A replaced file keeps its permissions; a new one gets the private 0600.
+    struct stat original {};
+    if (::stat(path.c_str(), &original) == 0) ::fchmod(fd, original.st_mode & 07777);
     int err = 0;
     if (!WriteFully(fd, contents.data(), contents.size(), err)) {
         CloseOnce(fd);

@@ -530,9 +530,5 @@ bool Scene::IsDebugBuild() const {
 #endif
 }
 
-void Scene::RegisterCollider(Collider& c) {
-    if (!c.object_->template_) colliders_.push_back(EntryOf(c));
-}
-void Scene::UnregisterCollider(Collider&) {}
 
 }  // namespace host

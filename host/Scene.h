@@ -117,9 +117,6 @@ public:
     // A component that becomes live before its first Start.
     void QueueStart(Component& c) { pendingStarts_.push_back(EntryOf(c)); }
 
-    // Called by colliders.
-    void RegisterCollider(Collider& c);
-    void UnregisterCollider(Collider& c);
 
 private:
     friend class GameObject;

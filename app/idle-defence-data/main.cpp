@@ -1,9 +1,6 @@
 // idle-defence-data: the designers' tool for the balance tables. It runs the
 // authoring operations of the stat, wave and boss tables on a content file in
 // place, and validates a whole content folder.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -17,6 +14,7 @@
 #include "game/Data/StatTable.h"
 #include "game/Data/TableJson.h"
 #include "game/Data/WaveTable.h"
+#include "host/Files.h"
 
 #ifndef IDLE_VERSION
 #define IDLE_VERSION "unknown"
@@ -62,47 +60,6 @@ int Fail(const std::string& message) {
 int FailAll(const std::vector<std::string>& errors) {
     for (const std::string& e : errors) std::fprintf(stderr, "%s: %s\n", kProgram, e.c_str());
     return kError;
-}
-
-// Writes a temporary file beside the target and renames it over the target,
-// so that a reader sees either the old or the new table, never half of one.
-bool WriteAtomically(const std::string& path, const std::string& text, std::string& error) {
-    namespace fs = std::filesystem;
-    const fs::path target(path);
-    fs::path folder = target.parent_path();
-    if (folder.empty()) folder = ".";
-    std::string pattern = (folder / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) {
-        error = path + ": cannot create a temporary file: " + std::strerror(errno);
-        return false;
-    }
-    struct stat original {};
-    if (::stat(path.c_str(), &original) == 0) ::fchmod(fd, original.st_mode & 07777);
-    const char* data = text.data();
-    std::size_t left = text.size();
-    bool ok = true;
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
-        }
-        data += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
-    if (ok && ::rename(name.data(), path.c_str()) != 0) ok = false;
-    if (!ok) {
-        error = path + ": cannot write: " + std::strerror(errno);
-        ::unlink(name.data());
-        return false;
-    }
-    return true;
 }
 
 std::size_t RowCount(const StatTable& t) {
@@ -160,7 +117,7 @@ int Apply(Operation op, const std::string& path, const std::string& text, const 
     }
 
     std::string error;
-    if (!WriteAtomically(path, TableJson::Dump(table), error)) return Fail(error);
+    if (!host::Files::WriteAtomic(path, TableJson::Dump(table), error)) return Fail(error);
 
     const std::size_t after = RowCount(table);
     const std::string name = std::filesystem::path(path).filename().string();

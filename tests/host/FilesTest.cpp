@@ -169,6 +169,18 @@ TEST_F(FilesTest, CreateDirectoriesFailsWhenAFileIsInTheWay) {
     EXPECT_NE(error.find("empty"), std::string::npos) << error;
 }
 
+TEST_F(FilesTest, AReplacedFileKeepsItsPermissionsAndANewOneIsPrivate) {
+    std::string shared = Path("table.json");
+    Put(shared, "old");
+    fs::permissions(shared, fs::perms(0644), fs::perm_options::replace);
+    std::string error;
+    ASSERT_TRUE(Files::WriteAtomic(shared, "new", error)) << error;
+    EXPECT_EQ(fs::status(shared).permissions() & fs::perms::all, fs::perms(0644));
+    std::string fresh = Path("save.json");
+    ASSERT_TRUE(Files::WriteAtomic(fresh, "x", error)) << error;
+    EXPECT_EQ(fs::status(fresh).permissions() & fs::perms::all, fs::perms(0600));
+}
+
 TEST_F(FilesTest, ReadAllReturnsEveryByte) {
     std::string big(200'000, '\0');
     for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7 + i / 251);
