@@ -12,6 +12,10 @@
 //   5. delayed calls that are due, in due order;
 //   6. routines that are due, in the order they were started;
 //   7. destruction: everything destroyed this frame is freed.
+// While the time scale is 0 the clock stands still: contacts, delayed calls
+// and routines (even those waiting for the next frame) halt; steps still run,
+// with a frame time of 0. An object destroyed during a frame still resolves
+// until step 7, but gets no more contacts, delayed calls or routine steps.
 #include <cstdint>
 #include <functional>
 #include <memory>
