@@ -2,6 +2,8 @@
 // from content and stepped with a fixed frame time.
 #include <unistd.h>
 
+#include <csignal>
+
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -14,6 +16,15 @@
 #include "game/Core/GameManager.h"
 #include "game/OutGame/OutGameManager.h"
 #include "host/Log.h"
+
+namespace {
+
+// Ctrl-C or a stop request ends the run the normal way, so the game saves
+// on its way out like any quit.
+volatile std::sig_atomic_t stopRequested = 0;
+extern "C" void RequestStop(int) { stopRequested = 1; }
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -62,7 +73,9 @@ int main(int argc, char** argv) {
     const bool showProgress = isatty(STDERR_FILENO) != 0;
     auto lastShown = std::chrono::steady_clock::now();
     host::Scene& scene = session.Scene();
-    for (uint64_t f = 0; f < frames && !scene.QuitRequested(); ++f) {
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
+    for (uint64_t f = 0; f < frames && !scene.QuitRequested() && !stopRequested; ++f) {
         session.Step(options->dt);
         if (showProgress) {
             auto now = std::chrono::steady_clock::now();

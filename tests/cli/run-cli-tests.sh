@@ -91,6 +91,17 @@ expect_in "the wave caption" "$work/log3" "Init UIManager"
 check "fast mode" 0 "$game" --headless --content "$content" --seconds 10 --speed 2 --data-dir "$work/data4"
 check "bad speed" 2 "$game" --headless --speed 3
 check "unwritable state" 2 "$game" --headless --frames 1 --data-dir "$work/data5" --state /nonexistent-dir/s.json
+# Ctrl-C ends the run the normal way: the game saves and reports.
+"$game" --headless --content "$content" --seconds 100000 --data-dir "$work/data6" \
+  --state "$work/stopped.json" --log "$work/log6" >/dev/null 2>&1 &
+pid=$!
+sleep 1
+kill -INT "$pid"
+if wait "$pid" && [ -s "$work/stopped.json" ] && tail -n 1 "$work/log6" | grep -q "Save Success"; then
+  passed=$((passed + 1))
+else
+  failed=$((failed + 1)); echo "FAIL: an interrupted run did not save and report"
+fi
 check "unwritable log" 2 "$game" --headless --frames 1 --log /nonexistent-dir/log.txt
 
 # The data tool has its own script.
