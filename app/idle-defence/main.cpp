@@ -27,6 +27,8 @@ extern "C" void RequestStop(int) { stopRequested = 1; }
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = app::ParseRunnerOptions(args, error);
@@ -73,8 +75,6 @@ int main(int argc, char** argv) {
     const bool showProgress = isatty(STDERR_FILENO) != 0;
     auto lastShown = std::chrono::steady_clock::now();
     host::Scene& scene = session.Scene();
-    std::signal(SIGINT, RequestStop);
-    std::signal(SIGTERM, RequestStop);
     for (uint64_t f = 0; f < frames && !scene.QuitRequested() && !stopRequested; ++f) {
         session.Step(options->dt);
         if (showProgress) {
