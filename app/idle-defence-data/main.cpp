@@ -13,6 +13,7 @@
 #include "game/Data/GameTables.h"
 #include "game/Data/StatTable.h"
 #include "game/Data/TableJson.h"
+#include "app/common/GameSession.h"
 #include "game/Data/WaveTable.h"
 #include "host/Files.h"
 
@@ -41,7 +42,8 @@ const char* const kUsage =
     "  make-copy-of-last FILE   append a copy of the last record (wave and boss tables)\n"
     "\n"
     "Checking:\n"
-    "  validate [--content DIR] load every table of a content folder and report\n"
+    "  validate [--content DIR] load every table of a content folder (and, when it\n"
+    "                           has them, its templates and scene) and report\n"
     "                           each problem (default: " IDLE_DEFAULT_CONTENT
     ")\n"
     "\n"
@@ -166,13 +168,29 @@ int RunValidate(const std::vector<std::string>& args) {
                      Counted(errors.size(), "problem").c_str());
         return kError;
     }
+    // A folder with templates and a scene is built as the game would build
+    // it (without starting it), so that every template, reference and field
+    // is checked too.
+    namespace fs = std::filesystem;
+    const bool whole = fs::is_directory(fs::path(content) / "templates") && fs::exists(fs::path(content) / "scene.json");
+    if (whole) {
+        app::GameSession session;
+        app::SessionOptions options;
+        options.contentDir = content;
+        if (!session.Load(options, errors)) {
+            FailAll(errors);
+            std::fprintf(stderr, "%s: %s: %s\n", kProgram, content.c_str(),
+                         Counted(errors.size(), "problem").c_str());
+            return kError;
+        }
+    }
     std::size_t statRows = 0;
     for (const StatTable& s : tables.statTables) statRows += s.statDatas.size();
     std::printf(
-        "%s: content OK (%zu waves, %zu boss records, %zu enemies, %zu perks, %zu stat rows, %zu sounds)\n",
+        "%s: content OK (%zu waves, %zu boss records, %zu enemies, %zu perks, %zu stat rows, %zu sounds%s)\n",
         content.c_str(), tables.waveTable.waveDatas.size(), tables.bossTable.waveDatas.size(),
         tables.enemyTable.enemyDatas.size(), tables.perkTable.perkDatas.size(), statRows,
-        tables.soundTable.soundDataList.size());
+        tables.soundTable.soundDataList.size(), whole ? "; templates and scene too" : "; tables only");
     return kOk;
 }
 

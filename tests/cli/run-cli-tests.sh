@@ -57,6 +57,10 @@ json.dump(d, open(p, "w"))
 PY
 check "bad content" 2 "$game" --headless --content "$work/broken" --frames 1 --data-dir "$work/data"
 expect_in "bad content names file and field" "$work/err" "Enemy1.json: object(Enemy1).components[0](BasicEnemy).MaxHealth"
+check "validate finds the bad template" 2 "$tool" validate --content "$work/broken"
+expect_in "validate names it" "$work/err" "Enemy1.json: object(Enemy1).components[0](BasicEnemy).MaxHealth"
+check "validate the shipped content" 0 "$tool" validate --content "$content"
+expect_in "validate checks templates" "$work/out" "templates and scene too"
 rm -rf "$work/broken" && cp -r "$content" "$work/broken"
 printf 'not json' >"$work/broken/scene.json"
 check "scene not json" 2 "$game" --headless --content "$work/broken" --frames 1 --data-dir "$work/data"
