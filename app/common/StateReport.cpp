@@ -17,6 +17,19 @@ namespace app {
 
 using Game::Util::GetReference;
 
+namespace {
+
+size_t LiveEnemies() {
+    auto* enemies = GetReference::EnemyManager();
+    size_t alive = 0;
+    if (enemies)
+        for (auto& e : enemies->EnemyList())
+            if (e) ++alive;
+    return alive;
+}
+
+}  // namespace
+
 std::string StateReportJson() {
     nlohmann::ordered_json j;
     auto* vars = GetReference::OutGameVariables();
@@ -39,11 +52,7 @@ std::string StateReportJson() {
         for (auto& [type, level] : vars->CurrentPerks)
             if (type != Game::Data::PerkType::None) perks[Game::Data::NameOf(type)] = level;
     j["PerkLevels"] = perks;
-    size_t alive = 0;
-    if (enemies)
-        for (auto& e : enemies->EnemyList())
-            if (e) ++alive;
-    j["LiveEnemies"] = alive;
+    j["LiveEnemies"] = LiveEnemies();
     auto* checker = player ? player->Checker() : nullptr;
     j["DefenceLineCount"] = checker ? checker->EnemyCount() : 0;
     return j.dump(2) + "\n";
@@ -54,10 +63,7 @@ std::string StatusLine() {
     auto* enemies = GetReference::EnemyManager();
     auto* player = GetReference::PlayerManager();
     auto* checker = player ? player->Checker() : nullptr;
-    size_t alive = 0;
-    if (enemies)
-        for (auto& e : enemies->EnemyList())
-            if (e) ++alive;
+    size_t alive = LiveEnemies();
     char buf[200];
     std::snprintf(buf, sizeof buf, "wave %d  clock %5.1f/%.0f s  coins %.0f  gems %d  enemies %zu  at line %d/50",
                   enemies ? enemies->CurrentWave() : 0, enemies ? enemies->CurrTime() : 0.f,

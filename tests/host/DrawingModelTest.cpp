@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "host/Camera.h"
 #include "host/ComponentRegistry.h"
@@ -18,30 +15,15 @@
 #include "host/SortingLayers.h"
 #include "host/SpriteRenderer.h"
 #include "host/TextLabel.h"
+#include "tests/support/TempTemplates.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using host::Camera;
 using host::Vec2;
 using host::Vec3;
 
-// A folder of template files that is removed again after the test.
-class TempTemplates {
-public:
-    TempTemplates() {
-        static int counter = 0;
-        dir_ = fs::temp_directory_path() /
-               ("drawing-model-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::create_directories(dir_);
-    }
-    ~TempTemplates() { fs::remove_all(dir_); }
-    void Write(const std::string& name, const std::string& json) { std::ofstream(dir_ / (name + ".json")) << json; }
-    std::string Folder() const { return dir_.string(); }
-
-private:
-    fs::path dir_;
-};
+using testing_support::TempTemplates;
 
 struct Loaded {
     host::Scene scene;

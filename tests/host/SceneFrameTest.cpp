@@ -257,16 +257,19 @@ TEST(SceneFrameDelayedCall, CallsScheduledByDueCallsWaitForALaterFrame) {
     EXPECT_EQ(log, (Lines{"1 outer", "2 overdue", "2 inner"}));
 }
 
+// The ways an owner can end, for the tests of what it leaves pending.
+struct GoneOwner {
+    const char* what;
+    std::function<void(Probe& owner)> endOwner;
+};
+const GoneOwner kGoneOwners[] = {
+    {"its object destroyed", [](Probe& o) { o.Object().Destroy(); }},
+    {"its parent destroyed", [](Probe& o) { o.Object().Parent()->Destroy(); }},
+    {"the component removed", [](Probe& o) { o.Destroy(); }},
+};
+
 TEST(SceneFrameDelayedCall, CallOfAGoneOwnerNeverRuns) {
-    struct Case {
-        const char* what;
-        std::function<void(Probe& owner)> endOwner;
-    } cases[] = {
-        {"its object destroyed", [](Probe& o) { o.Object().Destroy(); }},
-        {"its parent destroyed", [](Probe& o) { o.Object().Parent()->Destroy(); }},
-        {"the component removed", [](Probe& o) { o.Destroy(); }},
-    };
-    for (const Case& c : cases) {
+    for (const GoneOwner& c : kGoneOwners) {
         int ownerCalls = 0, otherCalls = 0;
         host::Scene scene;
         auto& parent = scene.CreateObject("Parent");
@@ -386,15 +389,7 @@ TEST(SceneFrameRoutine, RoutineMayStopItsOwnersRoutinesFromInside) {
 }
 
 TEST(SceneFrameRoutine, RoutineOfAGoneOwnerNeverResumes) {
-    struct Case {
-        const char* what;
-        std::function<void(Probe& owner)> endOwner;
-    } cases[] = {
-        {"its object destroyed", [](Probe& o) { o.Object().Destroy(); }},
-        {"its parent destroyed", [](Probe& o) { o.Object().Parent()->Destroy(); }},
-        {"the component removed", [](Probe& o) { o.Destroy(); }},
-    };
-    for (const Case& c : cases) {
+    for (const GoneOwner& c : kGoneOwners) {
         int ticks = 0, released = 0;
         host::Scene scene;
         auto& parent = scene.CreateObject("Parent");

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <ostream>
@@ -17,10 +14,10 @@
 #include "host/ui/UILabel.h"
 #include "host/ui/UIPanel.h"
 #include "host/ui/UISlider.h"
+#include "tests/support/TempTemplates.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using host::UIButton;
 using host::UIPanel;
 
@@ -198,21 +195,7 @@ TEST(UIPanel, ShownIsThePanelsOwnFlagUnderAHiddenParent) {
 
 // --- loading ---
 
-class TempTemplates {
-public:
-    TempTemplates() {
-        static int counter = 0;
-        dir_ = fs::temp_directory_path() /
-               ("widget-model-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::create_directories(dir_);
-    }
-    ~TempTemplates() { fs::remove_all(dir_); }
-    void Write(const std::string& name, const std::string& json) { std::ofstream(dir_ / (name + ".json")) << json; }
-    std::string Folder() const { return dir_.string(); }
-
-private:
-    fs::path dir_;
-};
+using testing_support::TempTemplates;
 
 std::string Joined(const std::vector<std::string>& lines) {
     std::string all;
