@@ -481,13 +481,8 @@ void Scene::RunRoutines() {
                                           : routines_[i].wakeAt <= clock_ + kTimeEpsilon;
         if (!due) continue;
         RoutineEntry e = routines_[i];  // resuming may grow the vector
-        if (ResumeRoutine(e)) {
-            if (routines_[i].handle != e.handle) {
-                // Stopped by a nested call after it suspended: already destroyed.
-                continue;
-            }
-            Reschedule(e);
-        }
+        // A routine stopped while it ran comes back with no handle.
+        if (ResumeRoutine(e)) Reschedule(e);
         routines_[i] = e;
     }
     routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
