@@ -98,3 +98,65 @@ int64_t DateTime::WholeMinutesBetween(DateTime from, DateTime to) {
 }
 
 }  // namespace host
+
+namespace host {
+
+namespace {
+
+// Exactly `count` decimal digits at `at`.
+bool Digits(std::string_view t, size_t at, size_t count, int& out) {
+    if (at + count > t.size()) return false;
+    out = 0;
+    for (size_t i = at; i < at + count; ++i) {
+        if (t[i] < '0' || t[i] > '9') return false;
+        out = out * 10 + (t[i] - '0');
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<DateTime> DateTime::FromIso8601(std::string_view t) {
+    int year, month, day, hour = 0, minute = 0, second = 0;
+    if (!Digits(t, 0, 4, year) || t.size() < 10 || t[4] != '-' || !Digits(t, 5, 2, month) || t[7] != '-' ||
+        !Digits(t, 8, 2, day))
+        return std::nullopt;
+    size_t at = 10;
+    int64_t fraction = 0;  // in ticks
+    int64_t offsetSeconds = 0;
+    if (at < t.size()) {
+        if (t[at] != 'T' || !Digits(t, at + 1, 2, hour) || at + 3 >= t.size() || t[at + 3] != ':' ||
+            !Digits(t, at + 4, 2, minute) || at + 6 >= t.size() || t[at + 6] != ':' || !Digits(t, at + 7, 2, second))
+            return std::nullopt;
+        at += 9;
+        if (at < t.size() && (t[at] == '.' || t[at] == ',')) {
+            size_t digits = 0;
+            int64_t scale = 1'000'000;
+            for (++at; at < t.size() && t[at] >= '0' && t[at] <= '9'; ++at, ++digits) {
+                if (digits >= 7) return std::nullopt;
+                fraction += (t[at] - '0') * scale;
+                scale /= 10;
+            }
+            if (digits == 0) return std::nullopt;
+        }
+        if (at < t.size()) {
+            if (t[at] == 'Z') {
+                ++at;
+            } else if (t[at] == '+' || t[at] == '-') {
+                int oh, om;
+                if (!Digits(t, at + 1, 2, oh) || at + 3 >= t.size() || t[at + 3] != ':' || !Digits(t, at + 4, 2, om) ||
+                    oh > 23 || om > 59)
+                    return std::nullopt;
+                offsetSeconds = (t[at] == '+' ? 1 : -1) * (oh * 3600 + om * 60);
+                at += 6;
+            }
+        }
+        if (at != t.size()) return std::nullopt;
+    }
+    auto base = FromUtc(year, month, day, hour, minute, second);
+    if (!base) return std::nullopt;
+    // Local time minus the offset is UTC.
+    return base->Plus(Ticks(fraction - offsetSeconds * 10'000'000));
+}
+
+}  // namespace host

@@ -8,6 +8,7 @@
 #include <optional>
 #include <ratio>
 #include <string>
+#include <string_view>
 
 namespace host {
 
@@ -43,6 +44,12 @@ public:
     // "2024-03-05T07:08:09.123Z", or with "+02:00" instead of "Z" for a non-zero offset,
     // the fields then being the local ones.
     std::string ToIso8601(std::chrono::seconds offset = std::chrono::seconds{0}) const;
+
+    // Reads "2024-03-05T07:08:09Z", with optional fractions of a second (up to
+    // seven digits) and "Z", "+hh:mm" or "-hh:mm" for the offset from UTC; no
+    // offset means UTC. A date alone ("2024-03-05") is midnight UTC. Nothing for
+    // any other text or a date that does not exist.
+    static std::optional<DateTime> FromIso8601(std::string_view text);
 
     // The sum must stay within the 64-bit range (about 29,000 years either side of 1601).
     DateTime Plus(Ticks d) const { return DateTime(fileTime_ + d.count()); }

@@ -133,6 +133,36 @@ TEST(DateTime, Iso8601ShowsLocalFieldsAndTheOffset) {
     for (const Case& c : cases) EXPECT_EQ(c.t.ToIso8601(c.offset), c.iso);
 }
 
+TEST(DateTime, ReadsIso8601WithAnyOffsetAndRefusesEverythingElse) {
+    const DateTime t = *DateTime::FromUtc(2024, 3, 5, 7, 8, 9);
+    struct Good {
+        const char* text;
+        DateTime is;
+    } good[] = {
+        {"2024-03-05T07:08:09Z", t},
+        {"2024-03-05T07:08:09", t},
+        {"2024-03-05T09:08:09+02:00", t},
+        {"2024-03-05T02:38:09-04:30", t},
+        {"2024-03-05T07:08:09.5Z", t.Plus(500ms)},
+        {"2024-03-05T07:08:09.1234567Z", t.Plus(DateTime::Ticks(1234567))},
+        {"2024-03-05", *DateTime::FromUtc(2024, 3, 5)},
+        {"2024-02-29T00:00:00Z", *DateTime::FromUtc(2024, 2, 29)},
+    };
+    for (const Good& g : good) {
+        SCOPED_TRACE(g.text);
+        auto read = DateTime::FromIso8601(g.text);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->ToFileTime(), g.is.ToFileTime());
+    }
+    for (const char* bad : {"", "yesterday", "2024-3-5", "2024-03-05T7:08:09Z", "2024-03-05 07:08:09",
+                            "2023-02-29T00:00:00Z", "2024-13-01", "2024-03-05T24:00:00Z", "2024-03-05T07:08:09.Z",
+                            "2024-03-05T07:08:09.12345678Z", "2024-03-05T07:08:09+2", "2024-03-05T07:08:09Zjunk",
+                            "2024-03-05T07:08"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(DateTime::FromIso8601(bad));
+    }
+}
+
 TEST(DateTime, WholeMinutesBetweenRoundsTowardsZero) {
     const DateTime base = Utc(2024, 6, 1, 12, 0, 0);
     struct Case {

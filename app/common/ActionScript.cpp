@@ -1,0 +1,100 @@
+#include "app/common/ActionScript.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+#include "host/Files.h"
+
+namespace app {
+
+using Game::Data::PerkType;
+using Game::Data::StatType;
+
+namespace {
+
+// Every name of an enumeration, for a message that says what would be accepted.
+template <class E>
+std::string Names(E any) {
+    std::string out;
+    for (const auto& e : Game::Data::EnumEntries(any)) {
+        if constexpr (std::is_same_v<E, PerkType>)
+            if (e.value == PerkType::None) continue;
+        out += (out.empty() ? "" : ", ") + std::string(e.name);
+    }
+    return out;
+}
+
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+bool ParseTime(const std::string& word, double& out) {
+    const char* end = word.data() + word.size();
+    auto [ptr, ec] = std::from_chars(word.data(), end, out);
+    return ec == std::errc{} && ptr == end && std::isfinite(out) && out >= 0.0;
+}
+
+}  // namespace
+
+std::optional<std::vector<Action>> ActionScript::Parse(const std::string& text, const std::string& fileName,
+                                                       std::string& error) {
+    std::vector<Action> actions;
+    std::istringstream in(text);
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::string code = line.substr(0, line.find('#'));
+        const std::vector<std::string> w = Words(code);
+        if (w.empty()) continue;
+        auto fail = [&](const std::string& why) {
+            error = fileName + ":" + std::to_string(number) + ": " + why + " (the line reads '" + line + "')";
+            return std::nullopt;
+        };
+        Action a;
+        a.line = number;
+        a.text = code.substr(code.find_first_not_of(" \t"));
+        a.text.erase(a.text.find_last_not_of(" \t") + 1);
+        if (!ParseTime(w[0], a.time)) return fail("a line starts with its time in game seconds, 0 or more");
+        if (w.size() < 2) return fail("the time is followed by nothing to do");
+        const std::string& verb = w[1];
+        const size_t args = w.size() - 2;
+        if (verb == "buy-stat") {
+            a.kind = Action::Kind::BuyStat;
+            if (args != 1 || !Game::Data::TryParse(w[2], a.stat))
+                return fail("buy-stat takes one stat: " + Names(StatType{}));
+        } else if (verb == "buy-perk") {
+            a.kind = Action::Kind::BuyPerk;
+            if (args != 1 || !Game::Data::TryParse(w[2], a.perk) || a.perk == PerkType::None)
+                return fail("buy-perk takes one perk: " + Names(PerkType{}));
+        } else if (verb == "fast") {
+            a.kind = Action::Kind::Fast;
+            if (args != 0) return fail("fast takes nothing more");
+        } else if (verb == "sound") {
+            a.kind = Action::Kind::Sound;
+            if (args != 1 || (w[2] != "on" && w[2] != "off")) return fail("sound takes on or off");
+            a.on = w[2] == "on";
+        } else if (verb == "quit") {
+            a.kind = Action::Kind::Quit;
+            if (args != 0) return fail("quit takes nothing more");
+        } else {
+            return fail("unknown action '" + verb + "'; the actions are buy-stat, buy-perk, fast, sound and quit");
+        }
+        actions.push_back(std::move(a));
+    }
+    std::stable_sort(actions.begin(), actions.end(), [](const Action& a, const Action& b) { return a.time < b.time; });
+    return actions;
+}
+
+std::optional<std::vector<Action>> ActionScript::Load(const std::string& path, std::string& error) {
+    std::string text;
+    if (!host::Files::ReadAll(path, text, error)) return std::nullopt;
+    return Parse(text, path, error);
+}
+
+}  // namespace app

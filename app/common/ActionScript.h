@@ -1,0 +1,44 @@
+#pragma once
+// A text file of timed actions for the headless runner: one per line, game
+// seconds first, then what a player's hands would do.
+//
+//   # a comment; blank lines are ignored
+//   2.5  buy-stat AttackLevel
+//   10   buy-perk Penetrate
+//   12   fast            (the fast button: toggles)
+//   14   sound off       (the sound button, pressed only if the sound is on)
+//   20   quit
+//
+// Actions run in the order of their times; lines with the same time keep
+// their order in the file.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/Data/Enums.h"
+
+namespace app {
+
+struct Action {
+    enum class Kind { BuyStat, BuyPerk, Fast, Sound, Quit };
+    double time = 0.0;  // game seconds since the start
+    Kind kind = Kind::Quit;
+    Game::Data::StatType stat = Game::Data::StatType::AttackLevel;
+    Game::Data::PerkType perk = Game::Data::PerkType::None;
+    bool on = false;  // for Sound
+    int line = 0;     // in the file, from 1
+    std::string text;  // the line as written, for logs
+
+    bool operator==(const Action&) const = default;
+};
+
+class ActionScript {
+public:
+    // Nothing, with `error` naming the file, the line and what is wrong, for a
+    // malformed line; the actions in running order otherwise.
+    static std::optional<std::vector<Action>> Parse(const std::string& text, const std::string& fileName,
+                                                    std::string& error);
+    static std::optional<std::vector<Action>> Load(const std::string& path, std::string& error);
+};
+
+}  // namespace app

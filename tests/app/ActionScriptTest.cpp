@@ -1,0 +1,86 @@
+// The runner's action files: what each line means, and every way a line can be wrong.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/common/ActionScript.h"
+
+namespace {
+
+using app::Action;
+using app::ActionScript;
+using Game::Data::PerkType;
+using Game::Data::StatType;
+
+TEST(ActionScript, ReadsEveryActionInTimeOrderKeepingTheFileOrderOfTies) {
+    const std::string text =
+        "# a designer's script\n"
+        "\n"
+        "20 quit\n"
+        "2.5 buy-stat AttackLevel   # the first thing\n"
+        "10 buy-perk Penetrate\r\n"
+        "12 fast\n"
+        "12 sound off\n"
+        "  14\tsound on\n"
+        "0 buy-stat CriticalChanceLevel\n";
+    std::string error;
+    auto actions = ActionScript::Parse(text, "a.txt", error);
+    ASSERT_TRUE(actions) << error;
+    ASSERT_EQ(actions->size(), 7u);
+    const auto& a = *actions;
+    EXPECT_EQ(a[0].kind, Action::Kind::BuyStat);
+    EXPECT_EQ(a[0].stat, StatType::CriticalChanceLevel);
+    EXPECT_EQ(a[0].line, 9);
+    EXPECT_EQ(a[1].time, 2.5);
+    EXPECT_EQ(a[1].stat, StatType::AttackLevel);
+    EXPECT_EQ(a[1].text, "2.5 buy-stat AttackLevel");
+    EXPECT_EQ(a[2].kind, Action::Kind::BuyPerk);
+    EXPECT_EQ(a[2].perk, PerkType::Penetrate);
+    EXPECT_EQ(a[3].kind, Action::Kind::Fast);
+    EXPECT_EQ(a[4].kind, Action::Kind::Sound);
+    EXPECT_FALSE(a[4].on);
+    EXPECT_TRUE(a[5].on);
+    EXPECT_EQ(a[6].kind, Action::Kind::Quit);
+    EXPECT_EQ(a[6].time, 20.0);
+}
+
+TEST(ActionScript, AMalformedLineIsRefusedWithItsNumber) {
+    struct Case {
+        const char* line;
+        const char* says;
+    } cases[] = {
+        {"buy-stat AttackLevel", "starts with its time"},
+        {"-1 fast", "starts with its time"},
+        {"1e999 fast", "starts with its time"},
+        {"nan fast", "starts with its time"},
+        {"3s fast", "starts with its time"},
+        {"3", "followed by nothing"},
+        {"3 buy-stat", "buy-stat takes one stat: AttackLevel, RangeLevel"},
+        {"3 buy-stat Attack", "buy-stat takes one stat"},
+        {"3 buy-stat attacklevel", "buy-stat takes one stat"},
+        {"3 buy-stat AttackLevel RangeLevel", "buy-stat takes one stat"},
+        {"3 buy-perk None", "buy-perk takes one perk: MutipleBullet"},
+        {"3 buy-perk Ricochet", "buy-perk takes one perk"},
+        {"3 sound", "sound takes on or off"},
+        {"3 sound loud", "sound takes on or off"},
+        {"3 fast please", "fast takes nothing more"},
+        {"3 quit now", "quit takes nothing more"},
+        {"3 jump", "unknown action 'jump'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string error;
+        auto actions = ActionScript::Parse(std::string("1 fast\n# fine so far\n") + c.line + "\n4 quit\n", "s.txt", error);
+        EXPECT_FALSE(actions);
+        EXPECT_EQ(error.rfind("s.txt:3: ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+}
+
+TEST(ActionScript, AMissingFileIsAnError) {
+    std::string error;
+    EXPECT_FALSE(ActionScript::Load("/nonexistent/actions.txt", error));
+    EXPECT_NE(error.find("/nonexistent/actions.txt"), std::string::npos) << error;
+}
+
+}  // namespace
