@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "game/Core/DataManager.h"
+#include "game/Core/GameTrace.h"
 #include "game/OutGame/OutGameVariables.h"
 #include "game/OutGame/Save/JsonDateTime.h"
 #include "game/OutGame/Save/SaveEnvironment.h"
@@ -106,6 +107,7 @@ void SaveManager::Save() {
     // The state is fixed here; the writer only puts the text on disk.
     writer.Submit(Texts(data));
     Log("Save Success: " + SaveDataFile());
+    if (auto* trace = scene.TryService<GameTrace>()) trace->SaveWritten(SaveDataFile());
 }
 
 void SaveManager::Flush() {
@@ -326,6 +328,7 @@ double SaveManager::CalculateCoin(double befCoin, DateTime befTime, int WaveNum)
         ui->timeSpan = timeSpan;
         ui->offlineCoin = offlineCoin;
     }
+    if (auto* trace = scene.TryService<GameTrace>()) trace->OfflineReward(timeSpan, perMinute, offlineCoin);
     return Util::Amount::Sum(offlineCoin, befCoin);
 }
 

@@ -1,0 +1,87 @@
+#include "game/Core/GameTrace.h"
+
+#include <charconv>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "host/Scene.h"
+
+namespace Game {
+
+namespace {
+
+std::string Text(std::string_view s) {
+    return nlohmann::json(std::string(s)).dump();
+}
+
+// The shortest text that reads back as the same number; JSON has no NaN or infinity.
+std::string Number(double v) {
+    if (!std::isfinite(v)) return "null";
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc{} ? std::string(buf, end) : "null";
+}
+
+std::string Wave(int wave) {
+    return "\"wave\":" + std::to_string(wave) + ",\"shown\":" + std::to_string(static_cast<long long>(wave) + 1);
+}
+
+}  // namespace
+
+void GameTrace::Emit(std::string_view event, const std::string& fields) {
+    if (!sink_) return;
+    std::string line = "{\"frame\":" + std::to_string(scene_.FrameCount()) + ",\"time\":" + Number(scene_.Time()) +
+                       ",\"event\":" + Text(event);
+    if (!fields.empty()) line += "," + fields;
+    line += "}";
+    sink_(line);
+}
+
+void GameTrace::WaveStarted(int wave) {
+    if (On()) Emit("wave-started", Wave(wave));
+}
+
+void GameTrace::WaveCleared(int wave) {
+    if (On()) Emit("wave-cleared", Wave(wave));
+}
+
+void GameTrace::WaveLost(int wave) {
+    if (On()) Emit("wave-lost", Wave(wave));
+}
+
+void GameTrace::EnemySpawned(std::string_view name, std::string_view type, float health) {
+    if (On()) Emit("enemy-spawned", "\"enemy\":" + Text(name) + ",\"type\":" + Text(type) + ",\"health\":" + Number(health));
+}
+
+void GameTrace::Hit(std::string_view enemy, float damage, bool critical, std::string_view option) {
+    if (On())
+        Emit("hit", "\"enemy\":" + Text(enemy) + ",\"damage\":" + Number(damage) +
+                        ",\"critical\":" + (critical ? "true" : "false") + ",\"option\":" + Text(option));
+}
+
+void GameTrace::Killed(std::string_view enemy, std::string_view how, double reward) {
+    if (On()) Emit("enemy-killed", "\"enemy\":" + Text(enemy) + ",\"how\":" + Text(how) + ",\"reward\":" + Number(reward));
+}
+
+void GameTrace::Purchase(std::string_view kind, std::string_view what, int level, double price,
+                         std::string_view reason) {
+    if (!On()) return;
+    std::string f = "\"kind\":" + Text(kind) + ",\"what\":" + Text(what) + ",\"level\":" + std::to_string(level) +
+                    ",\"price\":" + Number(price);
+    if (reason.empty())
+        Emit("purchase-made", f);
+    else
+        Emit("purchase-refused", f + ",\"reason\":" + Text(reason));
+}
+
+void GameTrace::OfflineReward(int minutes, double perMinute, double coins) {
+    if (On())
+        Emit("offline-reward", "\"minutes\":" + std::to_string(minutes) + ",\"perMinute\":" + Number(perMinute) +
+                                   ",\"coins\":" + Number(coins));
+}
+
+void GameTrace::SaveWritten(std::string_view path) {
+    if (On()) Emit("save-written", "\"path\":" + Text(path));
+}
+
+}  // namespace Game

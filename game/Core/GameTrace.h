@@ -1,0 +1,50 @@
+#pragma once
+// A designer's and a test's view of a run: one JSON object per game event
+// (waves, spawns, hits, kills, purchases, the offline reward, saves), each
+// with the frame number and the game time. Off unless something listens, and
+// then the only cost on the game's side is building the line.
+//
+// A scene service: game code reaches it with Scene::TryService<GameTrace>()
+// and writes nothing when there is none or no sink is set.
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace host {
+class Scene;
+}
+
+namespace Game {
+
+class GameTrace {
+public:
+    explicit GameTrace(host::Scene& scene) : scene_(scene) {}
+
+    // Gets each event as one line of JSON text, without the line break.
+    void SetSink(std::function<void(const std::string&)> sink) { sink_ = std::move(sink); }
+    bool On() const { return static_cast<bool>(sink_); }
+
+    // Shown from 1, as the player reads them; "wave" is the zero-based number.
+    void WaveStarted(int wave);
+    void WaveCleared(int wave);
+    void WaveLost(int wave);
+    void EnemySpawned(std::string_view name, std::string_view type, float health);
+    // `option`: the bullet option behind the hit ("bullet", "ricochet", "penetrate",
+    // "electric", "bleeding", "instant-kill").
+    void Hit(std::string_view enemy, float damage, bool critical, std::string_view option);
+    // `how`: "bullet", "bleeding", "electric", "instant-kill", "wave-clear"...
+    void Killed(std::string_view enemy, std::string_view how, double reward);
+    // `what` names the stat or perk; `reason` is empty for a purchase made.
+    void Purchase(std::string_view kind, std::string_view what, int level, double price, std::string_view reason);
+    void OfflineReward(int minutes, double perMinute, double coins);
+    void SaveWritten(std::string_view path);
+
+    // Any other event: `fields` is the inside of a JSON object ("\"a\":1,\"b\":2"), or empty.
+    void Emit(std::string_view event, const std::string& fields);
+
+private:
+    host::Scene& scene_;
+    std::function<void(const std::string&)> sink_;
+};
+
+}  // namespace Game
