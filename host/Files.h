@@ -45,8 +45,10 @@ public:
     //
     // The temporary is ".NAME.tmp-XXXXXX" next to the file it replaces, where
     // NAME is that file's name and XXXXXX six letters and digits. A writer
-    // holds an exclusive lock (flock) on it from creation to rename; a run that
-    // was killed leaves it behind unlocked, for RemoveStaleTemporaries.
+    // holds an exclusive lock (flock) on it while it writes and syncs it; a run
+    // that was killed leaves it behind unlocked, for RemoveStaleTemporaries. (A
+    // clean-up in the moment between the close and the rename makes that write
+    // fail with a message, the old file intact.)
     static bool WriteAtomic(const std::string& path, const std::string& contents, std::string& error);
     // Whether WriteAtomic could write `path` now, told before a long run rather
     // than after it: the target is not a folder or another kind it refuses,
