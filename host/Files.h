@@ -27,12 +27,49 @@ public:
     static bool CreateDirectories(const std::string& path, std::string& error);
     // `out` is only replaced on success.
     static bool ReadAll(const std::string& path, std::string& out, std::string& error);
-    // Replaces `path` with `contents` through a temporary file in the same folder
-    // that is synced and renamed over it. A false return before the rename leaves
-    // the old file untouched and no temporary behind. The one failure after the
-    // rename is syncing the folder; the new contents are then in place but might
-    // not survive a power cut, and the message says so.
+    // Replaces `path` with `contents`, according to what `path` is:
+    //  - a regular file or a new name: through a temporary file in the same
+    //    folder that is synced and renamed over it, keeping the permissions of
+    //    the file it replaces (a new file is private, 0600). A false return
+    //    before the rename leaves the old file untouched and no temporary
+    //    behind. The one failure after the rename is syncing the folder; the
+    //    new contents are then in place but might not survive a power cut, and
+    //    the message says so.
+    //  - a symbolic link: written through; the link stays and the file it
+    //    leads to (made when missing) is replaced as above.
+    //  - a character device or a pipe (/dev/null, a terminal, a FIFO): opened
+    //    and written into, never renamed over; a pipe that no one reads is an
+    //    error, never a wait, and a reader that goes away is an error, never a
+    //    killed process.
+    //  - a folder, a block device or a socket: refused.
+    //
+    // The temporary is ".NAME.tmp-XXXXXX" next to the file it replaces, where
+    // NAME is that file's name and XXXXXX six letters and digits. A writer
+    // holds an exclusive lock (flock) on it while it writes and syncs it; a run
+    // that was killed leaves it behind unlocked, for RemoveStaleTemporaries. (A
+    // clean-up in the moment between the close and the rename makes that write
+    // fail with a message, the old file intact.)
     static bool WriteAtomic(const std::string& path, const std::string& contents, std::string& error);
+    // Whether WriteAtomic could write `path` now, told before a long run rather
+    // than after it: the target is not a folder or another kind it refuses,
+    // and the folder a new file would go into exists and takes new files.
+    static bool CheckWritable(const std::string& path, std::string& error);
+    // Removes the temporaries that killed writes of `path` left behind: the
+    // regular files of the name pattern above in its folder that no writer
+    // holds. Returns how many went; -1 with `error` set when the folder cannot
+    // be read or one of them cannot be removed (the others are still removed).
+    // A folder that does not exist holds none.
+    static int RemoveStaleTemporaries(const std::string& path, std::string& error);
+    static int RemoveStaleTemporaries(const std::string& path);
+
+    // A file to write a stream into, such as the log, of the same kinds
+    // WriteAtomic accepts: a regular file is created or emptied, a link is
+    // followed, a device or pipe is opened as it is. Returns the descriptor
+    // (the caller closes it), or -1 with `error` set.
+    static int OpenForWriting(const std::string& path, std::string& error);
+    // Writes every byte of `data` to `fd`, which was opened from `path` (named
+    // in the message). A pipe whose reader went away gives false, not SIGPIPE.
+    static bool WriteAll(int fd, const std::string& data, const std::string& path, std::string& error);
 
 private:
     std::string dataDirectory_;

@@ -1,19 +1,33 @@
 #include "host/Log.h"
 
-#include <cerrno>
-#include <cstring>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "host/Files.h"
 
 namespace host {
 
-Log::~Log() {
-    if (file_) std::fclose(file_);
+Log::~Log() { CloseFile(); }
+
+void Log::CloseFile() {
+    if (fileFd_ >= 0) ::close(fileFd_);
+    fileFd_ = -1;
 }
 
 void Log::Write(std::string line) {
     if (echoStderr_) std::fprintf(stderr, "%s\n", line.c_str());
-    if (file_) {
-        std::fprintf(file_, "%s\n", line.c_str());
-        std::fflush(file_);
+    if (fileFd_ >= 0) {
+        std::string error;
+        line.push_back('\n');
+        if (!Files::WriteAll(fileFd_, line, filePath_, error)) {
+            // Said once: a full disk would otherwise repeat it for every line.
+            // Later lines are not tried, so the file ends cleanly at a whole line.
+            fileError_ = "log: " + error + "; the log goes on without that file";
+            std::fprintf(stderr, "%s\n", fileError_.c_str());
+            CloseFile();
+        }
+        line.pop_back();
     }
     if (memoryLimit_ != 0 && lines_.size() >= memoryLimit_) {
         // Drop the older half at once so that writing stays cheap.
@@ -25,13 +39,12 @@ void Log::Write(std::string line) {
 }
 
 bool Log::EchoToFile(const std::string& path, std::string& error) {
-    std::FILE* f = std::fopen(path.c_str(), "w");
-    if (!f) {
-        error = "cannot open log file '" + path + "': " + std::strerror(errno);
-        return false;
-    }
-    if (file_) std::fclose(file_);
-    file_ = f;
+    int fd = Files::OpenForWriting(path, error);
+    if (fd < 0) return false;
+    CloseFile();
+    fileFd_ = fd;
+    filePath_ = path;
+    fileError_.clear();
     return true;
 }
 

@@ -28,6 +28,14 @@ public:
     host::Scene& Scene() { return *scene_; }
     const host::ContentLoader& Loader() const { return *loader_; }
     void Step(float dt) { scene_->Step(dt); }
+    // Runs the start of every object without advancing time, so that a run
+    // that ends before its first frame still has the game as it loaded: the
+    // out-game root applies the save at its start, not as it wakes. The host
+    // gives this as a frame of zero length, in which contacts, delayed calls
+    // and routines wait. Does nothing once a frame has run.
+    void StartUp() {
+        if (scene_->FrameCount() == 0) scene_->Step(0.f);
+    }
 
 private:
     host::ComponentRegistry registry_;

@@ -4,12 +4,17 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "host/Files.h"
+
 namespace app {
 
 namespace {
 
 bool ParseU64(const std::string& s, uint64_t& out) {
-    if (s.empty() || s[0] == '-' || s[0] == '+') return false;
+    // strtoull alone would take leading blanks and signs ("-1" as the largest number).
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
     char* end = nullptr;
     errno = 0;
     unsigned long long v = std::strtoull(s.c_str(), &end, 10);
@@ -36,17 +41,21 @@ std::string RunnerUsage() {
            "  --content DIR       content folder (default: the shipped content)\n"
            "  --data-dir DIR      where saves go (default: the private data folder)\n"
            "  --seed N            seed of the random source (default 1)\n"
-           "  --dt SECONDS        fixed frame time (default 1/60)\n"
-           "  --frames N          run N frames, then quit\n"
+           "  --dt SECONDS        fixed frame time, at most 1 (default 1/60)\n"
+           "  --frames N          run N frames, then quit (0: start up only)\n"
            "  --seconds S         run S seconds of game time, then quit (default 600)\n"
            "  --log FILE          write the debug log to FILE\n"
            "  --state FILE        at exit, write the game state as JSON to FILE\n"
            "  --speed 1|2         start at normal speed or in fast mode (default 1)\n"
-           "  --help, --version\n";
+           "  --help, --version\n"
+           "Ctrl-C or SIGTERM ends the run after the current frame, saving as on any quit;\n"
+           "a second one ends it at once.\n";
 }
 
 std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& args, std::string& error) {
     RunnerOptions o;
+    // As typed, for the messages about the run's length.
+    std::string dtText = "1/60", secondsText;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -57,6 +66,15 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
             out = args[++i];
             return true;
         };
+        // An empty path would quietly mean the default (or the working folder).
+        auto pathValue = [&](std::string& out, const char* what) {
+            if (!value(out)) return false;
+            if (out.empty()) {
+                error = a + " needs " + what + ", not an empty value";
+                return false;
+            }
+            return true;
+        };
         std::string v;
         if (a == "--headless") {
             o.headless = true;
@@ -65,13 +83,13 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
         } else if (a == "--version") {
             o.version = true;
         } else if (a == "--content") {
-            if (!value(o.contentDir)) return std::nullopt;
+            if (!pathValue(o.contentDir, "a folder")) return std::nullopt;
         } else if (a == "--data-dir") {
-            if (!value(o.dataDir)) return std::nullopt;
+            if (!pathValue(o.dataDir, "a folder")) return std::nullopt;
         } else if (a == "--log") {
-            if (!value(o.logFile)) return std::nullopt;
+            if (!pathValue(o.logFile, "a file name")) return std::nullopt;
         } else if (a == "--state") {
-            if (!value(o.stateFile)) return std::nullopt;
+            if (!pathValue(o.stateFile, "a file name")) return std::nullopt;
         } else if (a == "--speed") {
             if (!value(v)) return std::nullopt;
             if (v != "1" && v != "2") {
@@ -92,12 +110,25 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
                 error = "--dt takes seconds between 0 and 1, not '" + v + "'";
                 return std::nullopt;
             }
-            o.dt = static_cast<float>(d);
+            // The frame runs on a float: one that comes out as zero (or too
+            // small for full precision) would stop the clock.
+            const float f = static_cast<float>(d);
+            if (!std::isnormal(f)) {
+                error = "--dt '" + v + "' is too short to be a frame time";
+                return std::nullopt;
+            }
+            o.dt = f;
+            dtText = v;
         } else if (a == "--frames") {
             if (!value(v)) return std::nullopt;
             uint64_t n;
             if (!ParseU64(v, n)) {
                 error = "--frames takes a whole number, not '" + v + "'";
+                return std::nullopt;
+            }
+            if (n > kMaxRunFrames) {
+                error = "--frames " + v + " is more than the " + std::to_string(kMaxRunFrames) +
+                        " frames a run may have";
                 return std::nullopt;
             }
             o.frames = n;
@@ -109,6 +140,7 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
                 return std::nullopt;
             }
             o.seconds = d;
+            secondsText = v;
         } else {
             error = "unknown option '" + a + "'";
             return std::nullopt;
@@ -118,7 +150,37 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
         error = "--frames and --seconds cannot be used together";
         return std::nullopt;
     }
+    if (o.frames) {
+        o.runFrames = *o.frames;
+        return o;
+    }
+    // Checked as a double before any conversion: a count beyond the limit would
+    // not fit (or would wrap) as a whole number.
+    const double frames = std::round(o.seconds.value_or(kDefaultRunSeconds) / static_cast<double>(o.dt));
+    const std::string length = (o.seconds ? "--seconds " + secondsText : "the default run") + " at --dt " + dtText;
+    if (!(frames <= static_cast<double>(kMaxRunFrames))) {
+        error = length + " makes more than the " + std::to_string(kMaxRunFrames) + " frames a run may have";
+        return std::nullopt;
+    }
+    if (frames < 1.0) {
+        error = length + " is shorter than one frame";
+        return std::nullopt;
+    }
+    o.runFrames = static_cast<uint64_t>(frames);
     return o;
+}
+
+bool CheckRunnerTargets(const RunnerOptions& options, std::string& error) {
+    if (!options.stateFile.empty() && !host::Files::CheckWritable(options.stateFile, error)) {
+        error = "--state: " + error;
+        return false;
+    }
+    if (!options.dataDir.empty() && host::Files::Exists(options.dataDir) &&
+        !host::Files::IsDirectory(options.dataDir)) {
+        error = "--data-dir '" + options.dataDir + "' is a file, not a folder";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace app

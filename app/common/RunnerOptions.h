@@ -7,6 +7,12 @@
 
 namespace app {
 
+// More frames than a headless run could finish in days (at the default frame
+// time, over five years of game time); a count beyond it is a typing error.
+inline constexpr uint64_t kMaxRunFrames = 10'000'000'000ULL;
+// Game time of a run given neither --frames nor --seconds.
+inline constexpr double kDefaultRunSeconds = 600.0;
+
 struct RunnerOptions {
     bool headless = false;
     bool help = false;
@@ -20,10 +26,17 @@ struct RunnerOptions {
     float dt = 1.f / 60.f;
     std::optional<uint64_t> frames;
     std::optional<double> seconds;
+    // The frames the run steps: --frames, or --seconds (or the default) in
+    // frames of --dt, rounded to the nearest.
+    uint64_t runFrames = 0;
 };
 
-// Parses argv; on a bad flag returns nothing and sets `error`.
+// Parses argv; on a bad flag returns nothing and sets `error`, naming the flag.
 std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& args, std::string& error);
+// The checks of the file system that would otherwise fail only after the
+// whole run: the state file can be written (its folder exists, it is not a
+// folder), the data folder is not a file. False with `error` naming the flag.
+bool CheckRunnerTargets(const RunnerOptions& options, std::string& error);
 std::string RunnerUsage();
 
 }  // namespace app

@@ -2,8 +2,6 @@
 // from content and stepped with a fixed frame time.
 #include <unistd.h>
 
-#include <csignal>
-
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -13,22 +11,15 @@
 #include "app/common/GameSession.h"
 #include "app/common/RunnerOptions.h"
 #include "app/common/StateReport.h"
+#include "app/common/StopSignals.h"
 #include "game/Core/GameManager.h"
 #include "game/OutGame/OutGameManager.h"
 #include "host/Log.h"
 
-namespace {
-
-// Ctrl-C or a stop request ends the run the normal way, so the game saves
-// on its way out like any quit.
-volatile std::sig_atomic_t stopRequested = 0;
-extern "C" void RequestStop(int) { stopRequested = 1; }
-
-}  // namespace
-
 int main(int argc, char** argv) {
-    std::signal(SIGINT, RequestStop);
-    std::signal(SIGTERM, RequestStop);
+    // Before the content loads: a stop asked for while it loads still ends
+    // the run the normal way, with a save.
+    app::StopSignals::Install();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = app::ParseRunnerOptions(args, error);
@@ -44,6 +35,11 @@ int main(int argc, char** argv) {
         std::cout << "idle-defence " << IDLE_VERSION << "\n";
         return 0;
     }
+    // Told now, not after a run of hours.
+    if (!app::CheckRunnerTargets(*options, error)) {
+        std::cerr << "idle-defence: " << error << "\n";
+        return 2;
+    }
     if (!options->headless) std::cerr << "idle-defence: this build has no window yet; running headless\n";
 
     app::SessionOptions so;
@@ -55,7 +51,7 @@ int main(int argc, char** argv) {
     so.log = std::make_shared<host::Log>();
     so.log->SetMemoryLimit(10000);
     if (!options->logFile.empty() && !so.log->EchoToFile(options->logFile, error)) {
-        std::cerr << "idle-defence: " << error << "\n";
+        std::cerr << "idle-defence: --log: " << error << "\n";
         return 2;
     }
 
@@ -69,13 +65,13 @@ int main(int argc, char** argv) {
 
     if (options->speed != 1.f)
         if (auto* gm = Game::GameManager::Instance()) gm->ToggleFast();
+    session.StartUp();
 
-    const uint64_t frames = options->frames ? *options->frames
-                                            : static_cast<uint64_t>(options->seconds.value_or(600.0) / options->dt + 0.5);
+    const uint64_t frames = options->runFrames;
     const bool showProgress = isatty(STDERR_FILENO) != 0;
     auto lastShown = std::chrono::steady_clock::now();
     host::Scene& scene = session.Scene();
-    for (uint64_t f = 0; f < frames && !scene.QuitRequested() && !stopRequested; ++f) {
+    for (uint64_t f = 0; f < frames && !scene.QuitRequested() && !app::StopSignals::Requested(); ++f) {
         session.Step(options->dt);
         if (showProgress) {
             auto now = std::chrono::steady_clock::now();
@@ -89,7 +85,7 @@ int main(int argc, char** argv) {
     if (showProgress) std::fprintf(stderr, "\n");
     if (auto* out = Game::OutGame::OutGameManager::Instance()) out->OnApplicationQuit();
     if (!options->stateFile.empty() && !app::WriteStateReport(options->stateFile, error)) {
-        std::cerr << "idle-defence: " << error << "\n";
+        std::cerr << "idle-defence: --state: " << error << "\n";
         return 2;
     }
     return 0;

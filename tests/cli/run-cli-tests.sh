@@ -36,6 +36,47 @@ expect_in() {  # expect_in NAME FILE TEXT
   fi
 }
 
+verdict() {  # verdict NAME COMMAND...: the command's success is the check's
+  local name=$1
+  shift
+  if "$@"; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "FAIL: $name"
+  fi
+}
+
+# Reads a pipe in the background into OUT until its writer closes it, and
+# makes READY once it holds the pipe open, so that a writer never finds the
+# pipe without a reader.
+read_pipe() {  # read_pipe FIFO OUT READY
+  python3 - "$1" "$2" "$3" <<'PY' &
+import os, sys, time
+fifo, out, ready = sys.argv[1:4]
+fd = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
+open(ready, "w").close()
+data, started, deadline = b"", False, time.time() + 120
+while time.time() < deadline:
+    try:
+        chunk = os.read(fd, 65536)
+    except BlockingIOError:  # a writer is there, with nothing written yet
+        started = True
+        time.sleep(0.01)
+        continue
+    if chunk:
+        data, started = data + chunk, True
+    elif started:
+        break  # the writer has closed it
+    else:
+        time.sleep(0.01)  # no writer yet
+open(out, "wb").write(data)
+PY
+  while [ ! -e "$3" ]; do sleep 0.05; done
+}
+
+is_json() { python3 -c 'import json, sys; json.load(open(sys.argv[1]))' "$1" 2>/dev/null; }
+
 check "help" 0 "$game" --help
 expect_in "help lists --seed" "$work/out" "--seed"
 check "version" 0 "$game" --version
@@ -45,6 +86,43 @@ check "malformed seed" 2 "$game" --headless --seed abc
 check "negative frame time" 2 "$game" --headless --dt -1
 check "frames and seconds" 2 "$game" --headless --frames 1 --seconds 1
 check "missing value" 2 "$game" --headless --content
+
+# Bad values are refused at start with exit 2 and a message naming the flag,
+# before anything has run: no data folder appears.
+printf 'x' >"$work/afile"
+mkfifo "$work/lonely-pipe"
+while IFS='|' read -r name flag args; do
+  eval "set -- $args"
+  rm -rf "$work/bad-data"
+  check "refused: $name" 2 timeout 60 "$game" --headless --content "$content" --data-dir "$work/bad-data" "$@"
+  expect_in "refused: $name names $flag" "$work/err" "$flag"
+  verdict "refused: $name: nothing ran first" test ! -e "$work/bad-data"
+done <<'CASES'
+a run too long to count|--seconds 1e300|--seconds 1e300 --dt 1
+endless seconds|--seconds|--seconds inf
+seconds not a number|--seconds|--seconds nan
+negative seconds|--seconds|--seconds -5
+less than one frame|--seconds 0.4|--seconds 0.4 --dt 1
+frames beyond the limit|--frames|--frames 18446744073709551615
+frames that overflow|--frames|--frames 99999999999999999999999
+negative frames|--frames|--frames -1
+a frame time that is zero as a float|--dt|--dt 1e-50
+a zero frame time|--dt|--dt 0
+a frame time not a number|--dt|--dt nan
+a frame time over a second|--dt|--dt 2
+a default run of too many frames|--dt 1e-9|--dt 1e-9
+an empty content folder|--content|--content ''
+an empty data folder|--data-dir|--data-dir ''
+an empty log|--log|--log ''
+an empty state file|--state|--state ''
+state into a folder|--state|--state "$work"
+state into a missing folder|--state|--state "$work/missing/state.json"
+state under a file|--state|--state "$work/afile/state.json"
+a data folder that is a file|--data-dir|--data-dir "$work/afile"
+a log into a folder|--log|--log "$work"
+a log into a pipe no one reads|--log|--log "$work/lonely-pipe"
+CASES
+verdict "the lonely pipe is still a pipe" test -p "$work/lonely-pipe"
 
 # Broken content: every error names the file and the field, exit 2, no crash.
 cp -r "$content" "$work/broken"
@@ -106,7 +184,78 @@ if wait "$pid" && [ -s "$work/stopped.json" ] && tail -n 1 "$work/log6" | grep -
 else
   failed=$((failed + 1)); echo "FAIL: an interrupted run did not save and report"
 fi
+# SIGTERM ends a long run within moments, once the frame under way is done;
+# the game saves and reports on its way out.
+"$game" --headless --content "$content" --seconds 100000 --data-dir "$work/data10" \
+  --state "$work/term.json" --log "$work/log10" >/dev/null 2>"$work/term.err" &
+pid=$!
+for _ in $(seq 200); do grep -qF "Init UIManager" "$work/log10" 2>/dev/null && break; sleep 0.05; done
+sleep 0.5  # well into the frames
+t0=$(date +%s%N)
+kill -TERM "$pid"
+wait "$pid"
+rc=$?
+elapsed_ms=$((($(date +%s%N) - t0) / 1000000))
+verdict "SIGTERM: exit 0 (got $rc)" test "$rc" -eq 0
+verdict "SIGTERM: ended within 5 s (took $elapsed_ms ms)" test "$elapsed_ms" -lt 5000
+verdict "SIGTERM: the state is written" is_json "$work/term.json"
+if python3 - "$work/term.json" <<'PY'
+import json, sys
+s = json.load(open(sys.argv[1]))
+assert s["WaveTime"] > 0, s  # the frames had run
+PY
+then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: SIGTERM: the state is not of a run"; fi
+verdict "SIGTERM: the game saved last" sh -c 'tail -n 1 "$1" | grep -q "Save Success"' _ "$work/log10"
+verdict "SIGTERM: a save file is there" sh -c 'ls "$1" | grep -qv "^\."' _ "$work/data10/saves"
+
+# A run that ends before its first frame reports the game as it loaded (and
+# saves it unchanged), not the zeros of a game that never started.
+check "a run that makes a save" 0 "$game" --headless --content "$content" --seconds 30 \
+  --data-dir "$work/data11" --state "$work/after30.json"
+check "no frame at all" 0 "$game" --headless --content "$content" --frames 0 \
+  --data-dir "$work/data11" --state "$work/frames0.json"
+if python3 - "$work/after30.json" "$work/frames0.json" <<'PY'
+import json, sys
+ran, loaded = (json.load(open(p)) for p in sys.argv[1:3])
+assert ran["Coin"] > 0 and ran["WaveTime"] > 0, ran
+for key in ("Gem", "WaveNum", "ClearedWave", "CurrentWave", "StatLevels", "PerkLevels"):
+    assert loaded[key] == ran[key], (key, ran, loaded)
+assert loaded["Coin"] >= ran["Coin"], (ran, loaded)  # plus any offline reward
+assert loaded["WaveTime"] == 0, loaded  # the wave set up, no time gone by
+PY
+then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: --frames 0 does not report the loaded game"; cat "$work/frames0.json"; fi
+
+# Devices and pipes are written into, links written through; none is replaced.
+mkfifo "$work/state-pipe"
+ln -s state-pipe "$work/state-link"
+read_pipe "$work/state-pipe" "$work/from-pipe" "$work/pipe-ready"
+check "state into a pipe through a link" 0 timeout 60 "$game" --headless --content "$content" --frames 10 \
+  --data-dir "$work/data12" --state "$work/state-link"
+wait
+verdict "the pipe carried the state" is_json "$work/from-pipe"
+verdict "the pipe is still a pipe" test -p "$work/state-pipe"
+verdict "the link is still a link" test -L "$work/state-link"
+# A node of our own for the null device, so that no fault can touch the system's.
+if mknod "$work/null" c 1 3 2>/dev/null && : >"$work/null" 2>/dev/null; then
+  ln -s null "$work/null-link"
+  check "state and log into a device" 0 "$game" --headless --content "$content" --frames 10 \
+    --data-dir "$work/data13" --state "$work/null-link" --log "$work/null"
+  verdict "the device is still a device" test -c "$work/null"
+  verdict "the link to it is still a link" test -L "$work/null-link"
+fi
+# A log that cannot be written is said once, and the run goes on.
+check "log to a full disk" 0 "$game" --headless --content "$content" --frames 10 \
+  --data-dir "$work/data14" --log /dev/full --state "$work/full.json"
+verdict "the full log is said once" test "$(grep -c "'/dev/full'" "$work/err")" -eq 1
+expect_in "the full log says why" "$work/err" "No space left on device"
+verdict "the run went on to its state" is_json "$work/full.json"
+verdict "/dev/null is still a device" test -c /dev/null
+verdict "/dev/full is still a device" test -c /dev/full
+
 check "unwritable log" 2 "$game" --headless --frames 1 --log /nonexistent-dir/log.txt
+
+# Every write of a finished run was completed: no temporary is left behind.
+verdict "no temporaries left" test -z "$(find "$work" -name '.*.tmp-*' -print)"
 
 # The data tool has its own script.
 if [ -x "$here/data-tool-tests.sh" ]; then

@@ -1,0 +1,112 @@
+#include "app/common/RunnerOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using app::ParseRunnerOptions;
+
+TEST(RunnerOptions, TheRunLengthComesFromFramesOrSecondsOverTheFrameTime) {
+    struct Case {
+        std::vector<std::string> args;
+        uint64_t frames;
+    };
+    const Case cases[] = {
+        {{}, 36'000},  // the default 600 s at 1/60
+        {{"--frames", "0"}, 0},
+        {{"--frames", "7"}, 7},
+        {{"--frames", std::to_string(app::kMaxRunFrames)}, app::kMaxRunFrames},
+        {{"--seconds", "62"}, 3'720},
+        {{"--seconds", "1", "--dt", "0.3"}, 3},     // 3.33 rounds down
+        {{"--dt", "0.3", "--seconds", "1"}, 3},     // in either order
+        {{"--seconds", "0.6", "--dt", "1"}, 1},     // rounds up to one frame
+        {{"--dt", "1e-30", "--frames", "5"}, 5},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto o = ParseRunnerOptions(c.args, error);
+        ASSERT_TRUE(o) << error;
+        EXPECT_EQ(o->runFrames, c.frames) << (c.args.empty() ? "(no flags)" : c.args[0] + " " + c.args[1]);
+    }
+}
+
+TEST(RunnerOptions, BadValuesAreRefusedNamingTheFlag) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* flag;
+    };
+    const Case cases[] = {
+        {{"--seconds", "1e300", "--dt", "1"}, "--seconds 1e300"},  // would have run no frame at all
+        {{"--seconds", "inf"}, "--seconds"},
+        {{"--seconds", "nan"}, "--seconds"},
+        {{"--seconds", "-5"}, "--seconds"},
+        {{"--seconds", "0"}, "--seconds"},
+        {{"--seconds", "0.4", "--dt", "1"}, "--seconds 0.4"},  // not even one frame
+        {{"--frames", "18446744073709551615"}, "--frames"},
+        {{"--frames", "99999999999999999999999"}, "--frames"},
+        {{"--frames", std::to_string(app::kMaxRunFrames + 1)}, "--frames"},
+        {{"--frames", "-1"}, "--frames"},
+        {{"--frames", " 5"}, "--frames"},
+        {{"--frames", "5x"}, "--frames"},
+        {{"--seed", "-1"}, "--seed"},
+        {{"--dt", "1e-50"}, "--dt"},  // zero as a float
+        {{"--dt", "1e-40"}, "--dt"},  // below the floats of full precision
+        {{"--dt", "0"}, "--dt"},
+        {{"--dt", "nan"}, "--dt"},
+        {{"--dt", "2"}, "--dt"},
+        {{"--dt", "1e-9"}, "--dt 1e-9"},  // the default 600 s would take 6e11 frames
+        {{"--content", ""}, "--content"},
+        {{"--data-dir", ""}, "--data-dir"},
+        {{"--log", ""}, "--log"},
+        {{"--state", ""}, "--state"},
+        {{"--state"}, "--state"},
+        {{"--frames", "1", "--seconds", "1"}, "--frames and --seconds"},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const auto& a : c.args) joined += "[" + a + "]";
+        std::string error;
+        EXPECT_FALSE(ParseRunnerOptions(c.args, error)) << joined;
+        EXPECT_NE(error.find(c.flag), std::string::npos) << joined << ": " << error;
+    }
+}
+
+TEST(RunnerOptions, TargetsThatWouldFailAfterTheRunAreRefusedBeforeIt) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "idle-runner-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path root = pattern;
+    std::ofstream((root / "file").string()) << "x";
+    struct Case {
+        std::string state, dataDir;
+        const char* message;  // null: accepted
+    };
+    const Case cases[] = {
+        {(root / "state.json").string(), (root / "new-data").string(), nullptr},
+        {(root / "file").string(), root.string(), nullptr},
+        {root.string(), "", "--state"},
+        {(root / "missing" / "state.json").string(), "", "--state"},
+        {(root / "file" / "state.json").string(), "", "--state"},
+        {"", (root / "file").string(), "--data-dir"},
+    };
+    for (const Case& c : cases) {
+        app::RunnerOptions o;
+        o.stateFile = c.state;
+        o.dataDir = c.dataDir;
+        std::string error;
+        EXPECT_EQ(app::CheckRunnerTargets(o, error), c.message == nullptr) << c.state << " " << c.dataDir;
+        if (c.message) {
+            EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
+        }
+    }
+    EXPECT_FALSE(fs::exists(root / "state.json")) << "the check writes nothing";
+    std::error_code ec;
+    fs::remove_all(root, ec);
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+#include "app/common/StopSignals.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// The handlers change the process's signal actions, so each case runs in a
+// child of its own and reports through its exit status.
+constexpr int kRequestedAndAlive = 10, kNotRequested = 11, kSurvivedTheSecond = 12;
+
+int StatusOfChild(int first, int second) {
+    pid_t child = ::fork();
+    if (child == 0) {
+        app::StopSignals::Install();
+        if (app::StopSignals::Requested()) ::_exit(kNotRequested);
+        ::raise(first);
+        if (!app::StopSignals::Requested()) ::_exit(kNotRequested);
+        if (second == 0) ::_exit(kRequestedAndAlive);
+        ::raise(second);
+        ::_exit(kSurvivedTheSecond);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child) return -1;
+    return status;
+}
+
+TEST(StopSignals, TheFirstSignalAsksForAStopAndTheSecondEndsTheProcess) {
+    for (int first : {SIGINT, SIGTERM}) {
+        int status = StatusOfChild(first, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << "signal " << first << " ended the process at once";
+        EXPECT_EQ(WEXITSTATUS(status), kRequestedAndAlive) << first;
+        for (int second : {SIGINT, SIGTERM}) {
+            status = StatusOfChild(first, second);
+            ASSERT_TRUE(WIFSIGNALED(status)) << first << " then " << second << ": exit " << WEXITSTATUS(status);
+            EXPECT_EQ(WTERMSIG(status), second);
+        }
+    }
+}
+
+}  // namespace
