@@ -383,7 +383,9 @@ TEST_F(SaveFiles, DeepWavesSaturateCoinsInsteadOfTurningThemIntoNaN) {
         const double coins = g.Vars().Coin;
         ASSERT_TRUE(std::isfinite(coins)) << coins;
         EXPECT_GE(coins, 2500.5);
-        if (c.away == 0s) EXPECT_EQ(coins, 2500.5);
+        if (c.away == 0s) {
+            EXPECT_EQ(coins, 2500.5);
+        }
         // A kill that far out pays the largest amount there is, not infinity.
         Game::Util::Coin::AddCoinEnemyDead(10);
         EXPECT_TRUE(std::isfinite(g.Vars().Coin));

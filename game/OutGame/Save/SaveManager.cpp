@@ -175,22 +175,19 @@ void SaveManager::Load() {
 }
 
 void SaveManager::RemoveStaleTemporaries() const {
-    // Only names our own writes make: "." + file + ".tmp-" + six random characters,
-    // and the backup's link; nothing else in the folder is touched.
-    std::vector<std::string> prefixes;
-    for (const std::string& file : {SaveDataFile(), SaveTimeFile(), BackupFile()})
-        prefixes.push_back("." + std::filesystem::path(file).filename().string() + ".tmp-");
-    const std::string link = std::filesystem::path(BackupFile()).filename().string() + ".link";
-    std::error_code ec;
     int removed = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(savePath, ec)) {
-        if (!entry.is_regular_file(ec) || entry.is_symlink(ec)) continue;
-        const std::string name = entry.path().filename().string();
-        const bool ours = name == link || std::any_of(prefixes.begin(), prefixes.end(), [&](const std::string& p) {
-                              return name.size() == p.size() + 6 && name.compare(0, p.size(), p) == 0;
-                          });
-        if (ours && std::filesystem::remove(entry.path(), ec)) ++removed;
+    std::string error;
+    for (const std::string& file : {SaveDataFile(), SaveTimeFile(), BackupFile()}) {
+        const int n = Files::RemoveStaleTemporaries(file, error);
+        if (n < 0) Log("Could not remove what an interrupted save left behind: " + error);
+        else removed += n;
     }
+    // The backup's hard link, made and renamed in one step by the writer.
+    std::error_code ec;
+    const std::string link = BackupFile() + ".link";
+    if (!std::filesystem::is_symlink(link, ec) && std::filesystem::is_regular_file(link, ec) &&
+        std::filesystem::remove(link, ec))
+        ++removed;
     if (removed > 0)
         Log("Removed " + std::to_string(removed) + " temporary file" + (removed == 1 ? "" : "s") +
             " left by an interrupted save");
