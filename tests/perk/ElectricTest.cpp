@@ -1,7 +1,9 @@
 // The electric chain: who is shocked, from whom, how hard, and how often.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 
@@ -10,6 +12,7 @@
 #include "game/Ingame/Perk/Effect/Electric.h"
 #include "game/Ingame/Player/PlayerManager.h"
 #include "game/Util/GetReference.h"
+#include "host/Collider.h"
 #include "host/Scene.h"
 #include "tests/perk/PerkGame.h"
 
@@ -187,4 +190,61 @@ TEST_F(ElectricChain, ADyingEnemyStillPassesTheShockOnButTakesNothing) {
     EXPECT_EQ(Lines(Shock("Dying", "Root")), 1);
     EXPECT_EQ(Lines(Shock("Last", "Dying")), 1);
     EXPECT_EQ(dying.CurrentHealth, left);
+}
+
+namespace {
+
+// The chain as the rules state it, one overlap query per shocked enemy, for
+// comparison: (target, parent) names in shock order.
+void Reference(host::Scene& scene, EnemyBase& target, float hop, std::set<EnemyBase*>& hit,
+               std::vector<std::pair<std::string, std::string>>& out) {
+    std::vector<host::ColliderHandle> found;
+    const host::Vec3 at = target.Object().Position();
+    scene.Physics().OverlapCircle({at.x, at.y}, hop * 10.f, found);
+    std::vector<EnemyBase*> entries;
+    for (auto h : found) {
+        auto* c = reinterpret_cast<host::Collider*>(scene.Physics().UserData(h));
+        if (c && c->Object().CompareTag("Enemy")) entries.push_back(c->Object().GetComponent<EnemyBase>());
+    }
+    for (EnemyBase* e : entries) {
+        if (!e || hit.count(e)) continue;
+        if (host::Distance(at, e->Object().Position()) <= hop) {
+            hit.insert(e);
+            out.emplace_back(e->Object().Name(), target.Object().Name());
+            Reference(scene, *e, hop, hit, out);
+        }
+    }
+}
+
+}  // namespace
+
+TEST_F(ElectricChain, ShocksInTheOrderOfOneQueryPerShockedEnemy) {
+    Hold(PerkType::Electric, 1);
+    // Clusters and strands over a field much wider than the query circle, so
+    // chains run far from where they began.
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> x(0.f, 70.f), y(-9.f, 9.f), z(-0.5f, 0.5f);
+    std::vector<EnemyBase*> all;
+    for (int i = 0; i < 900; ++i)
+        all.push_back(&EnemyAt("E" + std::to_string(i), {kX + x(rng), y(rng), i % 7 == 0 ? z(rng) : 0.f}));
+    Settle();
+    int tested = 0;
+    float farthest = 0.f;
+    for (size_t root = 0; root < all.size() && tested < 4; ++root) {
+        std::set<EnemyBase*> hit{all[root]};
+        std::vector<std::pair<std::string, std::string>> expected{{all[root]->Object().Name(), all[root]->Object().Name()}};
+        Reference(Scene(), *all[root], 1.5f, hit, expected);
+        if (expected.size() < 30) continue;  // only long chains
+        SCOPED_TRACE("root E" + std::to_string(root));
+        ++tested;
+        for (EnemyBase* e : hit)
+            farthest = std::max(farthest, host::Distance(e->Object().Position(), all[root]->Object().Position()));
+        BulletHits(*all[root]);
+        std::vector<std::pair<std::string, std::string>> actual;
+        for (const auto& node : ElectricPerk().ChainTree())
+            actual.emplace_back(node.target->Object().Name(), node.parent->Object().Name());
+        EXPECT_EQ(actual, expected);
+    }
+    EXPECT_EQ(tested, 4);
+    EXPECT_GT(farthest, 15.f) << "some chain must leave the first query circle";
 }
