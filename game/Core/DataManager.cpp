@@ -2,6 +2,8 @@
 
 #include "game/Core/GameContent.h"
 #include "game/Ingame/Enemy/EnemyBase.h"
+#include "game/Ingame/Perk/PerkBase.h"
+#include "game/Ingame/Perk/PerkManager.h"
 #include "game/OutGame/OutGameVariables.h"
 #include "game/Util/Amount.h"
 #include "game/Util/GetReference.h"
@@ -246,10 +248,10 @@ std::vector<PerkType> DataManager::GetLockedPerks() const {
 std::string DataManager::FindPerkTextOf(PerkType type, int level) const {
     const PerkData* perk = FindPerkOf(type);
     if (!perk || level < 0 || static_cast<int>(perk->perkLevels.size()) < level) return {};
-    // Perk objects are wired later; until a record points at one there is no
-    // description to ask for.
-    if (!perk->perkScript || !perkDescription) return {};
-    return perkDescription(*perk, level);
+    const Ingame::Perk::PerkBase* script = perk->perkScript;
+    if (!script)
+        if (const auto* perks = Util::GetReference::PerkManager()) script = perks->ScriptOf(*perk);
+    return script ? script->PerkDescription(level) : std::string();
 }
 
 int DataManager::FindPerkCostAtLevel(PerkType type, int currentLevel) const {

@@ -35,9 +35,6 @@ public:
     // The coins an enemy row's template pays for a kill; the templates carry
     // the value, so the owner supplies it. Unset, every enemy pays 0.
     std::function<int(const Data::EnemyData&)> enemyCoin;
-    // The perk behaviour's PerkDescription(level); the owner supplies it once
-    // perk objects exist. It is only called for a perk whose perkScript is set.
-    std::function<std::string(const Data::PerkData&, int level)> perkDescription;
 
     void Init();
     void Init(host::Log& log);
@@ -78,6 +75,8 @@ public:
     // --- perks ---
     std::vector<Data::PerkType> GetUnlockedPerks() const;
     std::vector<Data::PerkType> GetLockedPerks() const;
+    // The perk object's own text for `level` (its PerkDescription); "" beyond
+    // the perk's levels or when no perk object answers for it.
     std::string FindPerkTextOf(Data::PerkType type, int level) const;
     // Gems for the level after `currentLevel`; 0 once the perk is at its maximum.
     int FindPerkCostAtLevel(Data::PerkType type, int currentLevel) const;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/Core/DataManager.h"
+#include "game/Ingame/Perk/PerkBase.h"
 #include "host/Log.h"
 
 namespace {
@@ -222,23 +223,30 @@ TEST_F(DataManagerTest, PerkCostsLevelsAndVariablesAtAndBeyondTheLastLevel) {
     EXPECT_EQ(data_.FindPerkCostOf(PerkType::Electric, 1), 4);
 }
 
-TEST_F(DataManagerTest, PerkTextAsksThePerkObjectWithinItsLevels) {
-    std::vector<int> asked;
-    data_.perkDescription = [&](const PerkData& perk, int level) {
+// Stands in for a perk object: answers with the perk's level and notes what it was asked.
+class EchoPerk : public host::ComponentOf<EchoPerk, Game::Ingame::Perk::PerkBase> {
+public:
+    static constexpr std::string_view kTypeName = "EchoPerk";
+    void PerkEffect() override {}
+    std::string PerkDescription(int level) const override {
         asked.push_back(level);
-        return perk.perkName + " " + std::to_string(level);
-    };
-    // No perk object wired yet: no text.
-    EXPECT_EQ(data_.FindPerkTextOf(PerkType::Dobitan, 1), "");
-    EXPECT_TRUE(asked.empty());
+        return "Ricochet " + std::to_string(level);
+    }
+    PerkType Type() const override { return PerkType::Dobitan; }
+    mutable std::vector<int> asked;
+};
 
-    // Stands in for a perk object; DataManager only tests it for null.
-    static char perkObject;
-    tables_.perkTable.perkDatas[0].perkScript = reinterpret_cast<Game::Ingame::Perk::PerkBase*>(&perkObject);
+TEST_F(DataManagerTest, PerkTextAsksThePerkObjectWithinItsLevels) {
+    // No perk object for the record and no scene to find one in: no text.
+    EXPECT_EQ(data_.FindPerkTextOf(PerkType::Dobitan, 1), "");
+
+    EchoPerk perkObject;
+    tables_.perkTable.perkDatas[0].perkScript = &perkObject;
     EXPECT_EQ(data_.FindPerkTextOf(PerkType::Dobitan, 0), "Ricochet 0");
     EXPECT_EQ(data_.FindPerkTextOf(PerkType::Dobitan, 5), "Ricochet 5");
     EXPECT_EQ(data_.FindPerkTextOf(PerkType::Dobitan, 6), "");
-    EXPECT_EQ(asked, (std::vector<int>{0, 5}));
+    EXPECT_EQ(data_.FindPerkTextOf(PerkType::Dobitan, -1), "");
+    EXPECT_EQ(perkObject.asked, (std::vector<int>{0, 5}));
 }
 
 TEST_F(DataManagerTest, StatWithoutEndGrowsBeyondTheList) {

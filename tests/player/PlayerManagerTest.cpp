@@ -1,8 +1,10 @@
-// The gunner: default stats, the range ring, facing, and changing guns.
+// The gunner: default stats, the range ring, facing, changing guns and Fire.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
+#include "game/Core/EventManager.h"
 #include "game/Ingame/Gun/GunBase.h"
 #include "game/Ingame/Player/PlayerManager.h"
 #include "game/Ingame/Player/PlayerObject.h"
@@ -90,4 +92,28 @@ TEST_F(PlayerManagerTest, ChangingToTheSameGunStillGivesAFreshOne) {
     EXPECT_EQ(GetReference::Gun(), fresh);
     game.Run(1);
     EXPECT_FALSE(oldObject);  // the old gun is gone at the end of the frame
+}
+
+TEST_F(PlayerManagerTest, FireSendsTheGunBackToAimingDropsAShellAndTellsTheRoundsLeft) {
+    game.Run(90);  // aimed and firing by now
+    Game::Ingame::Gun::GunBase* gun = player->CurrentGun();
+    ASSERT_EQ(gun->CurrentAction(), GunActionType::Fire);
+    gun->CurrentBulletCount = 7;
+    std::vector<int> told;
+    GetReference::EventManager()->OnReloadEnd->AddListener([&](int rounds) { told.push_back(rounds); });
+    host::GameObject* shells = game.Scene().FindRoot("Player")->Find("Gunner/ShellSpawn");
+    ASSERT_NE(shells, nullptr);
+    const size_t before = shells->ChildCount();
+    // A shot's shell asks for its falling sound later; this one does not.
+    size_t invokes = game.Scene().PendingInvokeCount();
+    player->MakeShellEffect();
+    const size_t shotShellCalls = game.Scene().PendingInvokeCount() - invokes;
+    invokes = game.Scene().PendingInvokeCount();
+
+    player->Fire();
+    EXPECT_EQ(gun->CurrentAction(), GunActionType::Aim);
+    EXPECT_EQ(gun->CoolTime(GunActionType::Aim), player->Stat.AimDelay);
+    EXPECT_EQ(shells->ChildCount(), before + 2);
+    EXPECT_EQ(told, std::vector<int>{7});
+    EXPECT_EQ(game.Scene().PendingInvokeCount() - invokes, shotShellCalls - 1);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/Core/DataManager.h"
+#include "game/Core/EventManager.h"
 #include "game/Core/SoundManager.h"
 #include "game/Data/EnumField.h"
 #include "game/Ingame/Gun/GunBase.h"
@@ -91,6 +92,14 @@ void PlayerManager::GenerateRangeIndicator() {
         dot->SetRotation(host::Quat::AboutZ(static_cast<float>(i) * 7.2f));
         rangeIndicators.push_back(dot);
     }
+}
+
+void PlayerManager::Fire() {
+    Gun::GunBase* gun = currentGun.Get();
+    if (gun) gun->StartFire();
+    if (ShellEffectTemplate) GetScene().Instantiate(ShellEffectTemplate, ShellSpawn.Get());
+    auto* events = Util::GetReference::EventManager();
+    if (gun && events && events->OnReloadEnd) events->OnReloadEnd->Invoke(gun->CurrentBulletCount);
 }
 
 void PlayerManager::SetAnimationTrigger(const std::string& triggerName) {

@@ -36,6 +36,10 @@ public:
     void MakeShellEffect();
     void PlayShellSound();
     void GenerateRangeIndicator();
+    // For authored animation or control events: the gun goes back to aiming,
+    // a shell drops at once (without its sound) and the reload-end event
+    // tells the magazine's count.
+    void Fire();
     void SetAnimationTrigger(const std::string& triggerName);
 
     host::Event<>& OnDead() { return onDead; }

@@ -1,0 +1,111 @@
+#include "game/OutGame/ShopPurchase.h"
+
+#include "game/Core/DataManager.h"
+#include "game/Core/SoundManager.h"
+#include "game/Ingame/Perk/PerkManager.h"
+#include "game/OutGame/OutGameVariables.h"
+#include "game/Util/Calculation.h"
+#include "game/Util/Coin.h"
+#include "game/Util/Gem.h"
+#include "game/Util/GetReference.h"
+#include "host/AudioSource.h"
+
+namespace Game::OutGame {
+
+using Data::PerkType;
+using Data::StatType;
+using Util::GetReference;
+
+namespace {
+
+void PlayUpgradeSound(host::AudioSource* source, Data::SoundType sound) {
+    if (!source) return;
+    if (auto* sounds = GetReference::SoundManager()) sounds->PlaySoundWith(*source, sound, false);
+}
+
+bool PerkUnlocked(PerkType type) {
+    const auto* perks = GetReference::PerkManager();
+    return perks && perks->IsUnlocked(type);
+}
+
+}  // namespace
+
+int ShopPurchase::StatCost(StatType type) {
+    const DataManager* data = GetReference::DataManager();
+    return data ? Util::Calculation::SaturatingInt(data->GetCoinOfStat(type)) : 0;
+}
+
+int ShopPurchase::PerkCost(PerkType type) {
+    const DataManager* data = GetReference::DataManager();
+    return data ? data->FindPerkCostOf(type) : 0;
+}
+
+PurchaseResult ShopPurchase::BuyStat(StatType type, host::AudioSource* audioSource) {
+    const DataManager* data = GetReference::DataManager();
+    auto* vars = GetReference::OutGameVariables();
+    if (!data || !vars) return PurchaseResult::TooFewCoins;
+    if (data->CheckStatMaxLevel(type)) return PurchaseResult::MaxLevel;
+    const int cost = StatCost(type);
+    if (!Util::Coin::CompareCoint(cost)) return PurchaseResult::TooFewCoins;
+    Util::Coin::RemoveCoin(cost);
+    PlayUpgradeSound(audioSource, Data::SoundType::UpgradeStat);
+    vars->StatLevelUp(type);
+    return PurchaseResult::Bought;
+}
+
+PurchaseResult ShopPurchase::BuyPerk(PerkType type, host::AudioSource* audioSource) {
+    const DataManager* data = GetReference::DataManager();
+    auto* vars = GetReference::OutGameVariables();
+    if (!data || !vars) return PurchaseResult::TooFewGems;
+    // Refused before anything is spent: nothing of a locked perk is for sale.
+    if (!PerkUnlocked(type)) return PurchaseResult::Locked;
+    if (data->IsPerkLevelMax(type)) return PurchaseResult::MaxLevel;
+    const int cost = PerkCost(type);
+    if (!Util::Gem::CompareGem(cost)) return PurchaseResult::TooFewGems;
+    Util::Gem::RemoveGem(cost);
+    PlayUpgradeSound(audioSource, Data::SoundType::UpgadePerk);
+    vars->ApplyPerk(type);
+    return PurchaseResult::Bought;
+}
+
+BuyButtonState ShopPurchase::StatButton(StatType type) {
+    const DataManager* data = GetReference::DataManager();
+    if (data && data->CheckStatMaxLevel(type)) return BuyButtonState::Bought;
+    return Util::Coin::CompareCoint(StatCost(type)) ? BuyButtonState::CanBuy : BuyButtonState::CannotBuy;
+}
+
+BuyButtonState ShopPurchase::PerkButton(PerkType type) {
+    const DataManager* data = GetReference::DataManager();
+    if (data && data->IsPerkLevelMax(type)) return BuyButtonState::Bought;
+    return Util::Gem::CompareGem(PerkCost(type)) ? BuyButtonState::CanBuy : BuyButtonState::CannotBuy;
+}
+
+std::vector<StatBuyButton> ShopPurchase::StatButtons() {
+    std::vector<StatBuyButton> out;
+    if (const DataManager* data = GetReference::DataManager())
+        for (const auto& table : data->GetStatTableOf())
+            out.push_back({table.type, StatCost(table.type), StatButton(table.type)});
+    return out;
+}
+
+std::vector<PerkBuyButton> ShopPurchase::PerkButtons() {
+    std::vector<PerkBuyButton> out;
+    auto* perks = GetReference::PerkManager();
+    if (!perks) return out;
+    for (PerkType t : perks->DisplayPerkList()) out.push_back({t, true, PerkCost(t), PerkButton(t)});
+    for (PerkType t : perks->LockedPerkList()) out.push_back({t, false, PerkCost(t), PerkButton(t)});
+    return out;
+}
+
+std::string_view ShopPurchase::NameOf(PurchaseResult result) {
+    switch (result) {
+        case PurchaseResult::Bought: return "bought";
+        case PurchaseResult::MaxLevel: return "maximum level";
+        case PurchaseResult::TooFewCoins: return "too few coins";
+        case PurchaseResult::TooFewGems: return "too few gems";
+        case PurchaseResult::Locked: return "locked";
+    }
+    return "";
+}
+
+}  // namespace Game::OutGame

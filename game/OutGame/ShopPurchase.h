@@ -1,0 +1,65 @@
+#pragma once
+// The purchases of the two shops, as the shop elements run them: test the
+// price, spend it through Coin or Gem (which refreshes the counters and buy
+// buttons and saves), play the upgrade sound, raise the level (which applies
+// it to the player or the perk and unlocks further perks). The interface and
+// a scripted run call the same operations; each answers what happened.
+#include <string_view>
+#include <vector>
+
+#include "game/Data/Enums.h"
+
+namespace host {
+class AudioSource;
+}
+
+namespace Game::OutGame {
+
+enum class PurchaseResult {
+    Bought,
+    MaxLevel,     // the item is at its last level
+    TooFewCoins,  // a stat price above the coins held
+    TooFewGems,   // a perk price above the gems held
+    Locked,       // a perk not unlocked yet
+};
+
+// The picture a buy button shows.
+enum class BuyButtonState { Bought, CanBuy, CannotBuy };
+
+struct StatBuyButton {
+    Data::StatType type;
+    int cost;
+    BuyButtonState state;
+};
+
+struct PerkBuyButton {
+    Data::PerkType type;
+    bool unlocked;
+    int cost;
+    BuyButtonState state;
+};
+
+class ShopPurchase {
+public:
+    ShopPurchase() = delete;
+
+    // The upgrade sound plays on `audioSource`, the element's own source; a
+    // caller without one passes null and no sound plays.
+    static PurchaseResult BuyStat(Data::StatType type, host::AudioSource* audioSource);
+    static PurchaseResult BuyPerk(Data::PerkType type, host::AudioSource* audioSource);
+
+    // The price of the next level: whole coins, cut toward zero from the table.
+    static int StatCost(Data::StatType type);
+    static int PerkCost(Data::PerkType type);
+    static BuyButtonState StatButton(Data::StatType type);
+    static BuyButtonState PerkButton(Data::PerkType type);
+    // Every buy button of a panel, in the panel's order: the stat tables'
+    // order; the unlocked perks in the order they were unlocked, then the
+    // locked ones.
+    static std::vector<StatBuyButton> StatButtons();
+    static std::vector<PerkBuyButton> PerkButtons();
+
+    static std::string_view NameOf(PurchaseResult result);
+};
+
+}  // namespace Game::OutGame
