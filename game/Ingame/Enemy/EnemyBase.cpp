@@ -242,6 +242,12 @@ void EnemyBase::DestroyEnemy() {
 
 void EnemyBase::DestroyDead() { Object().Destroy(); }
 
+// Every way an enemy ends frees it in the end, this one included: a bar
+// left by a path that did not remove it goes now.
+void EnemyBase::OnDestroy() {
+    if (auto* ui = hpBar.owner.Get()) ui->EnemyGone(*this);
+}
+
 void EnemyBase::LoadFields(host::FieldReader& in) {
     using host::Need;
     in.Int("HPIndicatorUpDown", HPIndicatorUpDown);
