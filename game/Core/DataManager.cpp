@@ -3,6 +3,7 @@
 #include "game/Core/GameContent.h"
 #include "game/Ingame/Enemy/EnemyBase.h"
 #include "game/OutGame/OutGameVariables.h"
+#include "game/Util/Amount.h"
 #include "game/Util/GetReference.h"
 #include "host/Scene.h"
 
@@ -200,7 +201,11 @@ double DataManager::GetCurrentGoldMulti(int waveNum) const {
     // Single precision throughout, widened only at the end.
     const float end = tables_->waveTable.endGoldMultiplier;
     const float grown = waves.back().goldMultiplier * std::pow(end, static_cast<float>(waveNum - n + 1));
-    return static_cast<double>(grown);
+    if (std::isfinite(grown)) return static_cast<double>(grown);
+    // Past the float range the growth goes on in double, then saturates: an
+    // infinite multiplier would make every amount it touches infinite or NaN.
+    return Util::Amount::Product(waves.back().goldMultiplier,
+                                 std::pow(static_cast<double>(end), static_cast<double>(waveNum - n + 1)));
 }
 
 double DataManager::GetWaveCoin(int wave) const {
@@ -217,7 +222,7 @@ double DataManager::GetWaveCoin(int wave) const {
         sum += static_cast<double>(product);
     }
     // The factor follows `wave` itself, so beyond the list it keeps growing.
-    return sum * GetCurrentGoldMulti(wave);
+    return Util::Amount::Product(sum, GetCurrentGoldMulti(wave));
 }
 
 // --- perks ---

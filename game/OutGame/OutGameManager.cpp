@@ -57,7 +57,10 @@ void OutGameManager::Start() {
 }
 
 void OutGameManager::OnApplicationQuit() {
-    if (saveManager) saveManager->Save();
+    if (!saveManager) return;
+    saveManager->Save();
+    // Quitting must not outrun the writer: the newest state has to be on disk.
+    saveManager->Flush();
 }
 
 void OutGameManager::PlayButtonSound(bool) {

@@ -12,6 +12,7 @@
 #include "game/OutGame/OutGameVariables.h"
 #include "game/OutGame/Save/SaveManager.h"
 #include "game/OutGame/UI/UIManager.h"
+#include "game/Util/Amount.h"
 #include "game/Util/GetReference.h"
 
 namespace Game::Util {
@@ -57,7 +58,7 @@ std::string Exponential(double v) {
 void Coin::AddCoin(double amount) {
     auto* vars = GetReference::OutGameVariables();
     if (!vars) return;
-    vars->Coin += amount;
+    vars->Coin = Amount::Sum(vars->Coin, amount);
     FollowUps();
 }
 
@@ -66,14 +67,14 @@ void Coin::AddCoinEnemyDead(double amount) {
     if (!vars) return;
     auto* data = GetReference::DataManager();
     const double multiplier = data ? data->GetCurrentGoldMulti(vars->WaveNum) : 1.0;
-    vars->Coin += amount * multiplier;
+    vars->Coin = Amount::Sum(vars->Coin, Amount::Product(amount, multiplier));
     FollowUps();
 }
 
 void Coin::RemoveCoin(double amount) {
     auto* vars = GetReference::OutGameVariables();
     if (!vars) return;
-    vars->Coin -= amount;
+    vars->Coin = Amount::Sum(vars->Coin, -Amount::Saturate(amount));
     FollowUps();
 }
 

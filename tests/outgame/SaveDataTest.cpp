@@ -2,7 +2,10 @@
 // refusing text that is not a save, and repairing values out of range.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <random>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -236,6 +239,39 @@ TEST(SaveTimeFile, RefusesWhatIsNoTime) {
         EXPECT_FALSE(JsonDateTime::FromJson(text, read, error));
         EXPECT_FALSE(error.empty());
         EXPECT_EQ(read.value, 77);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Any finite double the game can hold must read back as the very same double.
+TEST(SaveDataFile, CoinsReadBackAsTheSameDouble) {
+    std::vector<double> coins = {0.0,
+                                 -0.0,
+                                 0.1,
+                                 1.0 / 3.0,
+                                 2500.5,
+                                 1e15 + 0.3,
+                                 9007199254740993.0,
+                                 1e300,
+                                 std::numeric_limits<double>::max(),
+                                 std::numeric_limits<double>::lowest(),
+                                 std::numeric_limits<double>::min(),
+                                 std::numeric_limits<double>::denorm_min()};
+    std::mt19937_64 bits(20261223);
+    while (coins.size() < 20000) {
+        double d = std::bit_cast<double>(bits());
+        if (std::isfinite(d)) coins.push_back(d);
+    }
+    for (double c : coins) {
+        SaveData d = Played();
+        d.Coin = c;
+        SaveData back;
+        std::string error;
+        ASSERT_TRUE(SaveData::FromJson(d.ToJson(), back, error)) << error;
+        ASSERT_EQ(std::bit_cast<uint64_t>(back.Coin), std::bit_cast<uint64_t>(c)) << d.ToJson();
     }
 }
 

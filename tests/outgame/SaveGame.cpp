@@ -82,6 +82,13 @@ Game::OutGame::OutGameManager& SaveGame::Root() {
 Game::OutGame::OutGameVariables& SaveGame::Vars() {
     return *Root().OutGameVariables();
 }
+std::string SaveGame::SaveFolder() {
+    // Before the first frame there is no save manager to wait for.
+    if (auto* root = Game::OutGame::OutGameManager::Instance(); root && root->SaveManager())
+        root->SaveManager()->Flush();
+    return dataDir_ + "/saves/";
+}
+
 Game::OutGame::Save::SaveManager& SaveGame::Saves() {
     return *Root().SaveManager();
 }

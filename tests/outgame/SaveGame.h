@@ -61,9 +61,12 @@ public:
     Game::OutGame::OutGameVariables& Vars();
     Game::OutGame::Save::SaveManager& Saves();
 
-    std::string SaveFolder() const { return dataDir_ + "/saves/"; }
-    std::string SaveFile() const { return SaveFolder() + "saveData.json"; }
-    std::string TimeFile() const { return SaveFolder() + "saveTime.json"; }
+    // Each waits for the save writer first, so what a test reads there is
+    // everything the game has asked to save so far.
+    std::string SaveFolder();
+    std::string SaveFile() { return SaveFolder() + "saveData.json"; }
+    std::string TimeFile() { return SaveFolder() + "saveTime.json"; }
+    std::string BackupFile() { return SaveFolder() + "saveData.json.bak"; }
 
     const std::vector<std::string>& Lines();
     int CountLinesStartingWith(const std::string& prefix);

@@ -2,7 +2,9 @@
 // back, the offline reward, and files that are broken, missing or replaced.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -15,6 +17,7 @@
 #include "game/OutGame/OutGameManager.h"
 #include "game/OutGame/OutGameVariables.h"
 #include "game/OutGame/Save/SaveManager.h"
+#include "game/Util/Coin.h"
 #include "game/Util/GetReference.h"
 #include "tests/outgame/SaveGame.h"
 
@@ -49,11 +52,11 @@ std::string Patched(const std::string& text, const char* key, nlohmann::json val
     return j.dump();
 }
 
-// Names in the save folder that are neither of the two save files.
+// Names in the save folder that are neither of the two save files nor the backup.
 std::vector<std::string> Others(const std::string& folder) {
     std::vector<std::string> out;
     for (const std::string& name : Listing(folder))
-        if (name != "saveData.json" && name != "saveTime.json") out.push_back(name);
+        if (name != "saveData.json" && name != "saveTime.json" && name != "saveData.json.bak") out.push_back(name);
     return out;
 }
 
@@ -199,21 +202,26 @@ TEST_F(SaveFiles, OfflineRewardPaysWholeMinutesOfTheLastClearedWaveUpToEightHour
     }
 }
 
-TEST_F(SaveFiles, ABrokenSaveIsKeptAsideAndTheGameStartsAfresh) {
+// Every way a save-data file can be unusable.
+struct BrokenCase {
+    const char* name;
+    std::string text;
+};
+std::vector<BrokenCase> BrokenSaves() {
     const std::string good = ReadText(kPlayed + "/saves/saveData.json");
-    struct Case {
-        const char* name;
-        std::string text;
-    } cases[] = {
+    return {
         {"empty", ""},
         {"cut off", good.substr(0, good.size() / 2)},
-        {"not JSON", "\x01\x02garbage\xff"},
-        {"no gems",
-         R"({"SoundOn":true,"Coin":5,"WaveNum":0,"ClearedWave":0,"Stat":{},"Types":[],"Levels":[]})"},
+        {"binary", std::string("\x01\x02garbage\xff\0\x7f", 13)},
+        {"no gems", R"({"SoundOn":true,"Coin":5,"WaveNum":0,"ClearedWave":0,"Stat":{},"Types":[],"Levels":[]})"},
         {"coins as text", Patched(good, "Coin", "lots")},
+        {"stat as a list", Patched(good, "Stat", nlohmann::json::array({1, 2}))},
         {"unequal perk lists", Patched(good, "Levels", nlohmann::json::array({2}))},
     };
-    for (const Case& c : cases) {
+}
+
+TEST_F(SaveFiles, ABrokenSaveIsKeptAsideAndTheGameStartsAfresh) {
+    for (const BrokenCase& c : BrokenSaves()) {
         SCOPED_TRACE(c.name);
         ScratchDir scratch;
         const std::string data = scratch / "data";
@@ -228,6 +236,8 @@ TEST_F(SaveFiles, ABrokenSaveIsKeptAsideAndTheGameStartsAfresh) {
         EXPECT_EQ(aside[0], "saveData.json.broken-20240305T120000Z");
         EXPECT_EQ(ReadText(g.SaveFolder() + aside[0]), c.text);
         EXPECT_GE(g.FindLine("Save file " + g.SaveFile() + " cannot be used ("), 0);
+        EXPECT_NE(g.Lines()[g.FindLine("Save file " + g.SaveFile())].find("there is no backup; started a new save"),
+                  std::string::npos);
         // ...and the game goes on from a new save, which is on disk and readable.
         EXPECT_GE(g.FindLine("Made New Save: "), 0);
         EXPECT_EQ(g.Vars().Coin, 1000.0);
@@ -246,6 +256,150 @@ TEST_F(SaveFiles, TwoBrokenSavesInOneSecondKeepBothCopies) {
     const std::string folder = Data() + "/saves/";
     EXPECT_EQ(ReadText(folder + "saveData.json.broken-20240305T120000Z"), "first");
     EXPECT_EQ(ReadText(folder + "saveData.json.broken-20240305T120000Z-2"), "second");
+}
+
+// The played fixture with other coins, written as the backup of a broken save.
+std::string BackupWithCoins(double coins) {
+    return Patched(ReadText(kPlayed + "/saves/saveData.json"), "Coin", coins);
+}
+
+TEST_F(SaveFiles, ABrokenSaveFallsBackToItsBackup) {
+    for (const BrokenCase& c : BrokenSaves()) {
+        SCOPED_TRACE(c.name);
+        ScratchDir scratch;
+        const std::string data = scratch / "data";
+        fs::copy(kPlayed, data, fs::copy_options::recursive);
+        WriteText(data + "/saves/saveData.json", c.text);
+        WriteText(data + "/saves/saveData.json.bak", BackupWithCoins(777.25));
+        WriteText(data + "/saves/saveTime.json", TimeText(TestNow()));
+
+        SaveGame g(data, clock_);
+        g.Start();
+        EXPECT_EQ(g.Vars().Coin, 777.25);
+        EXPECT_EQ(g.Vars().WaveNum, 5) << "everything else comes from the backup too";
+        EXPECT_EQ(g.Vars().FindLevelOfPerk(PerkType::MutipleBullet), 2);
+        EXPECT_LT(g.FindLine("Made New Save"), 0);
+        const int line = g.FindLine("Save file " + g.SaveFile() + " cannot be used (");
+        ASSERT_GE(line, 0);
+        EXPECT_NE(g.Lines()[line].find("; loaded the backup " + g.BackupFile()), std::string::npos) << g.Lines()[line];
+        const std::vector<std::string> aside = Others(g.SaveFolder());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(ReadText(g.SaveFolder() + aside[0]), c.text);
+        // The next save writes the backup's progress, and the backup is still good.
+        g.Saves().Save();
+        EXPECT_EQ(Json(g.SaveFile())["Coin"].get<double>(), 777.25);
+        EXPECT_EQ(Json(g.BackupFile())["Coin"].get<double>(), 777.25);
+    }
+}
+
+TEST_F(SaveFiles, ABrokenSaveWithABrokenBackupStartsAfreshKeepingBoth) {
+    PutPlayedSave();
+    WriteText(Data() + "/saves/saveData.json", "{\"Coin\":");
+    WriteText(Data() + "/saves/saveData.json.bak", "[]");
+    SaveGame& g = Launch();
+    EXPECT_EQ(g.Vars().Coin, 1000.0);
+    EXPECT_GE(g.FindLine("Made New Save: "), 0);
+    const int line = g.FindLine("Save file " + g.SaveFile() + " cannot be used (");
+    ASSERT_GE(line, 0);
+    EXPECT_NE(g.Lines()[line].find("the backup " + g.BackupFile() + " cannot be used either"), std::string::npos)
+        << g.Lines()[line];
+    EXPECT_EQ(ReadText(g.SaveFolder() + "saveData.json.broken-20240305T120000Z"), "{\"Coin\":");
+    EXPECT_EQ(ReadText(g.SaveFolder() + "saveData.json.bak.broken-20240305T120000Z"), "[]");
+}
+
+TEST_F(SaveFiles, AMissingSaveWithABackupLoadsTheBackup) {
+    PutPlayedSave();
+    fs::rename(Data() + "/saves/saveData.json", Data() + "/saves/saveData.json.bak");
+    WriteText(Data() + "/saves/saveTime.json", TimeText(TestNow()));
+    SaveGame& g = Launch();
+    EXPECT_EQ(g.Vars().Coin, 2500.5);
+    EXPECT_GE(g.FindLine("No such saveFile exists"), 0);
+    EXPECT_GE(g.FindLine("Save file " + g.SaveFile() + " is missing; loaded the backup " + g.BackupFile()), 0);
+    EXPECT_LT(g.FindLine("Made New Save"), 0);
+}
+
+TEST_F(SaveFiles, TemporariesOfAKilledRunAreRemovedAtStartAndNothingElse) {
+    PutPlayedSave();
+    const std::string f = Data() + "/saves/";
+    const std::vector<std::string> stale = {".saveData.json.tmp-a1B2c3", ".saveTime.json.tmp-XyZ789",
+                                            ".saveData.json.bak.tmp-000000", "saveData.json.bak.link"};
+    const std::vector<std::string> kept = {".saveData.json.tmp-toolong1", "notes.txt", ".other.tmp-abcdef"};
+    for (const auto& n : stale) WriteText(f + n, "x");
+    for (const auto& n : kept) WriteText(f + n, "x");
+    WriteText(f + "saveTime.json", TimeText(TestNow()));
+    SaveGame& g = Launch();
+    EXPECT_EQ(g.Vars().Coin, 2500.5);
+    for (const auto& n : stale) EXPECT_FALSE(fs::exists(f + n)) << n;
+    for (const auto& n : kept) EXPECT_TRUE(fs::exists(f + n)) << n;
+    EXPECT_GE(g.FindLine("Removed 4 temporary files left by an interrupted save"), 0);
+}
+
+TEST_F(SaveFiles, WavesAtTheIntegerLimitAreRepairedAndPlayOn) {
+    PutPlayedSave();
+    nlohmann::json j = Json(kPlayed + "/saves/saveData.json");
+    j["WaveNum"] = 2147483647;
+    j["ClearedWave"] = 2147483647;
+    j["Stat"]["AttackLevel"] = 2147483647;
+    WriteText(Data() + "/saves/saveData.json", j.dump());
+    SaveGame& g = Launch();
+    using Game::OutGame::Save::SaveData;
+    EXPECT_EQ(g.Vars().WaveNum, SaveData::kMaxCount);
+    EXPECT_EQ(g.Vars().ClearedWave, SaveData::kMaxCount);
+    EXPECT_EQ(g.Vars().Stat.AttackLevel, SaveData::kMaxCount);
+    EXPECT_GE(g.FindLine("Save file " + g.SaveFile() + " held values out of range, repaired: WaveNum was 2147483647, now " +
+                         std::to_string(SaveData::kMaxCount)),
+              0);
+    // The wave that far out still plays (the sanitizer build checks the arithmetic on the way).
+    for (int i = 0; i < 120; ++i) g.Scene().Step(1.f / 60.f);
+    EXPECT_TRUE(std::isfinite(g.Vars().Coin));
+}
+
+TEST_F(SaveFiles, DeepWavesSaturateCoinsInsteadOfTurningThemIntoNaN) {
+    using namespace std::chrono_literals;
+    struct Case {
+        const char* name;
+        int wave;
+        DateTime::Ticks away;
+    } cases[] = {
+        {"wave 1300, no time away", 1300, 0s},
+        {"wave 1300, 90 minutes away", 1300, 90min},
+        {"wave 100000, 8 hours away", 100000, 8h},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir scratch;
+        const std::string data = scratch / "data";
+        fs::copy(kPlayed, data, fs::copy_options::recursive);
+        std::string text = ReadText(kPlayed + "/saves/saveData.json");
+        text = Patched(Patched(text, "WaveNum", c.wave), "ClearedWave", c.wave);
+        WriteText(data + "/saves/saveData.json", text);
+        WriteText(data + "/saves/saveTime.json", TimeText(TestNow().Plus(-c.away)));
+
+        SaveGame g(data, clock_);
+        g.Start();
+        const double perMinute = GetReference::DataManager()->GetWaveCoin(c.wave);
+        EXPECT_TRUE(std::isfinite(perMinute));
+        EXPECT_TRUE(std::isfinite(GetReference::DataManager()->GetCurrentGoldMulti(c.wave)));
+        const double coins = g.Vars().Coin;
+        ASSERT_TRUE(std::isfinite(coins)) << coins;
+        EXPECT_GE(coins, 2500.5);
+        if (c.away == 0s) EXPECT_EQ(coins, 2500.5);
+        // A kill that far out pays the largest amount there is, not infinity.
+        Game::Util::Coin::AddCoinEnemyDead(10);
+        EXPECT_TRUE(std::isfinite(g.Vars().Coin));
+        EXPECT_EQ(Json(g.SaveFile())["Coin"].get<double>(), g.Vars().Coin) << "the save holds the amount itself";
+    }
+}
+
+TEST_F(SaveFiles, ACoinAmountThatIsNotANumberIsNeverSavedAsZero) {
+    PutPlayedSave();
+    WriteText(Data() + "/saves/saveTime.json", TimeText(TestNow()));
+    SaveGame& g = Launch();
+    g.Saves().Save();
+    g.Vars().Coin = std::numeric_limits<double>::quiet_NaN();
+    g.Saves().Save();
+    EXPECT_EQ(Json(g.SaveFile())["Coin"].get<double>(), 2500.5);
+    EXPECT_GE(g.FindLine("Coin amount nan cannot be saved; the save keeps the last good amount"), 0);
 }
 
 TEST_F(SaveFiles, ValuesOutOfRangeAreRepairedKeepingTheRestAndTheOriginal) {
@@ -318,9 +472,12 @@ TEST_F(SaveFiles, SavesReplaceBothFilesWholeAndLeaveNothingElse) {
         clock_->Advance(1s);
         g.Vars().Coin += 1;
         g.Saves().Save();
+        g.Saves().Flush();  // one at a time, so each save replaces the one before it on disk
     }
-    EXPECT_EQ(Listing(g.SaveFolder()), (std::set<std::string>{"saveData.json", "saveTime.json"}));
+    EXPECT_EQ(Listing(g.SaveFolder()),
+              (std::set<std::string>{"saveData.json", "saveData.json.bak", "saveTime.json"}));
     EXPECT_EQ(Json(g.SaveFile())["Coin"].get<double>(), 1005.0);
+    EXPECT_EQ(Json(g.BackupFile())["Coin"].get<double>(), 1004.0) << "the backup is the save before the newest";
     EXPECT_EQ(Json(g.TimeFile())["value"].get<int64_t>() - first, 5 * 10'000'000);
 }
 

@@ -228,17 +228,19 @@ bool SaveData::FromJson(const std::string& text, SaveData& out, std::string& err
 
 std::vector<std::string> SaveData::RepairValues() {
     std::vector<std::string> fixed;
-    auto atLeast = [&](int& field, int least, const std::string& name) {
-        if (field >= least) return;
-        fixed.push_back(name + " was " + std::to_string(field) + ", now " + std::to_string(least));
-        field = least;
+    auto atLeast = [&](int& field, int least, const std::string& name, int most = kMaxCount) {
+        const int now = std::clamp(field, least, most);
+        if (field == now) return;
+        fixed.push_back(name + " was " + std::to_string(field) + ", now " + std::to_string(now));
+        field = now;
     };
     if (!std::isfinite(Coin) || Coin < 0.0) {
         double now = std::isinf(Coin) && Coin > 0 ? std::numeric_limits<double>::max() : 0.0;
         fixed.push_back("Coin was " + NumberText(Coin) + ", now " + NumberText(now));
         Coin = now;
     }
-    atLeast(Gem, 0, "Gem");
+    // Gem sums saturate, so any amount up to the limit is one a game can hold.
+    atLeast(Gem, 0, "Gem", std::numeric_limits<int>::max());
     atLeast(WaveNum, 0, "WaveNum");
     atLeast(ClearedWave, 0, "ClearedWave");
     atLeast(Stat.MaxHealthLevel, 1, "Stat.MaxHealthLevel");

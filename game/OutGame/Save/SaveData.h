@@ -19,6 +19,10 @@ struct SaveData {
     // What a first start hands the player.
     static constexpr double kStartCoin = 1000.0;
     static constexpr int kStartGem = 1;
+    // Waves and levels only ever count up by one, so a count near the 32-bit
+    // limit would overflow on its next step. No game gets anywhere near this
+    // (a wave lasts about a minute); only an edited or damaged file does.
+    static constexpr int kMaxCount = 1'000'000'000;
 
     bool SoundOn = true;
     double Coin = 0.0;
@@ -41,8 +45,9 @@ struct SaveData {
     std::string ToJson() const;
     // False with `error` naming the key at fault; `out` is only replaced on success.
     static bool FromJson(const std::string& text, SaveData& out, std::string& error);
-    // Values no running game writes (negative amounts, waves or levels) are put
-    // back into range; returns one line per field that had to be changed.
+    // Values no running game writes (negative amounts, waves or levels, or
+    // waves and levels beyond kMaxCount) are put back into range; returns one
+    // line per field that had to be changed.
     std::vector<std::string> RepairValues();
 
 private:

@@ -1,6 +1,7 @@
 #include "game/OutGame/Save/SaveManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -10,6 +11,7 @@
 #include "game/OutGame/Save/JsonDateTime.h"
 #include "game/OutGame/Save/SaveEnvironment.h"
 #include "game/OutGame/UI/UIManager.h"
+#include "game/Util/Amount.h"
 #include "game/Util/GetReference.h"
 #include "host/Files.h"
 #include "host/Scene.h"
@@ -60,6 +62,23 @@ void SaveManager::TurnSavingOff(const std::string& reason) {
     Log("Saving is off for this run: " + reason);
 }
 
+std::string SaveManager::BackupFile() const {
+    return SaveDataFile() + std::string(kBackupSuffix);
+}
+
+SaveTexts SaveManager::Texts(const SaveData& data) const {
+    const auto& clock = scene.Service<SaveEnvironment>().Clock();
+    return SaveTexts{SaveDataFile(), data.ToJson(), BackupFile(), SaveTimeFile(),
+                     JsonDateTime(clock.Now()).ToJson()};
+}
+
+void SaveManager::ReportWriterFailures() {
+    SaveWriter::Failures f = writer.TakeFailures();
+    if (f.count == 1) Log("Save Failed: " + f.lastError);
+    if (f.count > 1) Log("Save Failed: " + std::to_string(f.count) + " saves could not be written; the last: " + f.lastError);
+    if (!f.lastWarning.empty()) Log("Save warning: " + f.lastWarning);
+}
+
 void SaveManager::Save() {
     if (!loaded) {
         // Writing now would put an empty state over the player's progress.
@@ -67,27 +86,31 @@ void SaveManager::Save() {
         return;
     }
     if (savingOff) return;
+    ReportWriterFailures();
     const auto& clock = scene.Service<SaveEnvironment>().Clock();
     SaveData data;
     data.Init(variables, clock.LocalNow());
+    if (!std::isfinite(data.Coin)) {
+        // JSON cannot hold it, and writing 0 instead would silently wipe the player's coins.
+        Log("Coin amount " + std::to_string(data.Coin) + " cannot be saved; the save keeps the last good amount " +
+            std::to_string(lastGoodCoin));
+        data.Coin = lastGoodCoin;
+    }
+    lastGoodCoin = data.Coin;
     std::string error;
     // The folder may have been removed while the game ran; the progress must still land somewhere.
     if (!Files::IsDirectory(savePath) && !Files::CreateDirectories(savePath, error)) {
         Log("Save Failed: " + error);
         return;
     }
-    if (!WriteBoth(data, error)) {
-        Log("Save Failed: " + error);
-        return;
-    }
+    // The state is fixed here; the writer only puts the text on disk.
+    writer.Submit(Texts(data));
     Log("Save Success: " + SaveDataFile());
 }
 
-bool SaveManager::WriteBoth(const SaveData& data, std::string& error) const {
-    const auto& clock = scene.Service<SaveEnvironment>().Clock();
-    if (!Files::WriteAtomic(SaveDataFile(), data.ToJson(), error)) return false;
-    // Only stamped once the data is down: a stamp newer than the data would shorten the next reward.
-    return Files::WriteAtomic(SaveTimeFile(), JsonDateTime(clock.Now()).ToJson(), error);
+void SaveManager::Flush() {
+    writer.Flush();
+    ReportWriterFailures();
 }
 
 SaveData SaveManager::MakeNewSave() {
@@ -96,13 +119,18 @@ SaveData SaveManager::MakeNewSave() {
     auto* dataManager = Util::GetReference::DataManager();
     data.MakeNewSave(dataManager ? dataManager->GetUnlockedPerks() : std::vector<Data::PerkType>{},
                      clock.LocalNow());
+    lastGoodCoin = data.Coin;
     if (savePath.empty() || savingOff) return data;  // no folder to write to, or one we must not touch
-    std::string error;
+    std::string error, warning;
     if (!Files::IsDirectory(savePath) && !Files::CreateDirectories(savePath, error)) {
         Log("Save Failed: " + error);
         return data;
     }
-    if (!WriteBoth(data, error)) {
+    // Written before anything else runs, so the files exist once loading goes on.
+    writer.Flush();
+    const bool ok = SaveWriter::WriteNow(Texts(data), error, warning);
+    if (!warning.empty()) Log("Save warning: " + warning);
+    if (!ok) {
         Log("Save Failed: " + error);
         return data;
     }
@@ -126,6 +154,7 @@ void SaveManager::Load() {
         if (!Files::IsDirectory(savePath) && !Files::CreateDirectories(savePath, error)) {
             TurnSavingOff(error);
         } else {
+            RemoveStaleTemporaries();
             data = ReadSaveData();
             if (data) savedAt = ReadSaveTime();
         }
@@ -137,20 +166,48 @@ void SaveManager::Load() {
     }
 
     const double coins = CalculateCoin(data->Coin, savedAt.value_or(now), data->ClearedWave);
+    lastGoodCoin = coins;
     loaded = true;
     variables.Load(data->SoundOn, coins, data->Gem, data->Stat, data->Types, data->Levels, data->WaveNum,
                    data->ClearedWave);
+}
+
+void SaveManager::RemoveStaleTemporaries() const {
+    // Only names our own writes make: "." + file + ".tmp-" + six random characters,
+    // and the backup's link; nothing else in the folder is touched.
+    std::vector<std::string> prefixes;
+    for (const std::string& file : {SaveDataFile(), SaveTimeFile(), BackupFile()})
+        prefixes.push_back("." + std::filesystem::path(file).filename().string() + ".tmp-");
+    const std::string link = std::filesystem::path(BackupFile()).filename().string() + ".link";
+    std::error_code ec;
+    int removed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(savePath, ec)) {
+        if (!entry.is_regular_file(ec) || entry.is_symlink(ec)) continue;
+        const std::string name = entry.path().filename().string();
+        const bool ours = name == link || std::any_of(prefixes.begin(), prefixes.end(), [&](const std::string& p) {
+                              return name.size() == p.size() + 6 && name.compare(0, p.size(), p) == 0;
+                          });
+        if (ours && std::filesystem::remove(entry.path(), ec)) ++removed;
+    }
+    if (removed > 0)
+        Log("Removed " + std::to_string(removed) + " temporary file" + (removed == 1 ? "" : "s") +
+            " left by an interrupted save");
+}
+
+bool SaveManager::ParseSaveData(const std::string& path, SaveData& data, std::string& text, std::string& error) {
+    return ReadSaveFile(path, text, error) && SaveData::FromJson(text, data, error);
 }
 
 std::optional<SaveData> SaveManager::ReadSaveData() {
     const std::string path = SaveDataFile();
     if (!Files::Exists(path)) {
         Log("No such saveFile exists");
-        return std::nullopt;
+        if (!Files::Exists(BackupFile())) return std::nullopt;
+        return ReadBackup("Save file " + path + " is missing");
     }
     std::string text, error;
     SaveData data;
-    if (!ReadSaveFile(path, text, error) || !SaveData::FromJson(text, data, error)) {
+    if (!ParseSaveData(path, data, text, error)) {
         std::string aside, moveError;
         if (!MoveAside(path, aside, moveError)) {
             // Making a new save now would replace the only copy of the player's progress.
@@ -158,24 +215,49 @@ std::optional<SaveData> SaveManager::ReadSaveData() {
                           ") and cannot be moved aside (" + moveError + "); it is left untouched");
             return std::nullopt;
         }
-        Log("Save file " + path + " cannot be used (" + error + "); kept it as " + aside +
-            " and started a new save");
+        return ReadBackup("Save file " + path + " cannot be used (" + error + "); kept it as " + aside);
+    }
+    Repair(path, text, data);
+    return data;
+}
+
+std::optional<SaveData> SaveManager::ReadBackup(const std::string& why) {
+    const std::string backup = BackupFile();
+    if (!Files::Exists(backup)) {
+        Log(why + "; there is no backup; started a new save");
         return std::nullopt;
     }
-    std::vector<std::string> repaired = data.RepairValues();
-    if (!repaired.empty()) {
-        // The next save replaces the file, so keep what was really there.
-        std::string aside = AsideName(path), copyError;
-        std::string fixes;
-        for (const std::string& r : repaired) fixes += (fixes.empty() ? "" : "; ") + r;
-        if (Files::WriteAtomic(aside, text, copyError))
-            Log("Save file " + path + " held values out of range, repaired: " + fixes +
-                "; the original is kept as " + aside);
-        else
-            Log("Save file " + path + " held values out of range, repaired: " + fixes +
-                "; the original could not be kept (" + copyError + ")");
+    std::string text, error;
+    SaveData data;
+    if (!ParseSaveData(backup, data, text, error)) {
+        std::string aside, moveError;
+        if (!MoveAside(backup, aside, moveError)) {
+            TurnSavingOff(why + "; the backup " + backup + " cannot be used either (" + error +
+                          ") and cannot be moved aside (" + moveError + "); both are left untouched");
+            return std::nullopt;
+        }
+        Log(why + "; the backup " + backup + " cannot be used either (" + error + "); kept it as " + aside +
+            "; started a new save");
+        return std::nullopt;
     }
+    Log(why + "; loaded the backup " + backup);
+    Repair(backup, text, data);
     return data;
+}
+
+void SaveManager::Repair(const std::string& path, const std::string& text, SaveData& data) {
+    std::vector<std::string> repaired = data.RepairValues();
+    if (repaired.empty()) return;
+    // The next save replaces the file, so keep what was really there.
+    std::string aside = AsideName(path), copyError;
+    std::string fixes;
+    for (const std::string& r : repaired) fixes += (fixes.empty() ? "" : "; ") + r;
+    if (Files::WriteAtomic(aside, text, copyError))
+        Log("Save file " + path + " held values out of range, repaired: " + fixes + "; the original is kept as " +
+            aside);
+    else
+        Log("Save file " + path + " held values out of range, repaired: " + fixes +
+            "; the original could not be kept (" + copyError + ")");
 }
 
 std::optional<DateTime> SaveManager::ReadSaveTime() {
@@ -239,12 +321,12 @@ double SaveManager::CalculateCoin(double befCoin, DateTime befTime, int WaveNum)
     auto* dataManager = Util::GetReference::DataManager();
     const double perMinute = dataManager ? dataManager->GetWaveCoin(WaveNum) : 0.0;
     timeSpan = m;
-    offlineCoin = perMinute * m;
+    offlineCoin = Util::Amount::Product(perMinute, m);
     if (auto* ui = Util::GetReference::UIManager()) {
         ui->timeSpan = timeSpan;
         ui->offlineCoin = offlineCoin;
     }
-    return perMinute * m + befCoin;
+    return Util::Amount::Sum(offlineCoin, befCoin);
 }
 
 }  // namespace Game::OutGame::Save

@@ -6,13 +6,19 @@
 // is moved or copied aside as "<name>.json.broken-<UTC time>" first, with a
 // log line, so a player's progress can always be recovered by hand. Every
 // write goes through a temporary file renamed over the old one, so a crash
-// leaves either the old or the new file, never half of one.
+// leaves either the old or the new file, never half of one; and the save-data
+// file being replaced is kept as "saveData.json.bak", which is loaded when the
+// save-data file itself cannot be.
+//
+// Saving only turns the state into text on the calling thread; a writer
+// thread puts it on disk (see SaveWriter). Flush waits for it, as quitting must.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "game/OutGame/Save/SaveData.h"
+#include "game/OutGame/Save/SaveWriter.h"
 #include "host/DateTime.h"
 
 namespace host {
@@ -29,6 +35,7 @@ public:
     static constexpr std::string_view saveFileName = "saveData";
     static constexpr std::string_view saveTimeFileName = "saveTime";
     static constexpr std::string_view kExtension = ".json";
+    static constexpr std::string_view kBackupSuffix = ".bak";
     // Eight hours: beyond that the game pays nothing more for time away.
     static constexpr int kMaxOfflineMinutes = 480;
     // Ours hold a few hundred bytes; anything this large is not one of them.
@@ -40,6 +47,9 @@ public:
     // Writes both files from the progression state. Does nothing before Load
     // has run, or after Load found a file it could neither read nor move aside.
     void Save();
+    // Waits until every save asked for so far is on disk, and logs a failure
+    // the writer met since the last report.
+    void Flush();
     // Reads (or first makes) both files, pays the offline reward, and loads the
     // progression state. Never fails: whatever is wrong is logged and the game
     // goes on from the best state it can keep.
@@ -55,6 +65,7 @@ public:
     const std::string& SaveTimePath() const { return savePath; }
     std::string SaveDataFile() const;
     std::string SaveTimeFile() const;
+    std::string BackupFile() const;
 
     int OfflineMinutes() const { return timeSpan; }
     double OfflineCoin() const { return offlineCoin; }
@@ -64,6 +75,17 @@ public:
 private:
     // The save-data record to start from, or nothing for a brand-new save.
     std::optional<SaveData> ReadSaveData();
+    // Reads and checks one save-data file; false with `error`, `text` holds what was read.
+    static bool ParseSaveData(const std::string& path, SaveData& data, std::string& text, std::string& error);
+    // The backup, after the save-data file proved missing or unusable; `why`
+    // opens the log line. Nothing when the backup is missing or unusable too.
+    std::optional<SaveData> ReadBackup(const std::string& why);
+    // Values out of range are repaired, keeping the original beside it.
+    void Repair(const std::string& path, const std::string& text, SaveData& data);
+    // Temporary files of writes that a killed run left behind.
+    void RemoveStaleTemporaries() const;
+    SaveTexts Texts(const SaveData& data) const;
+    void ReportWriterFailures();
     // The moment of the last save; nothing when there is no usable one.
     std::optional<host::DateTime> ReadSaveTime();
     // Reads a save file; false with `error` for an unreadable or oversized one.
@@ -71,7 +93,6 @@ private:
     // An unused "<path>.broken-<time>" name.
     std::string AsideName(const std::string& path) const;
     bool MoveAside(const std::string& path, std::string& aside, std::string& error) const;
-    bool WriteBoth(const SaveData& data, std::string& error) const;
     void TurnSavingOff(const std::string& reason);
     void Log(std::string line) const;
 
@@ -82,6 +103,10 @@ private:
     bool savingOff = false;
     int timeSpan = 0;
     double offlineCoin = 0.0;
+    // The coins of the newest save, written in place of an amount that is not a number.
+    double lastGoodCoin = 0.0;
+    // Last: destroyed first, so the newest save lands before the rest goes.
+    SaveWriter writer;
 };
 
 }  // namespace Game::OutGame::Save

@@ -1,0 +1,73 @@
+#pragma once
+// Writes the save files off the frame thread. The game turns its state into
+// text at once and hands it over; one writer thread puts it on disk. At most
+// one write is under way; a newer hand-over replaces one still waiting, since
+// only the newest state matters. Flush waits until the newest text is on disk.
+//
+// Each write keeps the save-data file it replaces as the backup ("<file>.bak"),
+// then replaces the save-data file, then the save-time file, each atomically.
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace Game::OutGame::Save {
+
+struct SaveTexts {
+    std::string dataPath;
+    std::string dataText;
+    std::string backupPath;  // empty: keep no backup
+    std::string timePath;
+    std::string timeText;
+};
+
+class SaveWriter {
+public:
+    SaveWriter() = default;
+    SaveWriter(const SaveWriter&) = delete;
+    SaveWriter& operator=(const SaveWriter&) = delete;
+    // Waits for the newest text, then stops the thread.
+    ~SaveWriter();
+
+    // Returns at once; the thread starts on the first hand-over.
+    void Submit(SaveTexts texts);
+    // Blocks until everything handed over so far is written (or failed).
+    void Flush();
+
+    // Failures not yet reported: the newest message and how many writes failed
+    // since the last call. Empty once every write since then succeeded.
+    struct Failures {
+        int count = 0;
+        std::string lastError;
+        std::string lastWarning;  // the save landed, but without its backup
+    };
+    Failures TakeFailures();
+
+    // Hand-overs so far, and how many of them are settled (written, failed or
+    // replaced by a newer one before their turn).
+    uint64_t Submitted() const;
+    uint64_t Settled() const;
+
+    // The whole write of one hand-over, on the calling thread. False with
+    // `error` when a save file could not be written; `warning` is set when only
+    // the backup could not be kept.
+    static bool WriteNow(const SaveTexts& texts, std::string& error, std::string& warning);
+
+private:
+    void Run();
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable settled_;
+    std::optional<SaveTexts> waiting_;
+    bool busy_ = false;
+    bool stopping_ = false;
+    uint64_t submitted_ = 0;
+    uint64_t settledCount_ = 0;
+    Failures failures_;
+    std::thread thread_;
+};
+
+}  // namespace Game::OutGame::Save
