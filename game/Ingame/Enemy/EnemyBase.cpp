@@ -92,8 +92,10 @@ void EnemyBase::OnContactStart(host::Collider& mine, host::Collider& other) {
     TriggerEnterAction(other);
 }
 
-host::Vec3 EnemyBase::DirectionToPlayer() const {
-    host::Vec3 d = GetReference::PlayerPos() - Object().Position();
+host::Vec3 EnemyBase::DirectionToPlayer() const { return DirectionToPlayerFrom(Object().Position()); }
+
+host::Vec3 EnemyBase::DirectionToPlayerFrom(host::Vec3 position) {
+    host::Vec3 d = GetReference::PlayerPos() - position;
     float len = d.Length();
     return len > 1e-5f ? d / len : host::Vec3{};
 }
@@ -276,17 +278,21 @@ void BasicEnemy::InitAction() { isAttack = false; }
 
 void BasicEnemy::UpdateAction() {
     if (auto* ui = GetReference::UIManager()) ui->UpdateEnemyUI(*this);
-    FacePlayer();
+    // Facing changes no position, so one look at where the enemy stands and
+    // where the gunner lies serves both the facing and the step.
+    const host::Vec3 here = Object().Position();
+    const host::Vec3 toPlayer = DirectionToPlayerFrom(here);
+    SetDirection(toPlayer);
     if (isAttack) {
         Object().SetPosition(beforePos);
         return;
     }
-    Move();
+    Move(here, toPlayer);
 }
 
-void BasicEnemy::Move() {
+void BasicEnemy::Move(host::Vec3 position, host::Vec3 toPlayer) {
     isAttack = false;
-    Object().SetPosition(Object().Position() + DirectionToPlayer() * (FrameTime() * moveSpeed));
+    Object().SetPosition(position + toPlayer * (FrameTime() * moveSpeed));
 }
 
 void BasicEnemy::TriggerEnterAction(host::Collider& other) {

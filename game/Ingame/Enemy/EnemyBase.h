@@ -83,6 +83,8 @@ protected:
     void OnDestroy() override;
     // The unit direction to the gunner, or zero when standing on it.
     host::Vec3 DirectionToPlayer() const;
+    // The same, from `position`, which must be this enemy's own.
+    static host::Vec3 DirectionToPlayerFrom(host::Vec3 position);
     void FacePlayer();
     float FrameTime() const;
 
@@ -135,7 +137,9 @@ protected:
     void TriggerEnterAction(host::Collider& other) override;
 
 private:
-    void Move();
+    // Walks from `position` (where the enemy stands) along `toPlayer`, the
+    // direction to the gunner from there: the caller has both at hand.
+    void Move(host::Vec3 position, host::Vec3 toPlayer);
     void Attack();
     void GiveDamage();
 
