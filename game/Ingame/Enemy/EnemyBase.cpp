@@ -277,10 +277,10 @@ void EnemyBase::VisitRefs(host::RefVisitor& v) {
 void BasicEnemy::InitAction() { isAttack = false; }
 
 void BasicEnemy::UpdateAction() {
-    if (auto* ui = GetReference::UIManager()) ui->UpdateEnemyUI(*this);
-    // Facing changes no position, so one look at where the enemy stands and
-    // where the gunner lies serves both the facing and the step.
+    // Neither the bar nor the facing moves the enemy, so one look at where it
+    // stands and where the gunner lies serves the bar, the facing and the step.
     const host::Vec3 here = Object().Position();
+    if (auto* ui = GetReference::UIManager()) ui->UpdateEnemyUI(*this, here);
     const host::Vec3 toPlayer = DirectionToPlayerFrom(here);
     SetDirection(toPlayer);
     if (isAttack) {

@@ -65,6 +65,11 @@ HPInidicator* UIManager::EnemyHPIndicator(const EnemyBase& enemy) const {
 
 void UIManager::UpdateEnemyUI(EnemyBase& enemy) {
     if (!Exists(enemy)) return;
+    UpdateEnemyUI(enemy, enemy.Object().Position());
+}
+
+void UIManager::UpdateEnemyUI(EnemyBase& enemy, host::Vec3 position) {
+    if (!Exists(enemy)) return;
     uint32_t slot = SlotOf(enemy);
     HPInidicator* bar = slot == kNoSlot ? nullptr : enemyHPIndicators[slot].bar.Get();
     // A bar destroyed from outside is made anew rather than left missing.
@@ -80,7 +85,7 @@ void UIManager::UpdateEnemyUI(EnemyBase& enemy) {
         DestroyEnemyHPIndicator(enemy);
         return;
     }
-    UpdateEnemyHPIndicator(enemy, *bar);
+    UpdateEnemyHPIndicator(enemy, position, *bar);
 }
 
 void UIManager::GenerateEnemyHPIndicator(EnemyBase& enemy) {
@@ -113,8 +118,8 @@ void UIManager::GenerateEnemyHPIndicator(EnemyBase& enemy) {
     UpdateEnemyUI(enemy);
 }
 
-void UIManager::UpdateEnemyHPIndicator(EnemyBase& enemy, HPInidicator& bar) {
-    bar.UpdatePos(enemy.Object().Position(), enemy.HPIndicatorUpDown);
+void UIManager::UpdateEnemyHPIndicator(EnemyBase& enemy, host::Vec3 position, HPInidicator& bar) {
+    bar.UpdatePos(position, enemy.HPIndicatorUpDown);
     if (host::UISlider* slider = bar.Slider())
         slider->SetValue(static_cast<float>(enemy.CurrentHealth) / static_cast<float>(enemy.CurrentMaxHealth));
 }

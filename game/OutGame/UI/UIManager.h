@@ -6,6 +6,7 @@
 
 #include "host/Colour.h"
 #include "host/Component.h"
+#include "host/Math.h"
 #include "host/Ref.h"
 #include "host/Template.h"
 #include "host/ui/UIButton.h"
@@ -31,6 +32,8 @@ public:
     void Init();
     // Creates, moves or (at zero health) removes the enemy's health bar.
     void UpdateEnemyUI(Ingame::Enemy::EnemyBase& enemy);
+    // The same for a caller that has just read the enemy's world position.
+    void UpdateEnemyUI(Ingame::Enemy::EnemyBase& enemy, host::Vec3 position);
     void DestroyEnemyHPIndicator(Ingame::Enemy::EnemyBase& enemy);
     // Drops the bar of an enemy that is being freed, whichever way it ended
     // (death, wave clear, going back, or destroyed without a word).
@@ -67,7 +70,7 @@ private:
     };
 
     void GenerateEnemyHPIndicator(Ingame::Enemy::EnemyBase& enemy);
-    void UpdateEnemyHPIndicator(Ingame::Enemy::EnemyBase& enemy, HPInidicator& bar);
+    void UpdateEnemyHPIndicator(Ingame::Enemy::EnemyBase& enemy, host::Vec3 position, HPInidicator& bar);
     static bool Exists(const Ingame::Enemy::EnemyBase& enemy);
     // The slot of the enemy's bar, or kNoSlot.
     uint32_t SlotOf(const Ingame::Enemy::EnemyBase& enemy) const;
