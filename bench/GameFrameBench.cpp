@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <vector>
 
 #include "bench/BenchGame.h"
@@ -45,6 +46,14 @@ constexpr double kGrowthGoal = 4.5;
 bench::BenchWaves MortalWaves() {
     return {{{"Enemy1", 0.05f, 1}, {"Enemy2", 0.1f, 1}, {"Enemy4", 0.25f, 1}, {"Enemy3", 1.f, 2}, {"Enemy5", 2.f, 1}},
             1e6f};
+}
+
+// The frame thread's own CPU time, in seconds: on a busy machine it tells the
+// game's cost apart from the time other programs took the processor.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 class Battlefield {
@@ -108,23 +117,30 @@ void BM_GameFrame(benchmark::State& state) {
         state.SkipWithError("the content did not load");
         return;
     }
-    std::vector<double> ms;
+    std::vector<double> ms, cpuMs;
     double live = 0.0;
     for (auto _ : state) {
         field.TopUp();
+        const double c0 = ThreadSeconds();
         auto t0 = std::chrono::steady_clock::now();
         field.Frame();
         auto t1 = std::chrono::steady_clock::now();
+        const double c1 = ThreadSeconds();
         double s = std::chrono::duration<double>(t1 - t0).count();
         state.SetIterationTime(s);
         ms.push_back(s * 1e3);
+        cpuMs.push_back((c1 - c0) * 1e3);
         live += static_cast<double>(field.LiveEnemies());
     }
     const double frames = static_cast<double>(ms.size());
-    std::sort(ms.begin(), ms.end());
-    auto at = [&](double q) { return ms.empty() ? 0.0 : ms[std::min(ms.size() - 1, static_cast<size_t>(q * ms.size()))]; };
-    state.counters["median_ms"] = at(0.5);
-    state.counters["p99_ms"] = at(0.99);
+    auto at = [](std::vector<double>& v, double q) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))];
+    };
+    state.counters["median_ms"] = at(ms, 0.5);
+    state.counters["p99_ms"] = at(ms, 0.99);
+    state.counters["cpu_median_ms"] = at(cpuMs, 0.5);
+    state.counters["cpu_p99_ms"] = at(cpuMs, 0.99);
     state.counters["kills_per_frame"] = frames > 0 ? static_cast<double>(field.Kills()) / frames : 0.0;
     state.counters["enemies"] = frames > 0 ? live / frames : 0.0;
     state.counters["bullets"] = kBullets;
