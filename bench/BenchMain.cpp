@@ -4,6 +4,12 @@
 // sibling of the same prefix (".../box2d", ...), as that sibling's time over
 // ours. If the ours run sets the counter "min_speedup", a full run fails when
 // the speed-up falls short; a smoke run is too short to judge and only warns.
+// Then every figure that has a goal is printed beside it: a run that sets the
+// counter "X_goal" asks for its counter "X" to be at most that. A run that
+// sets "growth_base" and "growth_goal" asks for its median ("median_ms") to
+// be at most growth_goal times that of the sibling whose argument is
+// growth_base (".../4000/..." against ".../1000/..."). A missed goal fails a
+// full run and only warns in a smoke run, like a short speed-up.
 // Any benchmark that reports an error fails the run, smoke or not.
 #include <benchmark/benchmark.h>
 
@@ -21,6 +27,7 @@ struct Timing {
     double cpu = 0.0;  // per iteration, in the run's time unit
     benchmark::TimeUnit unit = benchmark::kNanosecond;
     double minSpeedup = 0.0;
+    std::map<std::string, double> counters;
 };
 
 double ToSeconds(double t, benchmark::TimeUnit unit) {
@@ -51,6 +58,7 @@ public:
             t.cpu = run.GetAdjustedCPUTime();
             t.unit = run.time_unit;
             if (auto it = run.counters.find("min_speedup"); it != run.counters.end()) t.minSpeedup = it->second;
+            for (const auto& [key, counter] : run.counters) t.counters[key] = counter.value;
             timings[name] = t;
         }
         ConsoleReporter::ReportRuns(runs);
@@ -86,6 +94,59 @@ int PrintSpeedups(const std::map<std::string, Timing>& timings) {
         }
     }
     return shortfalls;
+}
+
+const std::string kGoalSuffix = "_goal";
+
+bool EndsWith(const std::string& s, const std::string& end) {
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+// `name` with its argument (the part after the first '/') replaced by `arg`.
+std::string WithArgument(const std::string& name, const std::string& arg) {
+    size_t a = name.find('/');
+    if (a == std::string::npos) return name;
+    size_t b = name.find('/', a + 1);
+    return name.substr(0, a + 1) + arg + (b == std::string::npos ? "" : name.substr(b));
+}
+
+// Returns the number of goals missed.
+int PrintGoals(const std::map<std::string, Timing>& timings) {
+    int misses = 0;
+    bool header = false;
+    auto print = [&](const std::string& name, const std::string& figure, bool known, double value, double goal) {
+        if (!header) {
+            std::printf("\nGoals (each figure at most its goal):\n");
+            header = true;
+        }
+        const bool miss = !known || value > goal;
+        misses += miss;
+        if (known)
+            std::printf("  %-36s %-24s %10.4g   goal %-8.4g %s\n", name.c_str(), figure.c_str(), value, goal,
+                        miss ? "MISSED" : "ok");
+        else
+            std::printf("  %-36s %-24s %10s   goal %-8.4g MISSED\n", name.c_str(), figure.c_str(), "none", goal);
+    };
+    for (const auto& [name, t] : timings) {
+        for (const auto& [key, goal] : t.counters) {
+            if (!EndsWith(key, kGoalSuffix) || key == "growth_goal") continue;
+            const std::string figure = key.substr(0, key.size() - kGoalSuffix.size());
+            auto it = t.counters.find(figure);
+            print(name, figure, it != t.counters.end(), it != t.counters.end() ? it->second : 0.0, goal);
+        }
+        auto base = t.counters.find("growth_base");
+        auto goal = t.counters.find("growth_goal");
+        if (base == t.counters.end() || goal == t.counters.end()) continue;
+        const std::string arg = std::to_string(static_cast<long long>(base->second));
+        const std::string baseName = WithArgument(name, arg);
+        auto other = timings.find(baseName);
+        auto mine = t.counters.find("median_ms");
+        bool known = other != timings.end() && mine != t.counters.end() && other->second.counters.count("median_ms") &&
+                     other->second.counters.at("median_ms") > 0.0;
+        double growth = known ? mine->second / other->second.counters.at("median_ms") : 0.0;
+        print(name, "growth (median vs " + arg + ")", known, growth, goal->second);
+    }
+    return misses;
 }
 
 // The console output a stock run would give: colour on a terminal unless
@@ -130,11 +191,15 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     int shortfalls = PrintSpeedups(reporter.timings);
+    int misses = PrintGoals(reporter.timings);
     std::fflush(stdout);
     for (const std::string& e : reporter.errors) std::fprintf(stderr, "error: %s\n", e.c_str());
     if (shortfalls > 0)
         std::fprintf(stderr, "%d speed-up%s below the required minimum%s\n", shortfalls, shortfalls == 1 ? "" : "s",
                      smoke ? " (smoke run: timings too short to judge, not failing)" : "");
+    if (misses > 0)
+        std::fprintf(stderr, "%d goal%s missed%s\n", misses, misses == 1 ? "" : "s",
+                     smoke ? " (smoke run: timings too short to judge, not failing)" : "");
     if (!reporter.errors.empty()) return 1;
-    return shortfalls > 0 && !smoke ? 1 : 0;
+    return (shortfalls > 0 || misses > 0) && !smoke ? 1 : 0;
 }

@@ -1,21 +1,23 @@
-// One frame of the whole game with a crowded battlefield: N live enemies and
-// 300 bullets in flight. Each iteration is one frame; between frames (outside
-// the timing) enemies that came close are sent back out and spent bullets are
-// replaced, so the crowd stays the same size for the whole run.
+// One frame of the whole game on a crowded, mortal battlefield: about N live
+// enemies with their real health and 300 bullets in flight. Enemies come
+// through the wave director's spawn lines inside the timed frames, the
+// bullets kill them, every kill pays and saves into a scratch data folder.
+//
+// Between frames (outside the timing) spent bullets are replaced, and the
+// replacements keep the crowd near N: while it is larger they are shot at
+// enemies, otherwise they fly outward from beyond the spawn points and meet
+// nobody. Enemies that came close are sent back out, so that the defence line
+// never loses the wave.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <unistd.h>
+#include <ctime>
 #include <vector>
 
-#include "app/common/GameSession.h"
+#include "bench/BenchGame.h"
 #include "game/Core/DataManager.h"
+#include "game/Core/EventManager.h"
 #include "game/Ingame/Enemy/EnemyBase.h"
 #include "game/Ingame/Enemy/EnemyManager.h"
 #include "game/Ingame/Gun/BulletBase.h"
@@ -24,127 +26,134 @@
 
 namespace {
 
-namespace fs = std::filesystem;
+using bench::BenchGame;
 using Game::Util::GetReference;
 
 constexpr int kBullets = 300;
 constexpr float kDt = 1.f / 60.f;
 constexpr float kOuter = 9.f;
 constexpr float kTooClose = 3.f;
+// Beyond the spawn points: a bullet from here flying outward hits nothing.
+constexpr float kMissFrom = 12.f;
+constexpr int kWarmUpFrames = 40;  // past the first enemies' arrival
+constexpr int kGrowthBase = 1000;
+constexpr double kMedianGoalMs = 1.0;
+constexpr double kP99GoalMs = 2.0;
+constexpr double kGrowthGoal = 4.5;
 
-// A copy of the shipped content whose waves spawn nothing and never end, so
-// the benchmark alone decides the crowd.
-fs::path QuietContent() {
-    fs::path dir = fs::temp_directory_path() / ("idle-bench-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    fs::copy(IDLE_DEFAULT_CONTENT, dir / "content", fs::copy_options::recursive);
-    for (const char* f : {"tables/waves.json", "tables/bosses.json"}) {
-        fs::path p = dir / "content" / f;
-        nlohmann::json j = nlohmann::json::parse(std::ifstream(p));
-        for (auto& w : j["waveDatas"]) {
-            for (auto& line : w["enemyWave"]) line["cycle"] = 1e6;
-            w["timeLimit"] = 1e6;
-        }
-        std::ofstream(p) << j.dump();
-    }
-    fs::create_directories(dir / "data");
-    return dir;
+// Spawn lines like the authored ones, busier: weak enemies often, tough ones
+// now and then, about 36 a second in all.
+bench::BenchWaves MortalWaves() {
+    return {{{"Enemy1", 0.05f, 1}, {"Enemy2", 0.1f, 1}, {"Enemy4", 0.25f, 1}, {"Enemy3", 1.f, 2}, {"Enemy5", 2.f, 1}},
+            1e6f};
+}
+
+// The frame thread's own CPU time, in seconds: on a busy machine it tells the
+// game's cost apart from the time other programs took the processor.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 class Battlefield {
 public:
-    explicit Battlefield(int enemies) : dir_(QuietContent()) {
-        app::SessionOptions o;
-        o.contentDir = (dir_ / "content").string();
-        o.dataDir = (dir_ / "data").string();
-        o.seed = 3;
-        std::vector<std::string> errors;
-        ok_ = session_.Load(o, errors);
-        if (!ok_) {
-            for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
-            return;
+    explicit Battlefield(int enemies) : game_(MortalWaves()), target_(static_cast<size_t>(enemies)) {
+        if (!game_.Ok()) return;
+        game_.Step(kDt);  // starts the saved wave
+        for (int i = 0; i < enemies; ++i)
+            game_.AddEnemy(static_cast<Game::Data::EnemyType>(1 + i % 5), game_.RingPoint(4.f, kOuter));
+        bullet_ = *GetReference::DataManager()->FindBulletOf(Game::Data::BulletType::Pistol);
+        GetReference::EventManager()->OnEnemyDead->AddListener([this] { ++kills_; });
+        for (int i = 0; i < kWarmUpFrames; ++i) {
+            TopUp();
+            Frame();
         }
-        session_.Step(kDt);
-        host::Scene& scene = session_.Scene();
-        const auto* data = GetReference::DataManager();
-        for (int i = 0; i < enemies; ++i) {
-            auto type = static_cast<Game::Data::EnemyType>(1 + i % 5);
-            const host::TemplateRef* tpl = data->FindEnemyOf(type);
-            host::GameObject* obj = scene.Instantiate(*tpl, RingPoint(4.f, kOuter), host::Quat::Identity());
-            auto* enemy = obj->GetComponent<Game::Ingame::Enemy::EnemyBase>();
-            // Tough enough to live through the run: the crowd must not thin out.
-            enemy->Init(1e7f);
-            GetReference::EnemyManager()->EnemyList().emplace_back(enemy);
-        }
-        bullet_ = *data->FindBulletOf(Game::Data::BulletType::Pistol);
-        TopUp();
-        for (int i = 0; i < 40; ++i) Frame();  // past the enemies' arrival
+        kills_ = 0;
     }
-    ~Battlefield() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    bool Ok() const { return ok_; }
+    bool Ok() const { return game_.Ok(); }
 
-    // Keeps the crowd as it is; not timed.
+    // Not timed.
     void TopUp() {
-        for (auto& ref : GetReference::EnemyManager()->EnemyList())
+        auto& list = GetReference::EnemyManager()->EnemyList();
+        for (auto& ref : list)
             if (auto* e = ref.Get())
-                if (e->Object().Position().Length() < kTooClose) e->Object().SetPosition(RingPoint(kOuter - 1.f, kOuter));
+                if (e->Object().Position().Length() < kTooClose)
+                    e->Object().SetPosition(game_.RingPoint(kOuter - 1.f, kOuter));
         bullets_.erase(std::remove_if(bullets_.begin(), bullets_.end(), [](auto& b) { return !b || b->IsDestroyed(); }),
                        bullets_.end());
-        host::Scene& scene = session_.Scene();
+        host::Scene& scene = game_.Scene();
         while (bullets_.size() < kBullets) {
-            host::Vec3 from = RingPoint(0.f, 2.f);
+            host::Vec3 from, to;
+            if (list.size() > target_) {
+                auto* aim = list[static_cast<size_t>(scene.Rand().Range(0, static_cast<int>(list.size())))].Get();
+                from = game_.RingPoint(0.f, 2.f);
+                to = aim ? aim->Object().Position() : game_.RingPoint(kOuter, kOuter);
+            } else {
+                from = game_.RingPoint(kMissFrom, kMissFrom + 1.f);
+                to = from * 2.f;
+            }
             host::GameObject* obj = scene.Instantiate(bullet_, from, host::Quat::Identity());
-            auto* b = obj->GetComponent<Game::Ingame::Gun::BulletBase>();
-            b->Init(RingPoint(kOuter, kOuter), 5.f, Game::Ingame::Gun::BulletOption::New());
+            obj->GetComponent<Game::Ingame::Gun::BulletBase>()->Init(to, 5.f, Game::Ingame::Gun::BulletOption::New());
             bullets_.emplace_back(obj);
         }
     }
-    void Frame() { session_.Step(kDt); }
+    void Frame() { game_.Step(kDt); }
     size_t LiveEnemies() const { return GetReference::EnemyManager()->EnemyList().size(); }
+    long Kills() const { return kills_; }
 
 private:
-    host::Vec3 RingPoint(float rMin, float rMax) {
-        auto& r = session_.Scene().Rand();
-        float a = r.Range(0.f, 6.2831853f);
-        float d = r.Range(rMin, rMax);
-        return {d * std::cos(a), d * std::sin(a), 0.f};
-    }
-
-    fs::path dir_;
-    app::GameSession session_;
-    bool ok_ = false;
+    BenchGame game_;
+    size_t target_;
     host::TemplateRef bullet_;
     std::vector<host::ObjectRef> bullets_;
+    long kills_ = 0;
 };
 
 void BM_GameFrame(benchmark::State& state) {
-    Battlefield field(static_cast<int>(state.range(0)));
+    const int n = static_cast<int>(state.range(0));
+    Battlefield field(n);
     if (!field.Ok()) {
         state.SkipWithError("the content did not load");
         return;
     }
-    std::vector<double> ms;
+    std::vector<double> ms, cpuMs;
+    double live = 0.0;
     for (auto _ : state) {
         field.TopUp();
+        const double c0 = ThreadSeconds();
         auto t0 = std::chrono::steady_clock::now();
         field.Frame();
         auto t1 = std::chrono::steady_clock::now();
+        const double c1 = ThreadSeconds();
         double s = std::chrono::duration<double>(t1 - t0).count();
         state.SetIterationTime(s);
         ms.push_back(s * 1e3);
+        cpuMs.push_back((c1 - c0) * 1e3);
+        live += static_cast<double>(field.LiveEnemies());
     }
-    std::sort(ms.begin(), ms.end());
-    auto at = [&](double q) { return ms.empty() ? 0.0 : ms[std::min(ms.size() - 1, static_cast<size_t>(q * ms.size()))]; };
-    state.counters["median_ms"] = at(0.5);
-    state.counters["p99_ms"] = at(0.99);
-    state.counters["enemies"] = static_cast<double>(field.LiveEnemies());
+    const double frames = static_cast<double>(ms.size());
+    auto at = [](std::vector<double>& v, double q) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))];
+    };
+    state.counters["median_ms"] = at(ms, 0.5);
+    state.counters["p99_ms"] = at(ms, 0.99);
+    state.counters["cpu_median_ms"] = at(cpuMs, 0.5);
+    state.counters["cpu_p99_ms"] = at(cpuMs, 0.99);
+    state.counters["kills_per_frame"] = frames > 0 ? static_cast<double>(field.Kills()) / frames : 0.0;
+    state.counters["enemies"] = frames > 0 ? live / frames : 0.0;
     state.counters["bullets"] = kBullets;
+    if (n == kGrowthBase) {
+        state.counters["median_ms_goal"] = kMedianGoalMs;
+        state.counters["p99_ms_goal"] = kP99GoalMs;
+    }
+    if (n > kGrowthBase) {
+        state.counters["growth_base"] = kGrowthBase;
+        state.counters["growth_goal"] = kGrowthGoal;
+    }
 }
 
 }  // namespace
 
-BENCHMARK(BM_GameFrame)->Arg(100)->Arg(1000)->Arg(4000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrame)->Arg(100)->Arg(kGrowthBase)->Arg(4000)->UseManualTime()->Unit(benchmark::kMillisecond);

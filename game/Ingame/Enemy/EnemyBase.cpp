@@ -92,8 +92,10 @@ void EnemyBase::OnContactStart(host::Collider& mine, host::Collider& other) {
     TriggerEnterAction(other);
 }
 
-host::Vec3 EnemyBase::DirectionToPlayer() const {
-    host::Vec3 d = GetReference::PlayerPos() - Object().Position();
+host::Vec3 EnemyBase::DirectionToPlayer() const { return DirectionToPlayerFrom(Object().Position()); }
+
+host::Vec3 EnemyBase::DirectionToPlayerFrom(host::Vec3 position) {
+    host::Vec3 d = GetReference::PlayerPos() - position;
     float len = d.Length();
     return len > 1e-5f ? d / len : host::Vec3{};
 }
@@ -242,6 +244,12 @@ void EnemyBase::DestroyEnemy() {
 
 void EnemyBase::DestroyDead() { Object().Destroy(); }
 
+// Every way an enemy ends frees it in the end, this one included: a bar
+// left by a path that did not remove it goes now.
+void EnemyBase::OnDestroy() {
+    if (auto* ui = hpBar.owner.Get()) ui->EnemyGone(*this);
+}
+
 void EnemyBase::LoadFields(host::FieldReader& in) {
     using host::Need;
     in.Int("HPIndicatorUpDown", HPIndicatorUpDown);
@@ -269,18 +277,22 @@ void EnemyBase::VisitRefs(host::RefVisitor& v) {
 void BasicEnemy::InitAction() { isAttack = false; }
 
 void BasicEnemy::UpdateAction() {
-    if (auto* ui = GetReference::UIManager()) ui->UpdateEnemyUI(*this);
-    FacePlayer();
+    // Neither the bar nor the facing moves the enemy, so one look at where it
+    // stands and where the gunner lies serves the bar, the facing and the step.
+    const host::Vec3 here = Object().Position();
+    if (auto* ui = GetReference::UIManager()) ui->UpdateEnemyUI(*this, here);
+    const host::Vec3 toPlayer = DirectionToPlayerFrom(here);
+    SetDirection(toPlayer);
     if (isAttack) {
         Object().SetPosition(beforePos);
         return;
     }
-    Move();
+    Move(here, toPlayer);
 }
 
-void BasicEnemy::Move() {
+void BasicEnemy::Move(host::Vec3 position, host::Vec3 toPlayer) {
     isAttack = false;
-    Object().SetPosition(Object().Position() + DirectionToPlayer() * (FrameTime() * moveSpeed));
+    Object().SetPosition(position + toPlayer * (FrameTime() * moveSpeed));
 }
 
 void BasicEnemy::TriggerEnterAction(host::Collider& other) {

@@ -1,6 +1,8 @@
 #pragma once
 // An enemy: arrives, walks at the gunner, attacks, takes hits and dies.
 // Every enemy template carries the one concrete kind, BasicEnemy.
+#include <cstdint>
+
 #include "game/Data/Enums.h"
 #include "host/Animator.h"
 #include "host/AudioSource.h"
@@ -11,6 +13,9 @@
 
 namespace host {
 class Collider;
+}
+namespace Game::OutGame::UI {
+class UIManager;
 }
 
 namespace Game::Ingame::Enemy {
@@ -49,6 +54,16 @@ public:
     host::GameObject* TargetIndicator() const { return targetIndicaterSprite.Get(); }
     host::Event<>& OnDead() { return onDead; }
 
+    // Where the display keeps this enemy's health bar, so that the bar is
+    // found without a search and goes with the enemy however the enemy ends.
+    // Written by UIManager only.
+    struct HPBarLink {
+        host::Ref<OutGame::UI::UIManager> owner;
+        uint32_t slot = 0;
+    };
+    HPBarLink& HPBar() { return hpBar; }
+    const HPBarLink& HPBar() const { return hpBar; }
+
     int HPIndicatorUpDown = 0;
     int CurrentMaxHealth = 0;
     int CurrentHealth = 0;
@@ -65,8 +80,11 @@ protected:
     virtual void UpdateAction() = 0;
     void Update(float dt) override;
     void OnContactStart(host::Collider& mine, host::Collider& other) override;
+    void OnDestroy() override;
     // The unit direction to the gunner, or zero when standing on it.
     host::Vec3 DirectionToPlayer() const;
+    // The same, from `position`, which must be this enemy's own.
+    static host::Vec3 DirectionToPlayerFrom(host::Vec3 position);
     void FacePlayer();
     float FrameTime() const;
 
@@ -103,6 +121,9 @@ protected:
     host::Vec3 knockbackDir{};
     float knockbackDis = 0.f;
     host::Event<> onDead;
+
+private:
+    HPBarLink hpBar;
 };
 
 class BasicEnemy : public host::ComponentOf<BasicEnemy, EnemyBase> {
@@ -116,7 +137,9 @@ protected:
     void TriggerEnterAction(host::Collider& other) override;
 
 private:
-    void Move();
+    // Walks from `position` (where the enemy stands) along `toPlayer`, the
+    // direction to the gunner from there: the caller has both at hand.
+    void Move(host::Vec3 position, host::Vec3 toPlayer);
     void Attack();
     void GiveDamage();
 

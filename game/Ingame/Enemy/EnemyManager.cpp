@@ -112,8 +112,10 @@ void EnemyManager::EnemyInit(EnemyBase& enemy) {
 }
 
 void EnemyManager::EnemyDead(EnemyBase& enemy) {
-    auto it = std::find_if(enemyList.begin(), enemyList.end(),
-                           [&](const host::Ref<EnemyBase>& r) { return r.Get() == &enemy; });
+    // Compared as handles: resolving every entry would visit every enemy's
+    // memory at every kill. A living enemy's handle matches only its own entry.
+    const host::Ref<EnemyBase> dead(&enemy);
+    auto it = std::find_if(enemyList.begin(), enemyList.end(), [&](const host::Ref<EnemyBase>& r) { return r == dead; });
     if (it != enemyList.end()) enemyList.erase(it);
 }
 

@@ -13,7 +13,8 @@ void HPInidicator::Init(host::Vec3 worldPos, host::Colour color, int updown) {
 }
 
 void HPInidicator::UpdatePos(host::Vec3 worldPos, int updown) {
-    host::Vec2 screen = GetScene().Service<host::Camera>().WorldToScreen(worldPos);
+    if (!camera) camera = &GetScene().Service<host::Camera>();
+    host::Vec2 screen = camera->WorldToScreen(worldPos);
     screen.y += static_cast<float>(updown);
     host::GameObject& bar = hpSlider ? hpSlider->Object() : Object();
     bar.SetPosition({screen.x, screen.y, 0.f});

@@ -7,11 +7,19 @@
 #include "host/ui/UIImage.h"
 #include "host/ui/UISlider.h"
 
+namespace host {
+class Camera;
+}
+
 namespace Game::OutGame::UI {
 
 class HPInidicator : public host::ComponentOf<HPInidicator> {
 public:
     static constexpr std::string_view kTypeName = "HPInidicator";
+
+    HPInidicator() = default;
+    // A copy finds its own scene's camera.
+    HPInidicator(const HPInidicator& o) : ComponentOf(o), hpSlider(o.hpSlider), fillImage(o.fillImage) {}
 
     void Init(host::Vec3 worldPos, host::Colour color, int updown);
     // Places the bar over `worldPos` as the main camera sees it, `updown`
@@ -29,6 +37,9 @@ public:
 private:
     host::Ref<host::UISlider> hpSlider;
     host::Ref<host::UIImage> fillImage;
+    // The scene's camera service, which lives as long as the scene: looked up
+    // once rather than for every bar in every frame.
+    host::Camera* camera = nullptr;
 };
 
 }  // namespace Game::OutGame::UI

@@ -51,20 +51,33 @@ void UIManager::Init() {
 
 bool UIManager::Exists(const EnemyBase& enemy) { return !enemy.IsRemoved() && !enemy.Object().IsDestroyed(); }
 
+uint32_t UIManager::SlotOf(const EnemyBase& enemy) const {
+    const auto& link = enemy.HPBar();
+    if (link.slot >= enemyHPIndicators.size() || enemyHPIndicators[link.slot].enemySerial != enemy.Serial())
+        return kNoSlot;
+    return link.slot;
+}
+
 HPInidicator* UIManager::EnemyHPIndicator(const EnemyBase& enemy) const {
-    auto it = enemyHPIndicators.find(enemy.Serial());
-    return it == enemyHPIndicators.end() ? nullptr : it->second.bar.Get();
+    uint32_t slot = SlotOf(enemy);
+    return slot == kNoSlot ? nullptr : enemyHPIndicators[slot].bar.Get();
 }
 
 void UIManager::UpdateEnemyUI(EnemyBase& enemy) {
     if (!Exists(enemy)) return;
-    auto it = enemyHPIndicators.find(enemy.Serial());
+    UpdateEnemyUI(enemy, enemy.Object().Position());
+}
+
+void UIManager::UpdateEnemyUI(EnemyBase& enemy, host::Vec3 position) {
+    if (!Exists(enemy)) return;
+    uint32_t slot = SlotOf(enemy);
+    HPInidicator* bar = slot == kNoSlot ? nullptr : enemyHPIndicators[slot].bar.Get();
     // A bar destroyed from outside is made anew rather than left missing.
-    if (it != enemyHPIndicators.end() && !it->second.bar) {
-        enemyHPIndicators.erase(it);
-        it = enemyHPIndicators.end();
+    if (slot != kNoSlot && !bar) {
+        RemoveBar(slot);
+        slot = kNoSlot;
     }
-    if (it == enemyHPIndicators.end()) {
+    if (slot == kNoSlot) {
         GenerateEnemyHPIndicator(enemy);
         return;
     }
@@ -72,11 +85,10 @@ void UIManager::UpdateEnemyUI(EnemyBase& enemy) {
         DestroyEnemyHPIndicator(enemy);
         return;
     }
-    UpdateEnemyHPIndicator(enemy, *it->second.bar);
+    UpdateEnemyHPIndicator(enemy, position, *bar);
 }
 
 void UIManager::GenerateEnemyHPIndicator(EnemyBase& enemy) {
-    RemoveOrphanedBars();
     if (!hpIndicatorTemplate) return;
     host::GameObject* holder = hpIndicatorHolder.Get();
     host::GameObject* made = GetScene().Instantiate(hpIndicatorTemplate, holder);
@@ -91,33 +103,42 @@ void UIManager::GenerateEnemyHPIndicator(EnemyBase& enemy) {
         return;
     }
     bar->Init(enemy.Object().Position(), enemyHPColor, enemy.HPIndicatorUpDown);
-    enemyHPIndicators[enemy.Serial()] = EnemyBar{host::Ref<EnemyBase>(&enemy), host::Ref<HPInidicator>(bar)};
+    uint32_t slot;
+    if (!freeBarSlots.empty()) {
+        slot = freeBarSlots.back();
+        freeBarSlots.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(enemyHPIndicators.size());
+        enemyHPIndicators.emplace_back();
+    }
+    enemyHPIndicators[slot] = EnemyBar{enemy.Serial(), host::Ref<HPInidicator>(bar)};
+    ++barCount;
+    enemy.HPBar().owner = this;
+    enemy.HPBar().slot = slot;
     UpdateEnemyUI(enemy);
 }
 
-void UIManager::UpdateEnemyHPIndicator(EnemyBase& enemy, HPInidicator& bar) {
-    bar.UpdatePos(enemy.Object().Position(), enemy.HPIndicatorUpDown);
+void UIManager::UpdateEnemyHPIndicator(EnemyBase& enemy, host::Vec3 position, HPInidicator& bar) {
+    bar.UpdatePos(position, enemy.HPIndicatorUpDown);
     if (host::UISlider* slider = bar.Slider())
         slider->SetValue(static_cast<float>(enemy.CurrentHealth) / static_cast<float>(enemy.CurrentMaxHealth));
 }
 
 void UIManager::DestroyEnemyHPIndicator(EnemyBase& enemy) {
     if (!Exists(enemy)) return;
-    auto it = enemyHPIndicators.find(enemy.Serial());
-    if (it == enemyHPIndicators.end()) return;
-    if (HPInidicator* bar = it->second.bar.Get()) bar->Object().Destroy();
-    enemyHPIndicators.erase(it);
+    if (uint32_t slot = SlotOf(enemy); slot != kNoSlot) RemoveBar(slot);
 }
 
-void UIManager::RemoveOrphanedBars() {
-    for (auto it = enemyHPIndicators.begin(); it != enemyHPIndicators.end();) {
-        if (it->second.enemy) {
-            ++it;
-            continue;
-        }
-        if (HPInidicator* bar = it->second.bar.Get()) bar->Object().Destroy();
-        it = enemyHPIndicators.erase(it);
-    }
+void UIManager::EnemyGone(const EnemyBase& enemy) {
+    if (uint32_t slot = SlotOf(enemy); slot != kNoSlot) RemoveBar(slot);
+}
+
+void UIManager::RemoveBar(uint32_t slot) {
+    EnemyBar& entry = enemyHPIndicators[slot];
+    if (HPInidicator* bar = entry.bar.Get()) bar->Object().Destroy();
+    entry = EnemyBar{};
+    freeBarSlots.push_back(slot);
+    --barCount;
 }
 
 void UIManager::UpdateWaveUI() {

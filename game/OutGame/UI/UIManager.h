@@ -2,10 +2,11 @@
 // The heads-up display: counters, the wave caption and timer, the enemy
 // count, the enemy health bars and the fast button.
 #include <cstdint>
-#include <map>
+#include <vector>
 
 #include "host/Colour.h"
 #include "host/Component.h"
+#include "host/Math.h"
 #include "host/Ref.h"
 #include "host/Template.h"
 #include "host/ui/UIButton.h"
@@ -31,7 +32,12 @@ public:
     void Init();
     // Creates, moves or (at zero health) removes the enemy's health bar.
     void UpdateEnemyUI(Ingame::Enemy::EnemyBase& enemy);
+    // The same for a caller that has just read the enemy's world position.
+    void UpdateEnemyUI(Ingame::Enemy::EnemyBase& enemy, host::Vec3 position);
     void DestroyEnemyHPIndicator(Ingame::Enemy::EnemyBase& enemy);
+    // Drops the bar of an enemy that is being freed, whichever way it ended
+    // (death, wave clear, going back, or destroyed without a word).
+    void EnemyGone(const Ingame::Enemy::EnemyBase& enemy);
     // "WAVE " and the shown wave number.
     void UpdateWaveUI();
     void UpdatePanels(bool isStat);
@@ -41,7 +47,7 @@ public:
     bool IsInit() const { return isInit; }
     // The enemy's bar, or null when it has none.
     HPInidicator* EnemyHPIndicator(const Ingame::Enemy::EnemyBase& enemy) const;
-    size_t EnemyHPIndicatorCount() const { return enemyHPIndicators.size(); }
+    size_t EnemyHPIndicatorCount() const { return barCount; }
 
     // Written by the offline-reward computation before Init.
     int timeSpan = 0;
@@ -55,16 +61,22 @@ public:
     void VisitRefs(host::RefVisitor& v) override;
 
 private:
+    // One enemy's bar. The enemy holds the slot's index, so finding its bar
+    // takes no search; the serial tells a slot's owner from a copy of it (a
+    // copy carries its original's index) and from a later enemy in the slot.
     struct EnemyBar {
-        host::Ref<Ingame::Enemy::EnemyBase> enemy;
+        uint64_t enemySerial = 0;  // 0: a free slot (serials start at 1)
         host::Ref<HPInidicator> bar;
     };
 
     void GenerateEnemyHPIndicator(Ingame::Enemy::EnemyBase& enemy);
-    void UpdateEnemyHPIndicator(Ingame::Enemy::EnemyBase& enemy, HPInidicator& bar);
-    // Drops the bars of enemies that went away without asking for it.
-    void RemoveOrphanedBars();
+    void UpdateEnemyHPIndicator(Ingame::Enemy::EnemyBase& enemy, host::Vec3 position, HPInidicator& bar);
     static bool Exists(const Ingame::Enemy::EnemyBase& enemy);
+    // The slot of the enemy's bar, or kNoSlot.
+    uint32_t SlotOf(const Ingame::Enemy::EnemyBase& enemy) const;
+    // Destroys the slot's bar object, if it is still there, and frees the slot.
+    void RemoveBar(uint32_t slot);
+    static constexpr uint32_t kNoSlot = UINT32_MAX;
 
     host::Ref<CoinIndicator> coinIndicator;
     host::Ref<GemIndicator> gemIndicator;
@@ -76,9 +88,11 @@ private:
     host::Colour enemyHPColor{1.f, 0.f, 0.f, 1.f};
     host::Ref<host::UILabel> waveIndicator;
     bool isInit = false;
-    // Keyed by the enemy component's serial, which no later component
-    // reuses, unlike its address.
-    std::map<uint64_t, EnemyBar> enemyHPIndicators;
+    // The bars by slot; freed slots are reused, so the array stays as large
+    // as the most bars alive at once.
+    std::vector<EnemyBar> enemyHPIndicators;
+    std::vector<uint32_t> freeBarSlots;
+    size_t barCount = 0;
 };
 
 }  // namespace Game::OutGame::UI
