@@ -56,16 +56,18 @@ struct Workload {
     int warmUp;     // frames run before timing starts
     int timed;      // frames timed
     // How far the Box2D broad phase's fat bounds reach beyond a circle, tuned
-    // for each motion: the best of a sweep on these workloads.
+    // for each motion by a sweep from 0.1 to 0.8 (its own default is 0.1);
+    // the sweep also kept its default of stretching the bounds along the
+    // motion.
     float fatMargin;
 };
 
 // Box2D's world takes a large part of a second per frame at ten thousand
 // circles, which bounds the frames the larger workloads can afford.
 const Workload kWorkloads[] = {
-    {"N1000_normal", 1000, 1.f, false, 20, 200, 0.1f},   {"N10000_normal", 10000, 1.f, false, 5, 20, 0.1f},
-    {"N1000_fast", 1000, 10.f, false, 20, 200, 0.2f},    {"N10000_fast", 10000, 10.f, false, 5, 20, 0.2f},
-    {"N1000_cluster", 1000, 1.f, true, 20, 200, 0.1f},   {"N10000_cluster", 10000, 1.f, true, 5, 20, 0.1f},
+    {"N1000_normal", 1000, 1.f, false, 20, 200, 0.2f},   {"N10000_normal", 10000, 1.f, false, 5, 20, 0.2f},
+    {"N1000_fast", 1000, 10.f, false, 20, 200, 0.1f},    {"N10000_fast", 10000, 10.f, false, 5, 20, 0.1f},
+    {"N1000_cluster", 1000, 1.f, true, 20, 200, 0.3f},   {"N10000_cluster", 10000, 1.f, true, 5, 20, 0.3f},
 };
 
 // The bench main's --smoke run, read from our own command line since the
