@@ -44,7 +44,7 @@ constexpr size_t kDirtyBeforeRebuild = 64;
 constexpr size_t kRadixSortFrom = 256;
 // Runs of one collider's partners longer than this (a giant among a crowd)
 // are sorted by comparison rather than by insertion.
-constexpr uint32_t kInsertionSortUpTo = 48;
+constexpr uint32_t kInsertionSortUpTo = 128;
 
 ShapeDef Sanitised(const ShapeDef& def) {
     assert(def.radius >= 0.f && def.halfExtents.x >= 0.f && def.halfExtents.y >= 0.f);
@@ -63,6 +63,17 @@ bool SameGeometry(const ShapeDef& a, const ShapeDef& b) {
 uint64_t PairKey(uint32_t lowRank, uint32_t highRank) { return uint64_t(lowRank) << 32 | highRank; }
 
 constexpr uint32_t kGoneRank = ~0u;
+
+// What the pair and query tests read first about a collider, packed small so
+// that a crowd's worth stays in cache: circles are decided from this alone.
+struct Disc {
+    float cx, cy, r;  // r < 0: not a circle, see the full shape
+    uint32_t layer, mask;
+};
+
+Disc DiscOf(const WorldShape& s) {
+    return {s.cx, s.cy, s.type == ShapeType::Circle ? s.hx : -1.f, s.layer, s.mask};
+}
 
 }  // namespace
 
@@ -101,6 +112,7 @@ struct PhysicsWorld::Impl {
     size_t removedSinceBuild = 0;
     std::vector<WorldShape> bodies;
     std::vector<Aabb> bounds;  // the bodies' bounds alone, as the grid takes them
+    std::vector<Disc> discs;
     std::vector<CellRange> ranges;
     std::vector<uint8_t> isOversize;
     std::vector<uint8_t> groups;  // per rank: the collider's layer bit, 31 for anything else
@@ -197,6 +209,7 @@ struct PhysicsWorld::Impl {
         const size_t n = order.size();
         bodies.resize(n);
         bounds.resize(n);
+        discs.resize(n);
         ranges.resize(n);
         isOversize.assign(n, 0);
         rankBits.assign((n + 63) / 64, 0);
@@ -208,6 +221,7 @@ struct PhysicsWorld::Impl {
         for (size_t r = 0; r < n; ++r) {
             const WorldShape& shape = slots[order[r].slot].shape;
             bodies[r] = shape;
+            discs[r] = DiscOf(shape);
             bounds[r] = {shape.minX, shape.minY, shape.maxX, shape.maxY};
             const uint32_t layer = shape.layer;
             const bool single = layer != 0 && (layer & (layer - 1)) == 0;
@@ -241,10 +255,14 @@ struct PhysicsWorld::Impl {
     void FindPairs() {
         keys.clear();
         grid.ForEachOverlappingPair([this](uint32_t a, uint32_t b) {
-            const WorldShape& A = bodies[a];
-            const WorldShape& B = bodies[b];
-            if (!physics::LayersMatch(A, B) || !physics::ShapesTouch(A, B)) return;
-            keys.push_back(a < b ? PairKey(a, b) : PairKey(b, a));
+            const Disc& A = discs[a];
+            const Disc& B = discs[b];
+            if (!(A.layer & B.mask) || !(B.layer & A.mask)) return;
+            // The same sums as the full test, so circles are decided alike.
+            const bool touch = A.r >= 0.f && B.r >= 0.f
+                                   ? physics::CircleTouchesCircle(A.cx, A.cy, A.r, B.cx, B.cy, B.r)
+                                   : physics::ShapesTouch(bodies[a], bodies[b]);
+            if (touch) keys.push_back(a < b ? PairKey(a, b) : PairKey(b, a));
         });
         const uint32_t n = uint32_t(bodies.size());
         for (uint32_t o : oversize) {
@@ -351,8 +369,11 @@ struct PhysicsWorld::Impl {
             return (s.layer & mask) != 0 && physics::Overlap({s.minX, s.minY, s.maxX, s.maxY}, box) &&
                    physics::ShapeTouchesCircle(s, centre.x, centre.y, radius);
         };
-        auto touches = [&](const WorldShape& s) {
-            return (s.layer & mask) != 0 && physics::ShapeTouchesCircle(s, centre.x, centre.y, radius);
+        auto touches = [&](uint32_t r) {
+            const Disc& d = discs[r];
+            if ((d.layer & mask) == 0) return false;
+            return d.r >= 0.f ? physics::CircleTouchesCircle(d.cx, d.cy, d.r, centre.x, centre.y, radius)
+                              : physics::ShapeTouchesCircle(bodies[r], centre.x, centre.y, radius);
         };
 
         const CellRange range = grid.RangeOf(box);
@@ -369,7 +390,7 @@ struct PhysicsWorld::Impl {
         // order without looking up any slot.
         const bool allCurrent = dirty.empty() && removedSinceBuild == 0;
         grid.ForEachOverlapping(box, [&](uint32_t r) {
-            if ((allCurrent || RankCurrent(r)) && touches(bodies[r])) out.push_back({r, 0});
+            if ((allCurrent || RankCurrent(r)) && touches(r)) out.push_back({r, 0});
         });
         for (uint32_t r : oversize)
             if (RankCurrent(r) && hits(bodies[r])) out.push_back({r, 0});
