@@ -1,12 +1,22 @@
-// The trigger-physics world against Box2D on the same crowd of moving
-// circles: each frame moves every circle, steps, reads the contacts and asks
-// 200 circle queries. Names end in "/ours" or "/box2d" so that the bench main
-// can print one ratio per workload.
+// The trigger-physics world against two Box2D set-ups on the same crowd of
+// moving circles: each frame moves every circle, steps, reads the contacts
+// and asks 200 circle queries. "/b2world" is a Box2D world of sensors;
+// "/b2broad" is Box2D's broad phase alone with a pair cache and exact circle
+// tests, which is what a game needing only overlaps would build on it. Names
+// end in "/ours" or the engine's name so that the bench main can print one
+// ratio per workload and engine.
+//
+// Every engine of a workload times the same frames: the same warm-up frames
+// first, then a fixed number of timed frames (one benchmark iteration each).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <type_traits>
@@ -31,23 +41,45 @@ constexpr float kQueryRadius = 2.f;
 // Pairs and queries closer than this to touching may be called either way by
 // two engines working in float.
 constexpr float kTouchSlack = 1e-4f;
-// Frames compared between the engines: the first, then every so often.
+// Timed frames checked against another engine: the first, every so often,
+// and the last.
 constexpr int kCheckEvery = 64;
-// Required speed-up over every other engine, read by the bench main.
-constexpr double kRequiredSpeedup = 3.0;
+// Required speed-up over every other engine, read by the bench main. The
+// broad phase alone is the nearest; the Box2D world is far slower.
+constexpr double kRequiredSpeedup = 2.0;
 
 struct Workload {
     const char* name;
     int count;
     float speed;    // multiple of the normal speed
     bool cluster;   // all crowded in a small disc around the gunner
+    int warmUp;     // frames run before timing starts
+    int timed;      // frames timed
+    // How far the Box2D broad phase's fat bounds reach beyond a circle, tuned
+    // for each motion by a sweep from 0.1 to 0.8 (its own default is 0.1);
+    // the sweep also kept its default of stretching the bounds along the
+    // motion.
+    float fatMargin;
 };
 
+// Box2D's world takes a large part of a second per frame at ten thousand
+// circles, which bounds the frames the larger workloads can afford.
 const Workload kWorkloads[] = {
-    {"N1000_normal", 1000, 1.f, false},  {"N10000_normal", 10000, 1.f, false},
-    {"N1000_fast", 1000, 10.f, false},   {"N10000_fast", 10000, 10.f, false},
-    {"N1000_cluster", 1000, 1.f, true},  {"N10000_cluster", 10000, 1.f, true},
+    {"N1000_normal", 1000, 1.f, false, 20, 200, 0.2f},   {"N10000_normal", 10000, 1.f, false, 5, 20, 0.2f},
+    {"N1000_fast", 1000, 10.f, false, 20, 200, 0.1f},    {"N10000_fast", 10000, 10.f, false, 5, 20, 0.1f},
+    {"N1000_cluster", 1000, 1.f, true, 20, 200, 0.3f},   {"N10000_cluster", 10000, 1.f, true, 5, 20, 0.3f},
 };
+
+// The bench main's --smoke run, read from our own command line since the
+// frame counts are fixed when the benchmarks are registered: a smoke run
+// times one frame of each, enough to run every check.
+bool SmokeRun() {
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    std::string arg;
+    while (std::getline(in, arg, '\0'))
+        if (arg == "--smoke") return true;
+    return false;
+}
 
 // The circles and their motion, the same for both engines: same seed, same
 // float operations, so both see identical positions every frame.
@@ -224,7 +256,7 @@ private:
     std::vector<host::ColliderHandle> hits_;
 };
 
-// --- Box2D --------------------------------------------------------------
+// --- Box2D world ---------------------------------------------------------
 
 #if IDLE_HAVE_BOX2D
 
@@ -232,9 +264,9 @@ private:
 // frame: the sensor contacts are then evaluated at exactly the positions
 // our world sees. Sleeping is off, since a sleeping pair's contact is not
 // re-evaluated however its bodies are moved.
-class Box2DEngine {
+class Box2DWorldEngine {
 public:
-    explicit Box2DEngine(const Crowd& crowd) : world_(b2Vec2(0.f, 0.f)) {
+    explicit Box2DWorldEngine(const Crowd& crowd) : world_(b2Vec2(0.f, 0.f)) {
         world_.SetContactListener(&listener_);
         for (size_t i = 0; i < crowd.position.size(); ++i) {
             b2BodyDef bd;
@@ -331,70 +363,266 @@ private:
     std::vector<uint32_t> candidates_, hits_;
 };
 
+// --- Box2D broad phase ----------------------------------------------------
+
+// Box2D's dynamic tree with fat bounds, used as a game that needs only
+// overlaps would: a proxy is re-inserted only when its circle leaves its fat
+// bounds; the pairs the broad phase reports for re-inserted proxies join a
+// sorted cache of pairs whose fat bounds overlap, and each frame the cached
+// pairs get the exact circle test, which splits them into began and stayed
+// by a merge with last frame's touching pairs. Queries take the tree's
+// candidates, test them exactly and sort them into creation order.
+class Box2DBroadEngine {
+public:
+    explicit Box2DBroadEngine(const Crowd& crowd, float fatMargin = 0.1f)
+        // The tree adds its own extension to what it is given; the rest of
+        // the margin is added here.
+        : grow_(std::max(0.f, fatMargin - b2_aabbExtension)) {
+        position_ = crowd.position;
+        radius_ = crowd.radius;
+        moved_.assign(position_.size(), 0);
+        for (size_t i = 0; i < position_.size(); ++i)
+            proxy_.push_back(broad_.CreateProxy(Grown(i), reinterpret_cast<void*>(uintptr_t(i))));
+        UpdatePairs();
+    }
+
+    FrameResult Frame(const Crowd& crowd, const std::vector<Vec2>& centres) {
+        std::fill(moved_.begin(), moved_.end(), uint8_t(0));
+        for (size_t i = 0; i < position_.size(); ++i) {
+            const Vec2 from = position_[i], to = crowd.position[i];
+            position_[i] = to;
+            const float r = radius_[i];
+            b2AABB tight;
+            tight.lowerBound.Set(to.x - r, to.y - r);
+            tight.upperBound.Set(to.x + r, to.y + r);
+            if (broad_.GetFatAABB(proxy_[i]).Contains(tight)) continue;
+            moved_[i] = 1;
+            broad_.MoveProxy(proxy_[i], Grown(i), b2Vec2(to.x - from.x, to.y - from.y));
+        }
+        UpdatePairs();
+        FrameResult r;
+        for (uint64_t p : began_) r.checksum += (p >> 32) ^ (p & 0xFFFFFFFFu);
+        for (uint64_t p : stayed_) r.checksum += (p >> 32) + (p & 0xFFFFFFFFu);
+        r.contacts = began_.size() + stayed_.size();
+        for (Vec2 c : centres) {
+            Query(c, hits_);
+            r.queryHits += hits_.size();
+            if (!hits_.empty()) r.checksum += hits_.front();
+        }
+        return r;
+    }
+
+    Findings Find(const std::vector<Vec2>& centres) {
+        Findings f;
+        for (uint64_t p : touching_) f.touching.emplace_back(uint32_t(p >> 32), uint32_t(p));
+        for (Vec2 c : centres) {
+            Query(c, hits_);
+            f.hits.push_back(hits_);
+        }
+        return f;
+    }
+
+    // The pairs touching now, sorted: what a fresh engine at these positions
+    // finds, for checking another engine.
+    const std::vector<uint64_t>& Touching() const { return touching_; }
+
+private:
+    static uint64_t Key(uint32_t a, uint32_t b) { return uint64_t(std::min(a, b)) << 32 | std::max(a, b); }
+
+    b2AABB Grown(size_t i) const {
+        const float r = radius_[i] + grow_;
+        b2AABB box;
+        box.lowerBound.Set(position_[i].x - r, position_[i].y - r);
+        box.upperBound.Set(position_[i].x + r, position_[i].y + r);
+        return box;
+    }
+
+    struct PairCollector {
+        void AddPair(void* a, void* b) { out->push_back(Key(uint32_t(uintptr_t(a)), uint32_t(uintptr_t(b)))); }
+        std::vector<uint64_t>* out;
+    };
+
+    void UpdatePairs() {
+        found_.clear();
+        PairCollector collector{&found_};
+        broad_.UpdatePairs(&collector);
+        // A pair is reported again whenever one of its proxies is re-inserted.
+        std::sort(found_.begin(), found_.end());
+        found_.erase(std::unique(found_.begin(), found_.end()), found_.end());
+        // Cached pairs whose proxies both stayed put still overlap; the others
+        // are kept while their fat bounds do.
+        kept_.clear();
+        for (uint64_t p : cache_) {
+            const uint32_t a = uint32_t(p >> 32), b = uint32_t(p);
+            if ((moved_[a] | moved_[b]) == 0 || broad_.TestOverlap(proxy_[a], proxy_[b])) kept_.push_back(p);
+        }
+        cache_.clear();
+        std::set_union(kept_.begin(), kept_.end(), found_.begin(), found_.end(), std::back_inserter(cache_));
+
+        previous_.swap(touching_);
+        touching_.clear();
+        for (uint64_t p : cache_) {
+            const uint32_t a = uint32_t(p >> 32), b = uint32_t(p);
+            const float dx = position_[a].x - position_[b].x, dy = position_[a].y - position_[b].y;
+            const float rr = radius_[a] + radius_[b];
+            if (dx * dx + dy * dy <= rr * rr) touching_.push_back(p);
+        }
+        began_.clear();
+        stayed_.clear();
+        size_t k = 0;
+        for (uint64_t p : touching_) {
+            while (k < previous_.size() && previous_[k] < p) ++k;
+            if (k < previous_.size() && previous_[k] == p) stayed_.push_back(p);
+            else began_.push_back(p);
+        }
+    }
+
+    struct Candidates {
+        bool QueryCallback(int32 proxyId) {
+            found->push_back(uint32_t(uintptr_t(broad->GetUserData(proxyId))));
+            return true;
+        }
+        const b2BroadPhase* broad;
+        std::vector<uint32_t>* found;
+    };
+
+    void Query(Vec2 c, std::vector<uint32_t>& out) {
+        candidates_.clear();
+        Candidates cb{&broad_, &candidates_};
+        b2AABB box;
+        box.lowerBound.Set(c.x - kQueryRadius, c.y - kQueryRadius);
+        box.upperBound.Set(c.x + kQueryRadius, c.y + kQueryRadius);
+        broad_.Query(&cb, box);
+        out.clear();
+        for (uint32_t i : candidates_) {
+            const float dx = position_[i].x - c.x, dy = position_[i].y - c.y, rr = radius_[i] + kQueryRadius;
+            if (dx * dx + dy * dy <= rr * rr) out.push_back(i);
+        }
+        std::sort(out.begin(), out.end());
+    }
+
+    float grow_;
+    b2BroadPhase broad_;
+    std::vector<int32> proxy_;
+    std::vector<Vec2> position_;
+    std::vector<float> radius_;
+    std::vector<uint8_t> moved_;
+    std::vector<uint64_t> found_, kept_, cache_;
+    std::vector<uint64_t> previous_, touching_, began_, stayed_;
+    std::vector<uint32_t> candidates_, hits_;
+};
+
 #endif
 
-// Each engine is checked against the other one built afresh at the same
-// positions, so that an engine that skips work (sleeping bodies, a stale
-// grid) is caught rather than rewarded.
+template <class Engine>
+void Build(std::optional<Engine>& engine, const Crowd& crowd, const Workload& work) {
+#if IDLE_HAVE_BOX2D
+    if constexpr (std::is_same_v<Engine, Box2DBroadEngine>) {
+        engine.emplace(crowd, work.fatMargin);
+        return;
+    }
+#endif
+    (void)work;
+    engine.emplace(crowd);
+}
+
+// Checks the engine's findings this frame against another engine built
+// afresh at the same positions, so that an engine that skips work (sleeping
+// bodies, a stale grid) is caught rather than rewarded. Empty when they agree.
+template <class Engine>
+std::string Check(Engine& engine, const Crowd& crowd, const std::vector<Vec2>& centres) {
+#if IDLE_HAVE_BOX2D
+    Findings tested = engine.Find(centres);
+    if (tested.touching.empty()) return "no contacts at all: the workload tests nothing";
+    if constexpr (std::is_same_v<Engine, OursEngine>) {
+        Box2DBroadEngine other(crowd);
+        return Compare(crowd, centres, tested, other.Find(centres), "Box2D");
+    } else {
+        OursEngine other(crowd);
+        return Compare(crowd, centres, tested, other.Find(centres), "ours");
+    }
+#else
+    (void)engine, (void)crowd, (void)centres;
+    return {};
+#endif
+}
+
+// A smoke run times a single frame straight after the engine's first step.
+int WarmUpFrames(const Workload& w) { return SmokeRun() ? 0 : w.warmUp; }
+int TimedFrames(const Workload& w) { return SmokeRun() ? 1 : w.timed; }
+
+// One benchmark iteration is one frame. The frames come in batches, each a
+// whole run from a fresh crowd and engine: warm-up frames untimed, then the
+// timed frames. However many batches the library asks for, every engine of a
+// workload is timed over the same frames.
 template <class Engine>
 void RunFrames(benchmark::State& state, const Workload& work) {
-    Crowd crowd(work);
-    Engine engine(crowd);
+    const int warmUp = WarmUpFrames(work), timed = TimedFrames(work);
+    std::optional<Crowd> crowd;
+    std::optional<Engine> engine;
     std::vector<Vec2> centres;
     uint64_t sum = 0, contacts = 0, queryHits = 0;
-    int frame = 0;
-    for (auto _ : state) {
-        crowd.Advance();
-        crowd.QueryCentres(frame, centres);
-        const FrameResult r = engine.Frame(crowd, centres);
-        sum += r.checksum;
-        contacts += r.contacts;
-        queryHits += r.queryHits;
-#if IDLE_HAVE_BOX2D
-        if (frame % kCheckEvery == 0) {
-            state.PauseTiming();
-            const bool oursUnderTest = std::is_same_v<Engine, OursEngine>;
-            Findings tested = engine.Find(centres);
-            Findings reference;
-            if constexpr (std::is_same_v<Engine, OursEngine>) {
-                Box2DEngine other(crowd);
-                reference = other.Find(centres);
-            } else {
-                OursEngine other(crowd);
-                reference = other.Find(centres);
-            }
-            std::string problem = Compare(crowd, centres, tested, reference, oursUnderTest ? "Box2D" : "ours");
-            if (tested.touching.empty()) problem = "no contacts at all: the workload tests nothing";
-            state.ResumeTiming();
-            if (!problem.empty()) {
-                state.SkipWithError(problem.c_str());
-                break;
+    int64_t frames = 0;
+    bool firstBatch = true;
+    while (state.KeepRunningBatch(timed)) {
+        state.PauseTiming();
+        crowd.emplace(work);
+        Build(engine, *crowd, work);
+        int frame = 0;
+        auto next = [&] {
+            crowd->Advance();
+            crowd->QueryCentres(frame++, centres);
+            return engine->Frame(*crowd, centres);
+        };
+        for (int i = 0; i < warmUp; ++i) sum += next().checksum;
+        state.ResumeTiming();
+        for (int t = 0; t < timed; ++t) {
+            const FrameResult r = next();
+            sum += r.checksum;
+            contacts += r.contacts;
+            queryHits += r.queryHits;
+            ++frames;
+            // Every batch runs the same frames, so checking the first is enough.
+            if (firstBatch && (t % kCheckEvery == 0 || t == timed - 1)) {
+                state.PauseTiming();
+                const std::string problem = Check(*engine, *crowd, centres);
+                state.ResumeTiming();
+                if (!problem.empty()) {
+                    state.SkipWithError(problem.c_str());
+                    break;
+                }
             }
         }
-#endif
-        ++frame;
+        firstBatch = false;
     }
     benchmark::DoNotOptimize(sum);
-    state.SetItemsProcessed(state.iterations() * work.count);
-    if (frame > 0) {
-        state.counters["contacts"] = double(contacts) / frame;
-        state.counters["hits"] = double(queryHits) / frame;
+    if (frames > 0) {
+        state.counters["contacts"] = double(contacts) / double(frames);
+        state.counters["hits"] = double(queryHits) / double(frames);
     }
+    state.counters["frames"] = timed;
+    // CPU time per circle and frame, the figure to compare across sizes.
+    state.counters["per_circle"] = benchmark::Counter(
+        double(work.count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+template <class Engine>
+void Add(const std::string& name, const Workload& w, double minSpeedup = 0.0) {
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [w, minSpeedup](benchmark::State& s) {
+                                     if (minSpeedup > 0.0) s.counters["min_speedup"] = minSpeedup;
+                                     RunFrames<Engine>(s, w);
+                                 })
+        ->Unit(benchmark::kMillisecond);
 }
 
 bool Register() {
     for (const Workload& w : kWorkloads) {
-        std::string base = std::string("Physics/") + w.name;
-        benchmark::RegisterBenchmark((base + "/ours").c_str(),
-                                     [w](benchmark::State& s) {
-                                         s.counters["min_speedup"] = kRequiredSpeedup;
-                                         RunFrames<OursEngine>(s, w);
-                                     })
-            ->Unit(benchmark::kMillisecond);
+        const std::string base = std::string("Physics/") + w.name;
+        Add<OursEngine>(base + "/ours", w, kRequiredSpeedup);
 #if IDLE_HAVE_BOX2D
-        benchmark::RegisterBenchmark((base + "/box2d").c_str(),
-                                     [w](benchmark::State& s) { RunFrames<Box2DEngine>(s, w); })
-            ->Unit(benchmark::kMillisecond);
+        Add<Box2DBroadEngine>(base + "/b2broad", w);
+        Add<Box2DWorldEngine>(base + "/b2world", w);
 #endif
     }
     return true;

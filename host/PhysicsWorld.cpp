@@ -28,6 +28,13 @@ constexpr int64_t kMaxCellsPerCollider = 256;
 // Measured on crowds of circles, 1.25 to 2 do equally well.
 constexpr float kCellPerExtent = 1.5f;
 
+// The cell size follows the shapes' sizes, which change only when colliders
+// come, go or are reshaped (or, slowly, as boxes turn): it is chosen again
+// once this share of the colliders has changed shape, or after this many
+// builds, instead of taking a median every step.
+constexpr size_t kShapeChangesPerCellChoice = 8;  // one in eight
+constexpr uint32_t kBuildsPerCellChoice = 64;
+
 // A query rebuilds the grid first when more colliders changed since the last
 // build than it is worth testing one by one.
 constexpr size_t kDirtyBeforeRebuild = 64;
@@ -35,13 +42,9 @@ constexpr size_t kDirtyBeforeRebuild = 64;
 // Below this many pairs (or far fewer pairs than colliders) a comparison
 // sort beats two counting passes over ranks.
 constexpr size_t kRadixSortFrom = 256;
-
-// A pair identified across frames: creation numbers never repeat, unlike
-// slots or per-build ranks.
-struct SeqPair {
-    uint64_t a, b;
-    auto operator<=>(const SeqPair&) const = default;
-};
+// Runs of one collider's partners longer than this (a giant among a crowd)
+// are sorted by comparison rather than by insertion.
+constexpr uint32_t kInsertionSortUpTo = 128;
 
 ShapeDef Sanitised(const ShapeDef& def) {
     assert(def.radius >= 0.f && def.halfExtents.x >= 0.f && def.halfExtents.y >= 0.f);
@@ -58,6 +61,19 @@ bool SameGeometry(const ShapeDef& a, const ShapeDef& b) {
 }
 
 uint64_t PairKey(uint32_t lowRank, uint32_t highRank) { return uint64_t(lowRank) << 32 | highRank; }
+
+constexpr uint32_t kGoneRank = ~0u;
+
+// What the pair and query tests read first about a collider, packed small so
+// that a crowd's worth stays in cache: circles are decided from this alone.
+struct Disc {
+    float cx, cy, r;  // r < 0: not a circle, see the full shape
+    uint32_t layer, mask;
+};
+
+Disc DiscOf(const WorldShape& s) {
+    return {s.cx, s.cy, s.type == ShapeType::Circle ? s.hx : -1.f, s.layer, s.mask};
+}
 
 }  // namespace
 
@@ -79,6 +95,11 @@ struct PhysicsWorld::Impl {
     };
 
     std::vector<Slot> slots;
+    // Per slot, apart from the rest so that resolving a handle and reading a
+    // contact's user data touch little memory: the generation while the
+    // collider lives (0 once removed; generations are never 0), and its user data.
+    std::vector<uint32_t> liveGeneration;
+    std::vector<uint64_t> userData;
     std::vector<uint32_t> freeSlots;
     // Creation order. Removed colliders linger until the next build so that
     // the ranks the grid refers to stay valid until then.
@@ -91,20 +112,28 @@ struct PhysicsWorld::Impl {
     size_t removedSinceBuild = 0;
     std::vector<WorldShape> bodies;
     std::vector<Aabb> bounds;  // the bodies' bounds alone, as the grid takes them
+    std::vector<Disc> discs;
     std::vector<CellRange> ranges;
-    std::vector<uint64_t> seqs;
     std::vector<uint8_t> isOversize;
     std::vector<uint8_t> groups;  // per rank: the collider's layer bit, 31 for anything else
     std::vector<uint32_t> oversize;
     HashGrid grid;
     std::vector<uint32_t> dirty;  // slots whose grid entries are out of date
     std::vector<uint64_t> rankBits;  // one bit per rank, all clear between queries
+    // The cell size in use, and what has changed since it was chosen.
+    bool cellChosen = false;
+    size_t shapeChanges = 0;
+    uint32_t buildsSinceCellChoice = 0;
 
     // Step's working storage, kept so that a steady state allocates nothing.
     std::vector<float> extents;
-    std::vector<uint64_t> keys, keysScratch;
+    std::vector<uint64_t> keys;
+    std::vector<uint32_t> partners;  // the sort's runs of higher ranks
     std::vector<uint32_t> radixCounts;
-    std::vector<SeqPair> previous, current;
+    std::vector<uint32_t> newRank;  // old rank to new while a build drops removed colliders
+    // Last step's touching pairs as keys of ranks, kept valid across builds
+    // by renumbering them when removed colliders leave the ranks.
+    std::vector<uint64_t> previous;
     std::vector<ContactPair> began, stayed;
 
     Slot* Resolve(ColliderHandle h) {
@@ -114,8 +143,13 @@ struct PhysicsWorld::Impl {
         assert(h.index < slots.size() && h.generation <= slots[h.index].generation &&
                "handle from another world");
         if (h.index >= slots.size()) return nullptr;
-        Slot& s = slots[h.index];
-        return s.alive && s.generation == h.generation ? &s : nullptr;
+        return liveGeneration[h.index] == h.generation ? &slots[h.index] : nullptr;
+    }
+    bool Live(ColliderHandle h) const {
+        if (h.IsNull()) return false;
+        assert(h.index < slots.size() && h.generation <= slots[h.index].generation &&
+               "handle from another world");
+        return h.index < slots.size() && liveGeneration[h.index] == h.generation;
     }
 
     void MarkDirty(uint32_t index) {
@@ -130,8 +164,8 @@ struct PhysicsWorld::Impl {
     ColliderHandle HandleOfRank(uint32_t rank) const { return {order[rank].slot, order[rank].generation}; }
 
     bool RankCurrent(uint32_t rank) const {
-        const Slot& s = slots[order[rank].slot];
-        return s.alive && s.generation == order[rank].generation && !s.dirty;
+        const Id id = order[rank];
+        return liveGeneration[id.slot] == id.generation && !slots[id.slot].dirty;
     }
 
     float ChooseCellSize() {
@@ -149,37 +183,59 @@ struct PhysicsWorld::Impl {
         return cell;
     }
 
+    // Drops removed colliders from the creation order, renumbering the ranks
+    // that last step's pairs refer to.
+    void DropRemoved() {
+        newRank.resize(order.size());
+        uint32_t next = 0;
+        for (size_t r = 0; r < order.size(); ++r) {
+            const Id id = order[r];
+            const bool live = liveGeneration[id.slot] == id.generation;
+            newRank[r] = live ? next : kGoneRank;
+            if (live) order[next++] = id;
+        }
+        order.resize(next);
+        // Renumbering keeps the order of ranks, so the pairs stay sorted.
+        size_t kept = 0;
+        for (uint64_t key : previous) {
+            const uint32_t a = newRank[uint32_t(key >> 32)], b = newRank[uint32_t(key)];
+            if (a != kGoneRank && b != kGoneRank) previous[kept++] = PairKey(a, b);
+        }
+        previous.resize(kept);
+    }
+
     void Build() {
-        std::erase_if(order, [&](Id id) {
-            const Slot& s = slots[id.slot];
-            return !s.alive || s.generation != id.generation;
-        });
+        if (removedSinceBuild > 0) DropRemoved();
         const size_t n = order.size();
         bodies.resize(n);
         bounds.resize(n);
-        seqs.resize(n);
+        discs.resize(n);
         ranges.resize(n);
         isOversize.assign(n, 0);
         rankBits.assign((n + 63) / 64, 0);
         oversize.clear();
-        for (size_t r = 0; r < n; ++r) {
-            const Slot& s = slots[order[r].slot];
-            bodies[r] = s.shape;
-            bounds[r] = {s.shape.minX, s.shape.minY, s.shape.maxX, s.shape.maxY};
-            seqs[r] = s.seq;
-        }
         // Colliders are grouped by layer, so that a layer whose members never
         // report each other (enemies among enemies) costs no pair tests.
         groups.resize(n);
         uint32_t selfPairing = 1u << 31;
         for (size_t r = 0; r < n; ++r) {
-            const uint32_t layer = bodies[r].layer;
+            const WorldShape& shape = slots[order[r].slot].shape;
+            bodies[r] = shape;
+            discs[r] = DiscOf(shape);
+            bounds[r] = {shape.minX, shape.minY, shape.maxX, shape.maxY};
+            const uint32_t layer = shape.layer;
             const bool single = layer != 0 && (layer & (layer - 1)) == 0;
             const uint8_t g = single ? uint8_t(std::countr_zero(layer)) : uint8_t(31);
             groups[r] = g;
-            if (single && (bodies[r].mask & layer)) selfPairing |= 1u << g;
+            if (single && (shape.mask & layer)) selfPairing |= 1u << g;
         }
-        grid.SetCellSize(ChooseCellSize());
+        if (!cellChosen || shapeChanges * kShapeChangesPerCellChoice > n ||
+            ++buildsSinceCellChoice >= kBuildsPerCellChoice) {
+            grid.SetCellSize(ChooseCellSize());
+            cellChosen = true;
+            shapeChanges = 0;
+            buildsSinceCellChoice = 0;
+        }
         for (size_t r = 0; r < n; ++r) {
             CellRange range = grid.RangeOf(bounds[r]);
             if (range.Area() > kMaxCellsPerCollider) {
@@ -199,10 +255,14 @@ struct PhysicsWorld::Impl {
     void FindPairs() {
         keys.clear();
         grid.ForEachOverlappingPair([this](uint32_t a, uint32_t b) {
-            const WorldShape& A = bodies[a];
-            const WorldShape& B = bodies[b];
-            if (!physics::LayersMatch(A, B) || !physics::ShapesTouch(A, B)) return;
-            keys.push_back(a < b ? PairKey(a, b) : PairKey(b, a));
+            const Disc& A = discs[a];
+            const Disc& B = discs[b];
+            if (!(A.layer & B.mask) || !(B.layer & A.mask)) return;
+            // The same sums as the full test, so circles are decided alike.
+            const bool touch = A.r >= 0.f && B.r >= 0.f
+                                   ? physics::CircleTouchesCircle(A.cx, A.cy, A.r, B.cx, B.cy, B.r)
+                                   : physics::ShapesTouch(bodies[a], bodies[b]);
+            if (touch) keys.push_back(a < b ? PairKey(a, b) : PairKey(b, a));
         });
         const uint32_t n = uint32_t(bodies.size());
         for (uint32_t o : oversize) {
@@ -218,46 +278,62 @@ struct PhysicsWorld::Impl {
         SortKeys();
     }
 
-    // Ranks are below n, so two stable counting passes (low rank, then high
-    // rank) sort many pairs in linear time.
+    // Ranks are below n, so one counting pass by the lower rank puts each
+    // collider's partners in a run of their own, in the order the grid found
+    // them: a few ascending stretches, one per cell, which an insertion sort
+    // in place finishes cheaply. That touches the keys far fewer times than
+    // sorting them by both ranks.
     void SortKeys() {
-        if (keys.size() < kRadixSortFrom || keys.size() * 16 < bodies.size()) {
+        const size_t n = bodies.size();
+        if (keys.size() < kRadixSortFrom || keys.size() * 16 < n) {
             std::sort(keys.begin(), keys.end());
             return;
         }
-        const size_t n = bodies.size();
-        keysScratch.resize(keys.size());
-        auto pass = [&](const std::vector<uint64_t>& from, std::vector<uint64_t>& to, unsigned shift) {
-            radixCounts.assign(n + 1, 0u);
-            for (uint64_t k : from) ++radixCounts[uint32_t(k >> shift) + 1];
-            for (size_t i = 1; i <= n; ++i) radixCounts[i] += radixCounts[i - 1];
-            for (uint64_t k : from) to[radixCounts[uint32_t(k >> shift)]++] = k;
-        };
-        pass(keys, keysScratch, 0);
-        pass(keysScratch, keys, 32);
+        radixCounts.assign(n + 1, 0u);
+        for (uint64_t k : keys) ++radixCounts[uint32_t(k >> 32) + 1];
+        for (size_t i = 1; i <= n; ++i) radixCounts[i] += radixCounts[i - 1];
+        partners.resize(keys.size());
+        for (uint64_t k : keys) partners[radixCounts[uint32_t(k >> 32)]++] = uint32_t(k);
+        // Each count is now the end of its collider's run.
+        uint32_t begin = 0;
+        for (size_t a = 0; a < n; ++a) {
+            const uint32_t end = radixCounts[a];
+            uint32_t* run = partners.data() + begin;
+            const uint32_t size = end - begin;
+            if (size > kInsertionSortUpTo) {
+                std::sort(run, run + size);
+            } else {
+                for (uint32_t i = 1; i < size; ++i) {
+                    const uint32_t v = run[i];
+                    uint32_t j = i;
+                    for (; j > 0 && run[j - 1] > v; --j) run[j] = run[j - 1];
+                    run[j] = v;
+                }
+            }
+            const uint64_t high = uint64_t(a) << 32;
+            for (uint32_t i = begin; i < end; ++i) keys[i] = high | partners[i];
+            begin = end;
+        }
     }
 
-    // Both lists are sorted by creation numbers, so one merge splits the
-    // current pairs into those that began and those that stayed.
+    // Both lists are sorted by ranks, which follow creation, so one merge
+    // splits the current pairs into those that began and those that stayed.
     void SplitContacts() {
-        current.clear();
         began.clear();
         stayed.clear();
         size_t p = 0;
+        const size_t last = previous.size();
         for (uint64_t key : keys) {
-            const uint32_t a = uint32_t(key >> 32), b = uint32_t(key);
-            const SeqPair pair{seqs[a], seqs[b]};
-            while (p < previous.size() && previous[p] < pair) ++p;
-            const ContactPair contact{HandleOfRank(a), HandleOfRank(b)};
-            if (p < previous.size() && previous[p] == pair) {
+            while (p < last && previous[p] < key) ++p;
+            const ContactPair contact{HandleOfRank(uint32_t(key >> 32)), HandleOfRank(uint32_t(key))};
+            if (p < last && previous[p] == key) {
                 stayed.push_back(contact);
                 ++p;
             } else {
                 began.push_back(contact);
             }
-            current.push_back(pair);
         }
-        previous.swap(current);
+        previous.swap(keys);
     }
 
     // `out` holds distinct ranks in its index fields; they become handles in
@@ -293,8 +369,11 @@ struct PhysicsWorld::Impl {
             return (s.layer & mask) != 0 && physics::Overlap({s.minX, s.minY, s.maxX, s.maxY}, box) &&
                    physics::ShapeTouchesCircle(s, centre.x, centre.y, radius);
         };
-        auto touches = [&](const WorldShape& s) {
-            return (s.layer & mask) != 0 && physics::ShapeTouchesCircle(s, centre.x, centre.y, radius);
+        auto touches = [&](uint32_t r) {
+            const Disc& d = discs[r];
+            if ((d.layer & mask) == 0) return false;
+            return d.r >= 0.f ? physics::CircleTouchesCircle(d.cx, d.cy, d.r, centre.x, centre.y, radius)
+                              : physics::ShapeTouchesCircle(bodies[r], centre.x, centre.y, radius);
         };
 
         const CellRange range = grid.RangeOf(box);
@@ -302,8 +381,8 @@ struct PhysicsWorld::Impl {
             // A query wider than the grid is filled: visiting every collider
             // in creation order is cheaper and already sorted.
             for (const Id& id : order) {
-                const Slot& s = slots[id.slot];
-                if (s.alive && s.generation == id.generation && hits(s.shape)) out.push_back({id.slot, id.generation});
+                if (liveGeneration[id.slot] == id.generation && hits(slots[id.slot].shape))
+                    out.push_back({id.slot, id.generation});
             }
             return;
         }
@@ -311,7 +390,7 @@ struct PhysicsWorld::Impl {
         // order without looking up any slot.
         const bool allCurrent = dirty.empty() && removedSinceBuild == 0;
         grid.ForEachOverlapping(box, [&](uint32_t r) {
-            if ((allCurrent || RankCurrent(r)) && touches(bodies[r])) out.push_back({r, 0});
+            if ((allCurrent || RankCurrent(r)) && touches(r)) out.push_back({r, 0});
         });
         for (uint32_t r : oversize)
             if (RankCurrent(r) && hits(bodies[r])) out.push_back({r, 0});
@@ -341,6 +420,8 @@ ColliderHandle PhysicsWorld::Add(const ShapeDef& def, Vec2 position, float angle
     } else {
         index = uint32_t(w.slots.size());
         w.slots.emplace_back();
+        w.liveGeneration.push_back(0);
+        w.userData.push_back(0);
     }
     Impl::Slot& s = w.slots[index];
     s.def = Sanitised(def);
@@ -350,6 +431,9 @@ ColliderHandle PhysicsWorld::Add(const ShapeDef& def, Vec2 position, float angle
     s.sinA = std::sin(angleRad);
     s.seq = w.nextSeq++;
     s.alive = true;
+    w.liveGeneration[index] = s.generation;
+    w.userData[index] = s.def.userData;
+    ++w.shapeChanges;
     w.Reshape(s);
     w.MarkDirty(index);
     w.order.push_back({index, s.generation});
@@ -362,6 +446,8 @@ void PhysicsWorld::Remove(ColliderHandle h) {
     Impl::Slot* s = w.Resolve(h);
     if (!s) return;
     s->alive = false;
+    w.liveGeneration[h.index] = 0;
+    ++w.shapeChanges;
     // Skipping 0 keeps a wrapped generation from looking like a null handle.
     if (++s->generation == 0) s->generation = 1;
     w.freeSlots.push_back(h.index);
@@ -369,7 +455,7 @@ void PhysicsWorld::Remove(ColliderHandle h) {
     ++w.removedSinceBuild;
 }
 
-bool PhysicsWorld::IsValid(ColliderHandle h) const { return impl_->Resolve(h) != nullptr; }
+bool PhysicsWorld::IsValid(ColliderHandle h) const { return impl_->Live(h); }
 
 void PhysicsWorld::SetPose(ColliderHandle h, Vec2 position, float angleRad) {
     Impl::Slot* s = impl_->Resolve(h);
@@ -391,15 +477,16 @@ void PhysicsWorld::SetShape(ColliderHandle h, const ShapeDef& def) {
     Impl::Slot* s = impl_->Resolve(h);
     if (!s) return;
     s->def.userData = def.userData;
+    impl_->userData[h.index] = def.userData;
     if (SameGeometry(s->def, def)) return;
     s->def = Sanitised(def);
+    ++impl_->shapeChanges;
     impl_->Reshape(*s);
     impl_->MarkDirty(h.index);
 }
 
 uint64_t PhysicsWorld::UserData(ColliderHandle h) const {
-    const Impl::Slot* s = impl_->Resolve(h);
-    return s ? s->def.userData : 0;
+    return impl_->Live(h) ? impl_->userData[h.index] : 0;
 }
 
 void PhysicsWorld::Step() {
