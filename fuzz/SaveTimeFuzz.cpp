@@ -1,5 +1,6 @@
 // The save-time file as it may arrive from disk: reading reports or accepts,
 // and an accepted moment writes back to a file that reads as the same moment.
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -21,7 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Fuzz::Fail("the written moment is refused (" + error + "): " + written, input);
     if (back.value != stamp.value) Fuzz::Fail("reads back different: " + written, input);
     if (back.ToJson() != written) Fuzz::Fail("writing again changes the file: " + written, input);
-    // The loaded moment becomes a time of day for the offline reward.
-    static_cast<void>(stamp.ToDateTime().ToCivil());
+    // The loaded moment is logged and measured against now for the offline
+    // reward, however far from now it lies.
+    const host::DateTime moment = stamp.ToDateTime();
+    static_cast<void>(moment.ToIso8601(std::chrono::hours{9}));
+    static_cast<void>(moment.ToIso8601(-std::chrono::hours{11}));
+    static_cast<void>(host::DateTime::WholeMinutesBetween(moment, host::DateTime::FromFileTime(133'541'082'000'000'000)));
     return 0;
 }
