@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -46,18 +45,25 @@ const Game::Data::GameTables& Tables() {
 
 // Saves the scene's managers write go to a folder of this process, removed
 // at exit.
+class ScratchFolder {
+public:
+    ScratchFolder()
+        : path_((std::filesystem::temp_directory_path() / ("idle-fuzz-scene-" + std::to_string(::getpid()))).string()) {
+        std::filesystem::create_directories(path_);
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
 const std::string& DataDir() {
-    static const std::string dir = [] {
-        std::filesystem::path p =
-            std::filesystem::temp_directory_path() / ("idle-fuzz-scene-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(p);
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(DataDir(), ec);
-        });
-        return p.string();
-    }();
-    return dir;
+    static const ScratchFolder folder;
+    return folder.Path();
 }
 
 }  // namespace
