@@ -43,8 +43,9 @@ const Game::Data::GameTables& Tables() {
     return tables;
 }
 
-// Saves the scene's managers write go to a folder of this process, removed
-// at exit.
+// Saves the scene's managers write go to a folder of this process, emptied
+// before every input (so that no input reads what an earlier one saved) and
+// removed at exit.
 class ScratchFolder {
 public:
     ScratchFolder()
@@ -56,14 +57,19 @@ public:
         std::filesystem::remove_all(path_, ec);
     }
     const std::string& Path() const { return path_; }
+    void Empty() const {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+        std::filesystem::create_directories(path_, ec);
+    }
 
 private:
     std::string path_;
 };
 
-const std::string& DataDir() {
+const ScratchFolder& DataDir() {
     static const ScratchFolder folder;
-    return folder.Path();
+    return folder;
 }
 
 }  // namespace
@@ -76,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!loader.LoadTemplates(Fuzz::ContentDir() + "/templates", errors))
         Fuzz::Fail("the shipped templates do not load: " + errors.front(), "");
     auto& saves = scene.Service<Game::OutGame::Save::SaveEnvironment>();
-    saves.SetDataDirectory(DataDir());
+    DataDir().Empty();
+    saves.SetDataDirectory(DataDir().Path());
     saves.SetClock(std::make_shared<host::FixedClock>(host::DateTime::FromFileTime(133'000'000'000'000'000)));
     auto& content = scene.Service<Game::GameContent>();
     content.SetTables(Tables());
