@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string_view>
 
 #include "host/FieldReader.h"
 #include "host/Scene.h"
@@ -189,6 +191,7 @@ public:
             }
             JsonFieldReader inner(e, file_, where, treeRoot_, self_, fileRoots_, pending_, errors_);
             each(inner, i);
+            inner.ReportUnknownKeys({});
         }
         return true;
     }
@@ -196,6 +199,18 @@ public:
         errors_.push_back(file_ + ": " + Where(key) + ": " + message);
     }
     const std::string& FileName() const override { return file_; }
+
+    // Once the component has read its fields: a key it never asked for is a
+    // misspelling or a field of some other type, and would otherwise leave a
+    // default behind without a word. `ignored` are keys read by the loader.
+    void ReportUnknownKeys(std::initializer_list<std::string_view> ignored) {
+        for (auto it = j_.begin(); it != j_.end(); ++it) {
+            const std::string& key = it.key();
+            if (std::find(ignored.begin(), ignored.end(), key) != ignored.end()) continue;
+            if (std::find(asked_.begin(), asked_.end(), key) != asked_.end()) continue;
+            Error(key, "unknown field");
+        }
+    }
 
 protected:
     bool ComponentImpl(std::string_view key, ComponentRefBase& out, Need need, std::function<bool(host::Component*)> isType,
@@ -210,6 +225,7 @@ protected:
 private:
     std::string Where(std::string_view key) const { return where_ + "." + std::string(key); }
     const json* Get(std::string_view key, Need need) {
+        asked_.emplace_back(key);
         auto it = j_.find(key);
         if (it == j_.end() || it->is_null()) {
             if (need == Need::Required) Error(key, "is missing");
@@ -229,9 +245,10 @@ private:
     const std::vector<GameObject*>* fileRoots_;
     Pending& pending_;
     std::vector<std::string>& errors_;
+    std::vector<std::string> asked_;  // every key the component asked for, present or not
 };
 
-bool ReadJson(const std::string& file, json& out, std::vector<std::string>& errors) {
+bool ReadText(const std::string& file, std::string& out, std::vector<std::string>& errors) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         errors.push_back(file + ": cannot be read");
@@ -239,13 +256,26 @@ bool ReadJson(const std::string& file, json& out, std::vector<std::string>& erro
     }
     std::stringstream ss;
     ss << in.rdbuf();
-    out = json::parse(ss.str(), nullptr, false, true);
+    out = ss.str();
+    return true;
+}
+
+bool ParseJson(const std::string& file, const std::string& text, json& out, std::vector<std::string>& errors) {
+    out = json::parse(text, nullptr, false, true);
     if (out.is_discarded()) {
         errors.push_back(file + ": is not valid JSON");
         return false;
     }
     return true;
 }
+
+// Keys of an object entry that the loader itself reads.
+constexpr std::string_view kObjectKeys[] = {"name",     "tag",   "active",     "position",
+                                            "rotation", "scale", "components", "children"};
+
+// Far deeper than any authored tree; keeps a runaway file from exhausting
+// the stack of the recursive build.
+constexpr int kMaxObjectDepth = 64;
 
 bool ReadVec(const json& obj, const char* key, Vec3& out, const std::string& file, const std::string& where,
              std::vector<std::string>& errors) {
@@ -272,9 +302,15 @@ public:
                 std::vector<std::string>& errors)
         : scene_(scene), registry_(registry), file_(std::move(file)), pending_(pending), errors_(errors) {}
 
-    GameObject* Build(const json& j, GameObject* parent, GameObject* treeRoot, const std::string& where) {
+    GameObject* Build(const json& j, GameObject* parent, GameObject* treeRoot, const std::string& where,
+                      int depth = 1) {
         if (!j.is_object()) {
             errors_.push_back(file_ + ": " + where + ": must be an object");
+            return nullptr;
+        }
+        if (depth > kMaxObjectDepth) {
+            errors_.push_back(file_ + ": " + where + ": children nested deeper than " +
+                              std::to_string(kMaxObjectDepth) + " levels");
             return nullptr;
         }
         std::string name = "Object";
@@ -287,6 +323,9 @@ public:
         GameObject& obj = scene_.CreateTemplateObject(name, parent);
         if (!treeRoot) treeRoot = &obj;
         std::string here = where + "(" + name + ")";
+        for (auto it = j.begin(); it != j.end(); ++it)
+            if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), it.key()) == std::end(kObjectKeys))
+                errors_.push_back(file_ + ": " + here + "." + it.key() + ": unknown field");
         if (auto it = j.find("tag"); it != j.end()) {
             if (it->is_string())
                 obj.SetTag(it->get<std::string>());
@@ -328,6 +367,7 @@ public:
                     JsonFieldReader reader(cj, file_, cwhere + "(" + type + ")", treeRoot, &obj, &roots, pending_,
                                            errors_);
                     added->LoadFields(reader);
+                    reader.ReportUnknownKeys({"type"});
                 }
             }
         }
@@ -336,7 +376,7 @@ public:
                 errors_.push_back(file_ + ": " + here + ".children: must be a list");
             } else {
                 for (size_t i = 0; i < it->size(); ++i)
-                    Build((*it)[i], &obj, treeRoot, here + ".children[" + std::to_string(i) + "]");
+                    Build((*it)[i], &obj, treeRoot, here + ".children[" + std::to_string(i) + "]", depth + 1);
             }
         }
         return &obj;
@@ -422,40 +462,70 @@ bool ContentLoader::LoadTemplates(const std::string& folder, std::vector<std::st
          it.increment(ec))
         if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
     std::sort(files.begin(), files.end());  // a stable order makes errors and ids repeatable
+    std::vector<TemplateSource> sources;
+    for (auto& f : files) {
+        TemplateSource source{f.stem().string(), f.string(), {}};
+        if (ReadText(source.file, source.text, errors)) sources.push_back(std::move(source));
+    }
+    // Every readable file is built, so that one broken file does not hide
+    // the mistakes of the others.
+    return LoadTemplateSources(sources, errors) && errors.size() == before;
+}
+
+bool ContentLoader::LoadTemplateText(const std::string& name, const std::string& text,
+                                     std::vector<std::string>& errors) {
+    return LoadTemplateSources({TemplateSource{name, name + ".json", text}}, errors);
+}
+
+bool ContentLoader::LoadTemplateSources(const std::vector<TemplateSource>& sources,
+                                        std::vector<std::string>& errors) {
+    size_t before = errors.size();
     Pending pending;
     std::vector<std::unique_ptr<FileBuilder>> builders;
-    for (auto& f : files) {
+    for (const TemplateSource& source : sources) {
         json j;
-        std::string file = f.string();
-        if (!ReadJson(file, j, errors)) continue;
-        std::string name = f.stem().string();
-        if (templates_.count(name)) {
-            errors.push_back(file + ": a template named '" + name + "' exists already");
+        if (!ParseJson(source.file, source.text, j, errors)) continue;
+        if (templates_.count(source.name)) {
+            errors.push_back(source.file + ": a template named '" + source.name + "' exists already");
             continue;
         }
-        auto b = std::make_unique<FileBuilder>(scene_, registry_, file, pending, errors);
+        auto b = std::make_unique<FileBuilder>(scene_, registry_, source.file, pending, errors);
         GameObject* root = b->Build(j, nullptr, nullptr, "object");
         if (!root) continue;
         b->roots.push_back(root);
-        templates_[name] = TemplateRef(name, root);
+        templates_[source.name] = TemplateRef(source.name, root);
         builders.push_back(std::move(b));
     }
+    // Templates of one batch may name each other, so names resolve once all
+    // of them are built.
     ResolveObjects(pending, errors);
     ResolveTemplates(*this, pending, errors);
     return errors.size() == before;
 }
 
 bool ContentLoader::LoadScene(const std::string& file, std::vector<std::string>& errors) {
+    std::string text;
+    if (!ReadText(file, text, errors)) return false;
+    return LoadSceneText(file, text, errors);
+}
+
+bool ContentLoader::LoadSceneText(const std::string& file, const std::string& text,
+                                  std::vector<std::string>& errors) {
     size_t before = errors.size();
     json j;
-    if (!ReadJson(file, j, errors)) return false;
+    if (!ParseJson(file, text, j, errors)) return false;
     if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
         errors.push_back(file + ": objects: must be a list of objects");
         return false;
     }
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it.key() != "objects") errors.push_back(file + ": " + it.key() + ": unknown field");
+    const json& objects = j["objects"];
+    // A scene without objects has no gunner and no managers: nothing would
+    // ever run.
+    if (objects.empty()) errors.push_back(file + ": objects: must hold at least one object");
     Pending pending;
     FileBuilder b(scene_, registry_, file, pending, errors);
-    const json& objects = j["objects"];
     for (size_t i = 0; i < objects.size(); ++i)
         if (GameObject* root = b.Build(objects[i], nullptr, nullptr, "objects[" + std::to_string(i) + "]"))
             b.roots.push_back(root);

@@ -29,15 +29,27 @@ public:
     // Loads every *.json below `folder` as a template named after its file
     // (without folder or extension). Returns false with `errors` filled.
     bool LoadTemplates(const std::string& folder, std::vector<std::string>& errors);
+    // One template from the text of its file; messages name it "<name>.json".
+    // The templates it names must be loaded already (or be itself).
+    bool LoadTemplateText(const std::string& name, const std::string& text, std::vector<std::string>& errors);
     // Builds the scene file's objects as live objects (every Awake runs once
     // all of them exist). Needs the templates they name to be loaded first.
     bool LoadScene(const std::string& file, std::vector<std::string>& errors);
+    // The same from the text of a scene file; `fileName` names it in messages.
+    bool LoadSceneText(const std::string& fileName, const std::string& text, std::vector<std::string>& errors);
 
     // A template by name, or an empty reference.
     TemplateRef FindTemplate(const std::string& name) const;
     const std::map<std::string, TemplateRef>& Templates() const { return templates_; }
 
 private:
+    struct TemplateSource {
+        std::string name, file, text;
+    };
+    // Builds the templates of one batch; names between them resolve once all
+    // are built.
+    bool LoadTemplateSources(const std::vector<TemplateSource>& sources, std::vector<std::string>& errors);
+
     Scene& scene_;
     const ComponentRegistry& registry_;
     std::map<std::string, TemplateRef> templates_;

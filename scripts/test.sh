@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Builds everything and runs the whole suite twice: optimised, then under
-# AddressSanitizer and UndefinedBehaviorSanitizer. Ends with a short benchmark run.
+# Builds everything and runs the whole suite three times: optimised, under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and built with clang (a
+# second compiler catches what one lets pass, such as reliance on the order in
+# which arguments are evaluated). Each run replays the fuzz corpus as well.
+# Ends with a short benchmark run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
@@ -11,6 +14,9 @@ ctest --preset release
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan
+cmake --preset clang >/dev/null
+cmake --build --preset clang -j "$jobs"
+ctest --preset clang
 if [ -x build/release/idle-defence-bench ]; then
   echo "Benchmark smoke run:"
   build/release/idle-defence-bench --smoke

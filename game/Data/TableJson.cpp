@@ -201,25 +201,35 @@ private:
 };
 
 // --- value rules of single fields (checked in both modes) ---
+//
+// Each reads its field and then checks it, in that order. A check that took
+// the value as an argument beside the call that reads it would see whatever
+// the compiler chose to evaluate first.
 
-void Positive(ObjectReader& in, std::string_view key, float value, bool present) {
-    if (present && !(value > 0.f)) in.Out().Error(in.PathOf(key), "must be greater than 0");
+bool ReadPositive(ObjectReader& in, std::string_view key, float& out) {
+    if (!in.Float(key, out)) return false;
+    if (!(out > 0.f)) in.Out().Error(in.PathOf(key), "must be greater than 0");
+    return true;
 }
 
-void NotNegative(ObjectReader& in, std::string_view key, float value, bool present) {
-    if (present && value < 0.f) in.Out().Error(in.PathOf(key), "must not be negative");
+bool ReadNotNegative(ObjectReader& in, std::string_view key, float& out) {
+    if (!in.Float(key, out)) return false;
+    if (out < 0.f) in.Out().Error(in.PathOf(key), "must not be negative");
+    return true;
 }
 
 template <class E>
-void NotNone(ObjectReader& in, std::string_view key, E value, bool present) {
-    if (present && static_cast<int>(value) == 0) in.Out().Error(in.PathOf(key), "must not be None");
+bool ReadNotNone(ObjectReader& in, std::string_view key, E& out) {
+    if (!in.Enum(key, out)) return false;
+    if (static_cast<int>(out) == 0) in.Out().Error(in.PathOf(key), "must not be None");
+    return true;
 }
 
 // --- readers per record ---
 
 void ReadSpawnLine(ObjectReader& in, EnemySpawnData& out) {
-    NotNone(in, "Type", out.Type, in.Enum("Type", out.Type));
-    Positive(in, "cycle", out.cycle, in.Float("cycle", out.cycle));
+    ReadNotNone(in, "Type", out.Type);
+    ReadPositive(in, "cycle", out.cycle);
     if (in.Int("Number", out.Number) && out.Number < 1)
         in.Out().Error(in.PathOf("Number"), "must be at least 1");
 }
@@ -232,20 +242,21 @@ void ReadWave(ObjectReader& in, WaveData& out, bool regular) {
         out.enemyWave.emplace_back();
         ReadSpawnLine(line, out.enemyWave.back());
     });
-    const bool hp = in.Float("hpMultiplier", out.hpMultiplier);
-    const bool gold = in.Float("goldMultiplier", out.goldMultiplier);
-    const bool time = in.Float("timeLimit", out.timeLimit);
     if (regular) {
-        Positive(in, "hpMultiplier", out.hpMultiplier, hp);
-        NotNegative(in, "goldMultiplier", out.goldMultiplier, gold);
-        Positive(in, "timeLimit", out.timeLimit, time);
+        ReadPositive(in, "hpMultiplier", out.hpMultiplier);
+        ReadNotNegative(in, "goldMultiplier", out.goldMultiplier);
+        ReadPositive(in, "timeLimit", out.timeLimit);
+    } else {
+        in.Float("hpMultiplier", out.hpMultiplier);
+        in.Float("goldMultiplier", out.goldMultiplier);
+        in.Float("timeLimit", out.timeLimit);
     }
 }
 
 void Read(ObjectReader& in, GunTable& out) {
     in.ObjectList("gunData", [&](ObjectReader& row) {
         GunData d;
-        NotNone(row, "Type", d.Type, row.Enum("Type", d.Type));
+        ReadNotNone(row, "Type", d.Type);
         std::string name;
         if (row.Name("Gun", name)) d.Gun.SetName(name);
         out.gunData.push_back(std::move(d));
@@ -255,7 +266,7 @@ void Read(ObjectReader& in, GunTable& out) {
 void Read(ObjectReader& in, BulletTable& out) {
     in.ObjectList("bulletData", [&](ObjectReader& row) {
         BulletData d;
-        NotNone(row, "Type", d.Type, row.Enum("Type", d.Type));
+        ReadNotNone(row, "Type", d.Type);
         std::string name;
         if (row.Name("Bullet", name)) d.Bullet.SetName(name);
         out.bulletData.push_back(std::move(d));
@@ -265,7 +276,7 @@ void Read(ObjectReader& in, BulletTable& out) {
 void Read(ObjectReader& in, EnemyTable& out) {
     in.ObjectList("enemyDatas", [&](ObjectReader& row) {
         EnemyData d;
-        NotNone(row, "Type", d.Type, row.Enum("Type", d.Type));
+        ReadNotNone(row, "Type", d.Type);
         std::string name;
         if (row.Name("EnemyTemplate", name)) d.EnemyTemplate.SetName(name);
         out.enemyDatas.push_back(std::move(d));
@@ -277,9 +288,8 @@ void Read(ObjectReader& in, WaveTable& out) {
         out.waveDatas.emplace_back();
         ReadWave(row, out.waveDatas.back(), true);
     });
-    Positive(in, "endHPMultiplier", out.endHPMultiplier, in.Float("endHPMultiplier", out.endHPMultiplier));
-    Positive(in, "endGoldMultiplier", out.endGoldMultiplier,
-             in.Float("endGoldMultiplier", out.endGoldMultiplier));
+    ReadPositive(in, "endHPMultiplier", out.endHPMultiplier);
+    ReadPositive(in, "endGoldMultiplier", out.endGoldMultiplier);
     in.Int("makeDataNumber", out.makeDataNumber);
     in.Bool("useAddStat", out.useAddStat);
     in.Float("makeDataHpAdd", out.makeDataHpAdd);
@@ -302,8 +312,7 @@ void Read(ObjectReader& in, PerkTable& out) {
         PerkData d;
         row.String("perkName", d.perkName);
         row.String("lockedText", d.lockedText);
-        const bool hasType = row.Enum("type", d.type);
-        NotNone(row, "type", d.type, hasType);
+        const bool hasType = ReadNotNone(row, "type", d.type);
         row.Name("perkSprite", d.perkSprite);
         if (row.String("perkScript", d.perkScriptName)) {
             // The behaviour object is chosen by this name, and it must be the
@@ -341,15 +350,19 @@ void Read(ObjectReader& in, StatTable& out) {
     in.String("statName", out.statName);
     in.Enum("type", out.type);
     in.Name("statUI", out.statUI);
+    // The gun waits one over the fire rate between shots, so a rate of 0 or
+    // below would stop it for good or worse.
+    const bool fireRate = out.type == StatType::FireDelayLevel;
     in.ObjectList("statDatas", [&](ObjectReader& row) {
         StatData d;
         row.Int("level", d.level);
-        row.Float("Stat", d.Stat);
-        NotNegative(row, "NeedGold", d.NeedGold, row.Float("NeedGold", d.NeedGold));
+        if (row.Float("Stat", d.Stat) && fireRate && !(d.Stat > 0.f))
+            row.Out().Error(row.PathOf("Stat"), "a fire rate must be greater than 0");
+        ReadNotNegative(row, "NeedGold", d.NeedGold);
         out.statDatas.push_back(d);
     });
     in.Float("statAdd", out.statAdd);
-    Positive(in, "goldMultiplier", out.goldMultiplier, in.Float("goldMultiplier", out.goldMultiplier));
+    ReadPositive(in, "goldMultiplier", out.goldMultiplier);
     in.Bool("hasEnd", out.hasEnd);
     in.Int("makeDataNumber", out.makeDataNumber);
     in.Bool("useAddStat", out.useAddStat);
@@ -363,7 +376,7 @@ void Read(ObjectReader& in, StatTable& out) {
 void Read(ObjectReader& in, SoundTable& out) {
     in.ObjectList("soundDataList", [&](ObjectReader& row) {
         SoundData d;
-        NotNone(row, "Type", d.Type, row.Enum("Type", d.Type));
+        ReadNotNone(row, "Type", d.Type);
         row.Name("Clip", d.Clip);
         out.soundDataList.push_back(std::move(d));
     });
@@ -378,7 +391,7 @@ void Read(ObjectReader& in, ExpTable& out) {
     });
     in.ObjectList("enemyExpList", [&](ObjectReader& row) {
         EnemyExp d;
-        NotNone(row, "Type", d.Type, row.Enum("Type", d.Type));
+        ReadNotNone(row, "Type", d.Type);
         row.Int("Exp", d.Exp);
         out.enemyExpList.push_back(d);
     });
