@@ -93,21 +93,27 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
 
 GameObject* GameObject::Child(size_t i) const { return i < children_.size() ? scene_->Find(children_[i]) : nullptr; }
 
-static std::vector<ObjectId>* SiblingsOf(const GameObject& o) {
+static std::deque<ObjectId>* SiblingsOf(const GameObject& o) {
     GameObject* p = o.Parent();
-    return p ? const_cast<std::vector<ObjectId>*>(&p->ChildIds()) : nullptr;
+    return p ? const_cast<std::deque<ObjectId>*>(&p->ChildIds()) : nullptr;
+}
+
+// Searched from the back: the object moved is most often the one just made.
+static void EraseSibling(std::deque<ObjectId>& sib, ObjectId id) {
+    auto it = std::find(sib.rbegin(), sib.rend(), id);
+    if (it != sib.rend()) sib.erase(std::next(it).base());
 }
 
 void GameObject::SetAsFirstSibling() {
     if (auto* sib = SiblingsOf(*this)) {
-        sib->erase(std::remove(sib->begin(), sib->end(), id_), sib->end());
-        sib->insert(sib->begin(), id_);
+        EraseSibling(*sib, id_);
+        sib->push_front(id_);
     }
 }
 
 void GameObject::SetAsLastSibling() {
     if (auto* sib = SiblingsOf(*this)) {
-        sib->erase(std::remove(sib->begin(), sib->end(), id_), sib->end());
+        EraseSibling(*sib, id_);
         sib->push_back(id_);
     }
 }

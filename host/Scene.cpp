@@ -153,7 +153,7 @@ GameObject* Scene::CloneTree(const GameObject& original, GameObject* parent,
         ref.serial_ = nextSerial_++;
     }
     // Children are read by id: cloning may grow slots_, but objects stay put.
-    std::vector<ObjectId> children = original.children_;
+    std::vector<ObjectId> children(original.children_.begin(), original.children_.end());
     for (ObjectId childId : children)
         if (GameObject* child = Find(childId))
             if (!child->destroyed_) CloneTree(*child, &copy, map);
@@ -292,13 +292,13 @@ void Scene::FreeObject(ObjectId id) {
             c->OnDestroy();
         }
     }
-    if (GameObject* parent = Find(obj->parent_)) {
-        auto& sib = parent->children_;
-        sib.erase(std::remove(sib.begin(), sib.end(), id), sib.end());
+    if (GameObject* parent = Find(obj->parent_); parent && !parent->childrenToCompact_) {
+        parent->childrenToCompact_ = true;
+        parentsToCompact_.push_back(parent->id_);
     }
     // Children were queued with their parent; free them first so that none
     // outlives it even if it was queued later.
-    std::vector<ObjectId> children = obj->children_;
+    std::vector<ObjectId> children(obj->children_.begin(), obj->children_.end());
     for (ObjectId c : children) FreeObject(c);
     Slot& slot = slots_[id.index];
     slot.object.reset();
@@ -319,6 +319,14 @@ void Scene::FlushDestroyed() {
         c->OnDestroy();
     }
     for (ObjectId id : queue) FreeObject(id);
+    for (ObjectId id : parentsToCompact_) {
+        GameObject* parent = Find(id);
+        if (!parent) continue;  // freed in the same flush
+        parent->childrenToCompact_ = false;
+        auto& sib = parent->children_;
+        sib.erase(std::remove_if(sib.begin(), sib.end(), [this](ObjectId c) { return !Find(c); }), sib.end());
+    }
+    parentsToCompact_.clear();
     if (removed.empty() && queue.empty()) return;
     auto dead = [this](const StepEntry& e) { return !Alive(e); };
     steps_.erase(std::remove_if(steps_.begin(), steps_.end(), dead), steps_.end());

@@ -181,6 +181,9 @@ private:
     std::vector<StepEntry> steps_;
     std::vector<StepEntry> pendingStarts_;
     std::vector<ObjectId> destroyQueue_;
+    // Parents that lost children in this flush; their lists are compacted once
+    // at its end, so freeing many siblings costs one pass, not one per sibling.
+    std::vector<ObjectId> parentsToCompact_;
     std::vector<Component*> removedComponents_;
     std::vector<InvokeEntry> invokes_;  // a min-heap on (due, seq)
     uint64_t invokeSeq_ = 0;
