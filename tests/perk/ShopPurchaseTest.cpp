@@ -10,6 +10,9 @@
 #include "game/OutGame/OutGameManager.h"
 #include "game/OutGame/OutGameVariables.h"
 #include "game/OutGame/ShopPurchase.h"
+#include "game/OutGame/UI/UIManager.h"
+#include "game/Util/Coin.h"
+#include "game/Util/Gem.h"
 #include "game/Util/GetReference.h"
 #include "tests/perk/PerkGame.h"
 
@@ -143,4 +146,37 @@ TEST_F(Shop, TheStatButtonsFollowTheStatTables) {
         EXPECT_EQ(buttons[i].type, tables[i].type);
         EXPECT_EQ(buttons[i].state, buttons[i].cost > 0 ? BuyButtonState::CannotBuy : BuyButtonState::CanBuy);
     }
+}
+
+// The display keeps the buttons the panels show: each coin change refreshes the
+// stat shop's, each gem change the perk shop's in the order it was built in,
+// and only a perk level applied rebuilds the perk shop in its new order.
+TEST_F(Shop, TheShownButtonsFollowEveryCoinAndGemChange) {
+    auto* ui = GetReference::UIManager();
+    ASSERT_NE(ui, nullptr);
+    ASSERT_TRUE(ui->IsInit());
+    using Game::Util::Coin;
+    using Game::Util::Gem;
+
+    Coin::RemoveCoin(Vars().Coin);
+    ASSERT_FALSE(ui->StatPanelButtons().empty());
+    EXPECT_EQ(ui->StatPanelButtons()[0].state, BuyButtonState::CannotBuy);
+    Coin::AddCoin(ui->StatPanelButtons()[0].cost);
+    EXPECT_EQ(ui->StatPanelButtons()[0].state, BuyButtonState::CanBuy);
+
+    Gem::RemoveGem(Vars().Gem);
+    const auto before = ui->PerkPanelButtons();
+    ASSERT_EQ(before.size(), 8u);
+    EXPECT_EQ(before[2].type, PerkType::KnockBack);
+    EXPECT_EQ(before[2].state, BuyButtonState::CannotBuy);
+    Gem::AddGem(2);
+    EXPECT_EQ(ui->PerkPanelButtons()[2].state, BuyButtonState::CanBuy);
+    EXPECT_FALSE(ui->PerkPanelButtons()[3].unlocked);
+
+    const int builds = ui->PerkPanelBuilds();
+    ASSERT_EQ(BuyPerk(PerkType::KnockBack), PurchaseResult::Bought);  // unlocks Stun
+    EXPECT_EQ(ui->PerkPanelBuilds(), builds + 1);
+    EXPECT_EQ(ui->PerkPanelButtons()[3].type, PerkType::Stun);
+    EXPECT_TRUE(ui->PerkPanelButtons()[3].unlocked);
+    EXPECT_EQ(ui->PerkPanelButtons()[2].cost, 1);  // knock-back's second level
 }

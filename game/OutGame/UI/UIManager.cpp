@@ -46,6 +46,8 @@ void UIManager::Init() {
     // The bar list starts empty when the manager is made; bars made before
     // Init keep their entries so that none is left on screen unowned.
     isInit = true;
+    statButtons = ShopPurchase::StatButtons();
+    perkButtons = ShopPurchase::PerkButtons();
     if (host::UIButton* fast = fastButton.Get()) fast->OnClick().AddListener(*this, [this] { ToggleFast(); });
 }
 
@@ -147,14 +149,25 @@ void UIManager::UpdateWaveUI() {
     if (waves && label) label->SetText("WAVE " + std::to_string(waves->CurrentWave()));
 }
 
-void UIManager::UpdatePanels(bool) {
-    // The stat and perk shop panels are not built yet; once they are, true
-    // refreshes the stat panel's buy buttons and false the perk panel's.
+void UIManager::UpdatePanels(bool isStat) {
+    // The panels' elements exist from Init on; before it there is nothing to refresh.
+    if (!isInit) return;
+    if (isStat) {
+        statButtons = ShopPurchase::StatButtons();
+        return;
+    }
+    // A gem change refreshes the buttons in the order the panel was built in;
+    // only a perk level applied rebuilds it in a new order.
+    const std::vector<PerkBuyButton> fresh = ShopPurchase::PerkButtons();
+    for (PerkBuyButton& shown : perkButtons)
+        for (const PerkBuyButton& now : fresh)
+            if (now.type == shown.type) shown = now;
 }
 
 void UIManager::UpdatePerkDisplay() {
-    // Rebuilds the perk panel once the display is initialised; there is no
-    // perk panel yet, so there is nothing to rebuild.
+    if (!isInit) return;
+    perkButtons = ShopPurchase::PerkButtons();
+    ++perkPanelBuilds;
 }
 
 void UIManager::ToggleFast() {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/OutGame/ShopPurchase.h"
 #include "host/Colour.h"
 #include "host/Component.h"
 #include "host/Math.h"
@@ -40,7 +41,9 @@ public:
     void EnemyGone(const Ingame::Enemy::EnemyBase& enemy);
     // "WAVE " and the shown wave number.
     void UpdateWaveUI();
+    // Refreshes the buy buttons of the stat shop (true) or the perk shop (false).
     void UpdatePanels(bool isStat);
+    // Rebuilds the perk shop in its current order; nothing before Init.
     void UpdatePerkDisplay();
     void ToggleFast();
 
@@ -48,6 +51,13 @@ public:
     // The enemy's bar, or null when it has none.
     HPInidicator* EnemyHPIndicator(const Ingame::Enemy::EnemyBase& enemy) const;
     size_t EnemyHPIndicatorCount() const { return barCount; }
+
+    // What the shop panels' buy buttons show, refreshed with every coin and
+    // gem change once Init has run; empty before.
+    const std::vector<StatBuyButton>& StatPanelButtons() const { return statButtons; }
+    const std::vector<PerkBuyButton>& PerkPanelButtons() const { return perkButtons; }
+    // How often the perk shop was rebuilt since Init.
+    int PerkPanelBuilds() const { return perkPanelBuilds; }
 
     // Written by the offline-reward computation before Init.
     int timeSpan = 0;
@@ -88,6 +98,9 @@ private:
     host::Colour enemyHPColor{1.f, 0.f, 0.f, 1.f};
     host::Ref<host::UILabel> waveIndicator;
     bool isInit = false;
+    std::vector<StatBuyButton> statButtons;
+    std::vector<PerkBuyButton> perkButtons;
+    int perkPanelBuilds = 0;
     // The bars by slot; freed slots are reused, so the array stays as large
     // as the most bars alive at once.
     std::vector<EnemyBar> enemyHPIndicators;
