@@ -47,6 +47,8 @@ std::string RunnerUsage() {
            "  --log FILE          write the debug log to FILE\n"
            "  --state FILE        at exit, write the game state as JSON to FILE\n"
            "  --speed 1|2         start at normal speed or in fast mode (default 1)\n"
+           "  --actions FILE      play the timed actions of FILE (buy-stat, buy-perk, fast,\n"
+           "                      sound on|off, quit; one a line after its game time)\n"
            "  --help, --version\n"
            "Ctrl-C or SIGTERM ends the run after the current frame, saving as on any quit;\n"
            "a second one ends it at once.\n";
@@ -90,6 +92,8 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
             if (!pathValue(o.logFile, "a file name")) return std::nullopt;
         } else if (a == "--state") {
             if (!pathValue(o.stateFile, "a file name")) return std::nullopt;
+        } else if (a == "--actions") {
+            if (!pathValue(o.actionsFile, "a file name")) return std::nullopt;
         } else if (a == "--speed") {
             if (!value(v)) return std::nullopt;
             if (v != "1" && v != "2") {

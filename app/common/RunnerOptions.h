@@ -21,6 +21,7 @@ struct RunnerOptions {
     std::string dataDir;
     std::string logFile;
     std::string stateFile;
+    std::string actionsFile;  // timed actions (ActionScript), loaded before the run
     float speed = 1.f;  // 1 normal, 2 fast
     uint64_t seed = 1;
     float dt = 1.f / 60.f;

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/common/ActionScript.h"
 #include "app/common/GameSession.h"
+#include "app/common/HeadlessRun.h"
 #include "app/common/RunnerOptions.h"
 #include "app/common/StateReport.h"
 #include "app/common/StopSignals.h"
@@ -40,6 +42,15 @@ int main(int argc, char** argv) {
         std::cerr << "idle-defence: " << error << "\n";
         return 2;
     }
+    std::vector<app::Action> actions;
+    if (!options->actionsFile.empty()) {
+        auto loaded = app::ActionScript::Load(options->actionsFile, error);
+        if (!loaded) {
+            std::cerr << "idle-defence: --actions: " << error << "\n";
+            return 2;
+        }
+        actions = std::move(*loaded);
+    }
     if (!options->headless) std::cerr << "idle-defence: this build has no window yet; running headless\n";
 
     app::SessionOptions so;
@@ -65,23 +76,18 @@ int main(int argc, char** argv) {
 
     if (options->speed != 1.f)
         if (auto* gm = Game::GameManager::Instance()) gm->ToggleFast();
-    session.StartUp();
 
-    const uint64_t frames = options->runFrames;
     const bool showProgress = isatty(STDERR_FILENO) != 0;
     auto lastShown = std::chrono::steady_clock::now();
-    host::Scene& scene = session.Scene();
-    for (uint64_t f = 0; f < frames && !scene.QuitRequested() && !app::StopSignals::Requested(); ++f) {
-        session.Step(options->dt);
-        if (showProgress) {
-            auto now = std::chrono::steady_clock::now();
-            if (now - lastShown >= std::chrono::seconds(1)) {
+    app::HeadlessRun run(session, *options, std::move(actions));
+    run.Run([] { return app::StopSignals::Requested(); },
+            [&](double done) {
+                if (!showProgress) return;
+                auto now = std::chrono::steady_clock::now();
+                if (now - lastShown < std::chrono::seconds(1)) return;
                 lastShown = now;
-                std::fprintf(stderr, "\r%s  (%3.0f%%)   ", app::StatusLine().c_str(),
-                             100.0 * static_cast<double>(f + 1) / static_cast<double>(frames));
-            }
-        }
-    }
+                std::fprintf(stderr, "\r%s  (%3.0f%%)   ", app::StatusLine().c_str(), 100.0 * done);
+            });
     if (showProgress) std::fprintf(stderr, "\n");
     if (auto* out = Game::OutGame::OutGameManager::Instance()) out->OnApplicationQuit();
     if (!options->stateFile.empty() && !app::WriteStateReport(options->stateFile, error)) {

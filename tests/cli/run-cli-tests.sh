@@ -91,6 +91,7 @@ check "missing value" 2 "$game" --headless --content
 # before anything has run: no data folder appears.
 printf 'x' >"$work/afile"
 mkfifo "$work/lonely-pipe"
+printf '1 fast\n2 buy-stat Nothing\n' >"$work/bad.actions"
 while IFS='|' read -r name flag args; do
   eval "set -- $args"
   rm -rf "$work/bad-data"
@@ -121,6 +122,9 @@ state under a file|--state|--state "$work/afile/state.json"
 a data folder that is a file|--data-dir|--data-dir "$work/afile"
 a log into a folder|--log|--log "$work"
 a log into a pipe no one reads|--log|--log "$work/lonely-pipe"
+a malformed action line|bad.actions:2:|--actions "$work/bad.actions"
+a missing action file|--actions|--actions "$work/missing.actions"
+an empty action file name|--actions|--actions ''
 CASES
 verdict "the lonely pipe is still a pipe" test -p "$work/lonely-pipe"
 
@@ -207,6 +211,20 @@ PY
 then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: SIGTERM: the state is not of a run"; fi
 verdict "SIGTERM: the game saved last" sh -c 'tail -n 1 "$1" | grep -q "Save Success"' _ "$work/log10"
 verdict "SIGTERM: a save file is there" sh -c 'ls "$1" | grep -qv "^\."' _ "$work/data10/saves"
+
+# A quit action ends the run like a stop: the game saves and reports, exit 0.
+printf '0.5 buy-stat AttackLevel\n1 quit\n' >"$work/quit.actions"
+check "quit action" 0 "$game" --headless --content "$content" --seconds 600 --data-dir "$work/data15" \
+  --actions "$work/quit.actions" --state "$work/quit.json" --log "$work/log15"
+if python3 - "$work/quit.json" "$work/data15/saves/saveData.json" <<'PY'
+import json, sys
+state, save = (json.load(open(p)) for p in sys.argv[1:3])
+assert state["StatLevels"]["AttackLevel"] == 2, state
+assert state["WaveTime"] < 2, state  # ended at the quit, not after 600 s
+assert save["Stat"]["AttackLevel"] == 2, save
+PY
+then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: the quit action"; cat "$work/quit.json"; fi
+verdict "quit action: the game saved last" sh -c 'tail -n 1 "$1" | grep -q "Save Success"' _ "$work/log15"
 
 # A run that ends before its first frame reports the game as it loaded (and
 # saves it unchanged), not the zeros of a game that never started.
