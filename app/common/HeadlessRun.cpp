@@ -1,12 +1,20 @@
 #include "app/common/HeadlessRun.h"
 
+#include <cmath>
+
 #include "app/common/GameSession.h"
+#include "host/FixedClock.h"
 #include "host/Scene.h"
 
 namespace app {
 
 HeadlessRun::HeadlessRun(GameSession& session, const RunnerOptions& options, std::vector<Action> actions)
     : session_(session), options_(options), actions_(std::move(actions)) {}
+
+void HeadlessRun::SetWallClock(std::shared_ptr<host::FixedClock> clock) {
+    clock_ = std::move(clock);
+    if (clock_) clockStart_ = clock_->Now();
+}
 
 bool HeadlessRun::LengthReached() const { return framesRun_ >= options_.runFrames; }
 
@@ -22,6 +30,13 @@ HeadlessRun::End HeadlessRun::Run(const std::function<bool()>& stop, const std::
     while (!LengthReached()) {
         if (scene.QuitRequested()) return End::Quit;
         if (stop && stop()) return End::Stopped;
+        // The clock moves first, as the scene's own does: what a frame saves
+        // bears the time at the frame's end. Counted from the start each time,
+        // so that no rounding adds up over a long run.
+        if (clock_) {
+            const double seconds = static_cast<double>(framesRun_ + 1) * static_cast<double>(options_.dt);
+            clock_->Set(clockStart_.Plus(host::DateTime::Ticks(std::llround(seconds * 1e7))));
+        }
         session_.Step(options_.dt);
         ++framesRun_;
         if (actions_.RunDue(scene.Time(), scene.GetLog())) return End::Quit;

@@ -4,10 +4,16 @@
 // actions into it as it goes.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "app/common/ActionPlayer.h"
 #include "app/common/RunnerOptions.h"
+#include "host/DateTime.h"
+
+namespace host {
+class FixedClock;
+}
 
 namespace app {
 
@@ -22,6 +28,12 @@ public:
     };
 
     HeadlessRun(GameSession& session, const RunnerOptions& options, std::vector<Action> actions);
+
+    // The wall clock of the run, when it is not the system's: it shows its
+    // time at start plus the frame time of the frames run so far (frames at
+    // the fixed frame time, whatever the time scale: fast mode runs the game,
+    // not the player's clock, faster).
+    void SetWallClock(std::shared_ptr<host::FixedClock> clock);
 
     // Starts the game up (if no frame has run), then steps it until the run
     // ends. `stop` is asked before every frame; `progress` is told after every
@@ -38,6 +50,8 @@ private:
     const RunnerOptions& options_;
     ActionPlayer actions_;
     uint64_t framesRun_ = 0;
+    std::shared_ptr<host::FixedClock> clock_;
+    host::DateTime clockStart_;
 };
 
 }  // namespace app

@@ -47,6 +47,8 @@ std::string RunnerUsage() {
            "  --log FILE          write the debug log to FILE\n"
            "  --state FILE        at exit, write the game state as JSON to FILE\n"
            "  --speed 1|2         start at normal speed or in fast mode (default 1)\n"
+           "  --now TIME          the wall clock at start, in UTC (2026-01-01T12:00:00Z);\n"
+           "                      it then runs on with the frames\n"
            "  --actions FILE      play the timed actions of FILE (buy-stat, buy-perk, fast,\n"
            "                      sound on|off, quit; one a line after its game time)\n"
            "  --help, --version\n"
@@ -94,6 +96,13 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
             if (!pathValue(o.stateFile, "a file name")) return std::nullopt;
         } else if (a == "--actions") {
             if (!pathValue(o.actionsFile, "a file name")) return std::nullopt;
+        } else if (a == "--now") {
+            if (!value(v)) return std::nullopt;
+            o.now = host::DateTime::FromIso8601(v);
+            if (!o.now) {
+                error = "--now takes a date and time in ISO 8601, such as 2026-01-01T12:00:00Z, not '" + v + "'";
+                return std::nullopt;
+            }
         } else if (a == "--speed") {
             if (!value(v)) return std::nullopt;
             if (v != "1" && v != "2") {

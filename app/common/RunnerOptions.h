@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "host/DateTime.h"
+
 namespace app {
 
 // More frames than a headless run could finish in days (at the default frame
@@ -22,6 +24,8 @@ struct RunnerOptions {
     std::string logFile;
     std::string stateFile;
     std::string actionsFile;  // timed actions (ActionScript), loaded before the run
+    // The wall-clock time at the start of the run (--now); without it the system clock.
+    std::optional<host::DateTime> now;
     float speed = 1.f;  // 1 normal, 2 fast
     uint64_t seed = 1;
     float dt = 1.f / 60.f;

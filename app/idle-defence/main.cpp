@@ -16,6 +16,7 @@
 #include "app/common/StopSignals.h"
 #include "game/Core/GameManager.h"
 #include "game/OutGame/OutGameManager.h"
+#include "host/FixedClock.h"
 #include "host/Log.h"
 
 int main(int argc, char** argv) {
@@ -57,6 +58,11 @@ int main(int argc, char** argv) {
     so.contentDir = options->contentDir.empty() ? IDLE_DEFAULT_CONTENT : options->contentDir;
     so.dataDir = options->dataDir;
     so.seed = options->seed;
+    std::shared_ptr<host::FixedClock> clock;
+    if (options->now) {
+        clock = std::make_shared<host::FixedClock>(*options->now);
+        so.clock = clock;
+    }
 
     // The log must be in place before the scene wakes: start-up writes to it.
     so.log = std::make_shared<host::Log>();
@@ -80,6 +86,7 @@ int main(int argc, char** argv) {
     const bool showProgress = isatty(STDERR_FILENO) != 0;
     auto lastShown = std::chrono::steady_clock::now();
     app::HeadlessRun run(session, *options, std::move(actions));
+    if (clock) run.SetWallClock(clock);
     run.Run([] { return app::StopSignals::Requested(); },
             [&](double done) {
                 if (!showProgress) return;

@@ -11,6 +11,7 @@
 #include "game/OutGame/OutGameVariables.h"
 #include "game/OutGame/ShopPurchase.h"
 #include "game/Util/GetReference.h"
+#include "host/FixedClock.h"
 #include "host/Scene.h"
 #include "tests/support/TestGame.h"
 
@@ -91,6 +92,19 @@ TEST(HeadlessRunActions, AQuitAtTimeZeroEndsTheRunBeforeAnyFrame) {
     EXPECT_EQ(run.Run(), HeadlessRun::End::Quit);
     EXPECT_EQ(run.FramesRun(), 0u);
     EXPECT_EQ(GetReference::GetPlayerLevelOf(StatType::RangeLevel), 2) << "the start-up came first";
+}
+
+TEST(HeadlessRunClock, TheWallClockRunsOnFromItsStartWithTheFramesRun) {
+    testing_support::TestGame game;
+    ASSERT_TRUE(game.Load());
+    const host::DateTime start = game.Clock()->Now();
+    auto options = Seconds(10);
+    options.dt = 0.5f;
+    options.runFrames = 20;
+    HeadlessRun run(game.Session(), options, {});
+    run.SetWallClock(game.Clock());
+    EXPECT_EQ(run.Run(), HeadlessRun::End::Length);
+    EXPECT_EQ(game.Clock()->Now(), start.Plus(std::chrono::seconds(10)));
 }
 
 }  // namespace

@@ -66,6 +66,10 @@ TEST(RunnerOptions, BadValuesAreRefusedNamingTheFlag) {
         {{"--state", ""}, "--state"},
         {{"--state"}, "--state"},
         {{"--frames", "1", "--seconds", "1"}, "--frames and --seconds"},
+        {{"--now", "yesterday"}, "--now"},
+        {{"--now", "2026-02-30T00:00:00Z"}, "--now"},  // no such day
+        {{"--now"}, "--now"},
+        {{"--actions", ""}, "--actions"},
     };
     for (const Case& c : cases) {
         std::string joined;
@@ -74,6 +78,16 @@ TEST(RunnerOptions, BadValuesAreRefusedNamingTheFlag) {
         EXPECT_FALSE(ParseRunnerOptions(c.args, error)) << joined;
         EXPECT_NE(error.find(c.flag), std::string::npos) << joined << ": " << error;
     }
+}
+
+TEST(RunnerOptions, NowIsReadAsUtc) {
+    std::string error;
+    auto o = ParseRunnerOptions({"--now", "2026-03-01T10:30:00Z"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->now, host::DateTime::FromUtc(2026, 3, 1, 10, 30));
+    o = ParseRunnerOptions({}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_FALSE(o->now) << "the system clock unless told";
 }
 
 TEST(RunnerOptions, TargetsThatWouldFailAfterTheRunAreRefusedBeforeIt) {

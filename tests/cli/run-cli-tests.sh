@@ -125,6 +125,7 @@ a log into a pipe no one reads|--log|--log "$work/lonely-pipe"
 a malformed action line|bad.actions:2:|--actions "$work/bad.actions"
 a missing action file|--actions|--actions "$work/missing.actions"
 an empty action file name|--actions|--actions ''
+a wall clock that is no time|--now|--now 2026-13-01T00:00:00Z
 CASES
 verdict "the lonely pipe is still a pipe" test -p "$work/lonely-pipe"
 
