@@ -1,5 +1,6 @@
 #include "app/common/HeadlessRun.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/common/GameSession.h"
@@ -16,9 +17,18 @@ void HeadlessRun::SetWallClock(std::shared_ptr<host::FixedClock> clock) {
     if (clock_) clockStart_ = clock_->Now();
 }
 
-bool HeadlessRun::LengthReached() const { return framesRun_ >= options_.runFrames; }
+bool HeadlessRun::LengthReached() const {
+    if (framesRun_ >= options_.runFrames) return true;  // also the end of a game time that stands still
+    if (options_.frames) return false;
+    // Game seconds, rounded to the nearest frame as the frame count is: the
+    // next frame would go past the end by more than it comes short now.
+    const host::Scene& scene = session_.Scene();
+    const double next = static_cast<double>(options_.dt) * static_cast<double>(scene.TimeScale());
+    return scene.Time() + next / 2.0 >= options_.runSeconds;
+}
 
 double HeadlessRun::Done() const {
+    if (!options_.frames) return std::min(1.0, session_.Scene().Time() / options_.runSeconds);
     return options_.runFrames == 0 ? 1.0 : static_cast<double>(framesRun_) / static_cast<double>(options_.runFrames);
 }
 

@@ -43,7 +43,8 @@ std::string RunnerUsage() {
            "  --seed N            seed of the random source (default 1)\n"
            "  --dt SECONDS        fixed frame time, at most 1 (default 1/60)\n"
            "  --frames N          run N frames, then quit (0: start up only)\n"
-           "  --seconds S         run S seconds of game time, then quit (default 600)\n"
+           "  --seconds S         run S seconds of game time, then quit (default 600);\n"
+           "                      in fast mode too, in half the frames\n"
            "  --log FILE          write the debug log to FILE\n"
            "  --state FILE        at exit, write the game state as JSON to FILE\n"
            "  --speed 1|2         start at normal speed or in fast mode (default 1)\n"
@@ -180,6 +181,7 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
         return std::nullopt;
     }
     o.runFrames = static_cast<uint64_t>(frames);
+    o.runSeconds = o.seconds.value_or(kDefaultRunSeconds);
     return o;
 }
 

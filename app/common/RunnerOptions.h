@@ -31,8 +31,12 @@ struct RunnerOptions {
     float dt = 1.f / 60.f;
     std::optional<uint64_t> frames;
     std::optional<double> seconds;
-    // The frames the run steps: --frames, or --seconds (or the default) in
-    // frames of --dt, rounded to the nearest.
+    // Without --frames the run lasts this many seconds of game time
+    // (--seconds or the default), in fast mode as at normal speed.
+    double runSeconds = 0.0;
+    // The frames the run steps: --frames; otherwise the frames of --dt that
+    // make runSeconds at normal speed, rounded to the nearest. Fast mode gets
+    // there in fewer.
     uint64_t runFrames = 0;
 };
 

@@ -14,7 +14,8 @@
 #include "app/common/RunnerOptions.h"
 #include "app/common/StateReport.h"
 #include "app/common/StopSignals.h"
-#include "game/Core/GameManager.h"
+#include "game/OutGame/UI/UIManager.h"
+#include "game/Util/GetReference.h"
 #include "game/OutGame/OutGameManager.h"
 #include "host/FixedClock.h"
 #include "host/Log.h"
@@ -80,8 +81,11 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // Fast mode from the start is one press of the fast button, so that its
+    // caption, and any later press by an action, agree with the speed.
+    session.StartUp();
     if (options->speed != 1.f)
-        if (auto* gm = Game::GameManager::Instance()) gm->ToggleFast();
+        if (auto* ui = Game::Util::GetReference::UIManager()) ui->ToggleFast();
 
     const bool showProgress = isatty(STDERR_FILENO) != 0;
     auto lastShown = std::chrono::steady_clock::now();

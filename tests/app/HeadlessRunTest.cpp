@@ -32,6 +32,7 @@ std::vector<app::Action> Script(const std::string& text) {
 app::RunnerOptions Seconds(double seconds) {
     app::RunnerOptions o;
     o.seconds = seconds;
+    o.runSeconds = seconds;
     o.runFrames = static_cast<uint64_t>(seconds / static_cast<double>(o.dt) + 0.5);
     return o;
 }
@@ -94,17 +95,34 @@ TEST(HeadlessRunActions, AQuitAtTimeZeroEndsTheRunBeforeAnyFrame) {
     EXPECT_EQ(GetReference::GetPlayerLevelOf(StatType::RangeLevel), 2) << "the start-up came first";
 }
 
-TEST(HeadlessRunClock, TheWallClockRunsOnFromItsStartWithTheFramesRun) {
-    testing_support::TestGame game;
-    ASSERT_TRUE(game.Load());
-    const host::DateTime start = game.Clock()->Now();
-    auto options = Seconds(10);
-    options.dt = 0.5f;
-    options.runFrames = 20;
-    HeadlessRun run(game.Session(), options, {});
-    run.SetWallClock(game.Clock());
-    EXPECT_EQ(run.Run(), HeadlessRun::End::Length);
-    EXPECT_EQ(game.Clock()->Now(), start.Plus(std::chrono::seconds(10)));
+TEST(HeadlessRunLength, SecondsAreGameSecondsAlsoInFastModeAndFramesAreFrames) {
+    struct Case {
+        const char* script;
+        bool byFrames;
+        uint64_t frames;       // expected frames of 0.5 s
+        int wallSeconds;       // expected advance of the wall clock
+    };
+    const Case cases[] = {
+        {"", false, 20, 10},
+        {"0 fast\n", false, 10, 5},            // 10 game seconds at twice the speed
+        {"2 fast\n", false, 12, 6},            // 2 s at normal speed, then 8 s in 4 s
+        {"0 fast\n4 fast\n", false, 16, 8},   // 4 s in 2 s, then 6 s at normal speed
+        {"0 fast\n", true, 20, 10},            // --frames counts frames, whatever the speed
+    };
+    for (const Case& c : cases) {
+        testing_support::TestGame game;
+        ASSERT_TRUE(game.Load());
+        const host::DateTime start = game.Clock()->Now();
+        auto options = Seconds(10);
+        options.dt = 0.5f;
+        options.runFrames = 20;
+        if (c.byFrames) options.frames = 20;
+        HeadlessRun run(game.Session(), options, Script(c.script));
+        run.SetWallClock(game.Clock());
+        EXPECT_EQ(run.Run(), HeadlessRun::End::Length) << c.script;
+        EXPECT_EQ(run.FramesRun(), c.frames) << c.script;
+        EXPECT_EQ(game.Clock()->Now(), start.Plus(std::chrono::seconds(c.wallSeconds))) << c.script;
+    }
 }
 
 }  // namespace

@@ -33,6 +33,14 @@ TEST(RunnerOptions, TheRunLengthComesFromFramesOrSecondsOverTheFrameTime) {
         ASSERT_TRUE(o) << error;
         EXPECT_EQ(o->runFrames, c.frames) << (c.args.empty() ? "(no flags)" : c.args[0] + " " + c.args[1]);
     }
+    // Without --frames the run is measured in game seconds.
+    for (const auto& [args, seconds] : {std::pair<std::vector<std::string>, double>{{}, 600.0},
+                                        {{"--seconds", "62", "--dt", "0.5"}, 62.0}}) {
+        std::string error;
+        auto o = ParseRunnerOptions(args, error);
+        ASSERT_TRUE(o) << error;
+        EXPECT_EQ(o->runSeconds, seconds);
+    }
 }
 
 TEST(RunnerOptions, BadValuesAreRefusedNamingTheFlag) {
