@@ -17,6 +17,13 @@ void HeadlessRun::SetWallClock(std::shared_ptr<host::FixedClock> clock) {
     if (clock_) clockStart_ = clock_->Now();
 }
 
+bool HeadlessRun::Act() {
+    host::Scene& scene = session_.Scene();
+    if (actions_.RunDue(scene.Time(), scene.GetLog())) return true;
+    if (options_.autoBuyCheapest) autoBuyer_.Step();
+    return false;
+}
+
 bool HeadlessRun::LengthReached() const {
     if (framesRun_ >= options_.runFrames) return true;  // also the end of a game time that stands still
     if (options_.frames) return false;
@@ -36,7 +43,7 @@ HeadlessRun::End HeadlessRun::Run(const std::function<bool()>& stop, const std::
     session_.StartUp();
     host::Scene& scene = session_.Scene();
     // Actions at time 0 come before the first frame, as a tap at start would.
-    if (actions_.RunDue(scene.Time(), scene.GetLog())) return End::Quit;
+    if (Act()) return End::Quit;
     while (!LengthReached()) {
         if (scene.QuitRequested()) return End::Quit;
         if (stop && stop()) return End::Stopped;
@@ -49,7 +56,7 @@ HeadlessRun::End HeadlessRun::Run(const std::function<bool()>& stop, const std::
         }
         session_.Step(options_.dt);
         ++framesRun_;
-        if (actions_.RunDue(scene.Time(), scene.GetLog())) return End::Quit;
+        if (Act()) return End::Quit;
         if (progress) progress(Done());
     }
     return scene.QuitRequested() ? End::Quit : End::Length;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/common/ActionPlayer.h"
+#include "app/common/AutoBuyer.h"
 #include "app/common/RunnerOptions.h"
 #include "host/DateTime.h"
 
@@ -43,12 +44,15 @@ public:
     uint64_t FramesRun() const { return framesRun_; }
 
 private:
+    // The actions due now, then the automatic purchase; true after a quit.
+    bool Act();
     bool LengthReached() const;
     double Done() const;
 
     GameSession& session_;
     const RunnerOptions& options_;
     ActionPlayer actions_;
+    AutoBuyer autoBuyer_;
     uint64_t framesRun_ = 0;
     std::shared_ptr<host::FixedClock> clock_;
     host::DateTime clockStart_;

@@ -50,6 +50,7 @@ std::string RunnerUsage() {
            "  --speed 1|2         start at normal speed or in fast mode (default 1)\n"
            "  --now TIME          the wall clock at start, in UTC (2026-01-01T12:00:00Z);\n"
            "                      it then runs on with the frames\n"
+           "  --auto-buy cheapest buy the cheapest affordable stat whenever there is one\n"
            "  --actions FILE      play the timed actions of FILE (buy-stat, buy-perk, fast,\n"
            "                      sound on|off, quit; one a line after its game time)\n"
            "  --help, --version\n"
@@ -104,6 +105,13 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
                 error = "--now takes a date and time in ISO 8601, such as 2026-01-01T12:00:00Z, not '" + v + "'";
                 return std::nullopt;
             }
+        } else if (a == "--auto-buy") {
+            if (!value(v)) return std::nullopt;
+            if (v != "cheapest") {
+                error = "--auto-buy takes cheapest (the only way of buying it knows), not '" + v + "'";
+                return std::nullopt;
+            }
+            o.autoBuyCheapest = true;
         } else if (a == "--speed") {
             if (!value(v)) return std::nullopt;
             if (v != "1" && v != "2") {

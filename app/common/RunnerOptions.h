@@ -26,6 +26,8 @@ struct RunnerOptions {
     std::string actionsFile;  // timed actions (ActionScript), loaded before the run
     // The wall-clock time at the start of the run (--now); without it the system clock.
     std::optional<host::DateTime> now;
+    // --auto-buy cheapest: buy the cheapest affordable stat whenever there is one.
+    bool autoBuyCheapest = false;
     float speed = 1.f;  // 1 normal, 2 fast
     uint64_t seed = 1;
     float dt = 1.f / 60.f;

@@ -125,4 +125,21 @@ TEST(HeadlessRunLength, SecondsAreGameSecondsAlsoInFastModeAndFramesAreFrames) {
     }
 }
 
+TEST(HeadlessRunAutoBuy, SpendsTheCoinsOfTheRunAsTheyCome) {
+    testing_support::TestGame game;
+    ASSERT_TRUE(game.Load());
+    auto options = Seconds(90);
+    options.autoBuyCheapest = true;
+    HeadlessRun run(game.Session(), options, {});
+    EXPECT_EQ(run.Run(), HeadlessRun::End::Length);
+    int levels = 0;
+    int cheapest = INT32_MAX;
+    for (const auto& b : Game::OutGame::ShopPurchase::StatButtons()) {
+        levels += GetReference::GetPlayerLevelOf(b.type);
+        cheapest = std::min(cheapest, b.cost);
+    }
+    EXPECT_GT(levels, 5 + 10) << "the starting coins alone buy more than ten levels";
+    EXPECT_LT(GetReference::OutGameVariables()->Coin, cheapest) << "whatever was affordable at the end is bought";
+}
+
 }  // namespace

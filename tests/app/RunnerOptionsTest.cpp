@@ -78,6 +78,8 @@ TEST(RunnerOptions, BadValuesAreRefusedNamingTheFlag) {
         {{"--now", "2026-02-30T00:00:00Z"}, "--now"},  // no such day
         {{"--now"}, "--now"},
         {{"--actions", ""}, "--actions"},
+        {{"--auto-buy", "dearest"}, "--auto-buy"},
+        {{"--auto-buy"}, "--auto-buy"},
     };
     for (const Case& c : cases) {
         std::string joined;

@@ -126,6 +126,7 @@ a malformed action line|bad.actions:2:|--actions "$work/bad.actions"
 a missing action file|--actions|--actions "$work/missing.actions"
 an empty action file name|--actions|--actions ''
 a wall clock that is no time|--now|--now 2026-13-01T00:00:00Z
+an unknown way of buying|--auto-buy|--auto-buy everything
 CASES
 verdict "the lonely pipe is still a pipe" test -p "$work/lonely-pipe"
 
