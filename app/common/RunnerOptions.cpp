@@ -47,6 +47,7 @@ std::string RunnerUsage() {
            "                      in fast mode too, in half the frames\n"
            "  --log FILE          write the debug log to FILE\n"
            "  --state FILE        at exit, write the game state as JSON to FILE\n"
+           "  --trace FILE        write every game event to FILE, one JSON object a line\n"
            "  --speed 1|2         start at normal speed or in fast mode (default 1)\n"
            "  --now TIME          the wall clock at start, in UTC (2026-01-01T12:00:00Z);\n"
            "                      it then runs on with the frames\n"
@@ -96,6 +97,8 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
             if (!pathValue(o.logFile, "a file name")) return std::nullopt;
         } else if (a == "--state") {
             if (!pathValue(o.stateFile, "a file name")) return std::nullopt;
+        } else if (a == "--trace") {
+            if (!pathValue(o.traceFile, "a file name")) return std::nullopt;
         } else if (a == "--actions") {
             if (!pathValue(o.actionsFile, "a file name")) return std::nullopt;
         } else if (a == "--now") {

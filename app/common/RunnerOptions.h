@@ -23,6 +23,7 @@ struct RunnerOptions {
     std::string dataDir;
     std::string logFile;
     std::string stateFile;
+    std::string traceFile;    // the game's trace, one JSON object a line
     std::string actionsFile;  // timed actions (ActionScript), loaded before the run
     // The wall-clock time at the start of the run (--now); without it the system clock.
     std::optional<host::DateTime> now;

@@ -14,6 +14,8 @@
 #include "app/common/RunnerOptions.h"
 #include "app/common/StateReport.h"
 #include "app/common/StopSignals.h"
+#include "app/common/TraceFile.h"
+#include "game/Core/GameTrace.h"
 #include "game/OutGame/UI/UIManager.h"
 #include "game/Util/GetReference.h"
 #include "game/OutGame/OutGameManager.h"
@@ -73,6 +75,14 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // Opened before the game starts, so that a bad name is told before the
+    // run; it outlives the session, whose trace writes into it.
+    app::TraceFile trace;
+    if (!options->traceFile.empty() && !trace.Open(options->traceFile, error)) {
+        std::cerr << "idle-defence: --trace: " << error << "\n";
+        return 2;
+    }
+
     app::GameSession session;
     std::vector<std::string> errors;
     if (!session.Load(so, errors)) {
@@ -80,6 +90,10 @@ int main(int argc, char** argv) {
         for (auto& e : errors) std::cerr << "  " << e << "\n";
         return 2;
     }
+
+    // Before start-up: the load of the save (and its offline reward) and the
+    // first wave are events too.
+    if (!options->traceFile.empty()) session.Scene().Service<Game::GameTrace>().SetSink(trace.Sink());
 
     // Fast mode from the start is one press of the fast button, so that its
     // caption, and any later press by an action, agree with the speed.
@@ -101,6 +115,8 @@ int main(int argc, char** argv) {
             });
     if (showProgress) std::fprintf(stderr, "\n");
     if (auto* out = Game::OutGame::OutGameManager::Instance()) out->OnApplicationQuit();
+    // Like the log, a trace that could not be written was said at once and costs nothing else.
+    trace.Close();
     if (!options->stateFile.empty() && !app::WriteStateReport(options->stateFile, error)) {
         std::cerr << "idle-defence: --state: " << error << "\n";
         return 2;

@@ -127,6 +127,9 @@ a missing action file|--actions|--actions "$work/missing.actions"
 an empty action file name|--actions|--actions ''
 a wall clock that is no time|--now|--now 2026-13-01T00:00:00Z
 an unknown way of buying|--auto-buy|--auto-buy everything
+an empty trace file name|--trace|--trace ''
+a trace into a folder|--trace|--trace "$work"
+a trace into a missing folder|--trace|--trace "$work/missing/trace.jsonl"
 CASES
 verdict "the lonely pipe is still a pipe" test -p "$work/lonely-pipe"
 
@@ -253,6 +256,18 @@ check "state into a pipe through a link" 0 timeout 60 "$game" --headless --conte
   --data-dir "$work/data12" --state "$work/state-link"
 wait
 verdict "the pipe carried the state" is_json "$work/from-pipe"
+mkfifo "$work/trace-pipe"
+read_pipe "$work/trace-pipe" "$work/trace-from-pipe" "$work/trace-pipe-ready"
+check "trace into a pipe" 0 timeout 60 "$game" --headless --content "$content" --seconds 20 \
+  --data-dir "$work/data16" --trace "$work/trace-pipe"
+wait
+verdict "the pipe carried the trace" python3 -c '
+import json, sys
+events = [json.loads(l)["event"] for l in open(sys.argv[1])]
+assert events[:2] == ["offline-reward", "wave-started"], events[:5]
+assert "enemy-spawned" in events, events
+' "$work/trace-from-pipe"
+verdict "the trace pipe is still a pipe" test -p "$work/trace-pipe"
 verdict "the pipe is still a pipe" test -p "$work/state-pipe"
 verdict "the link is still a link" test -L "$work/state-link"
 # A node of our own for the null device, so that no fault can touch the system's.
