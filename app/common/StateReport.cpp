@@ -1,5 +1,6 @@
 #include "app/common/StateReport.h"
 
+#include <charconv>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -114,6 +115,19 @@ std::string StatusLine() {
                   enemies ? enemies->CurrentWave() : 0, enemies ? enemies->CurrTime() : 0.f,
                   enemies ? enemies->MaxTime() : 0.f, vars ? vars->Coin : 0.0, vars ? vars->Gem : 0, alive,
                   checker ? checker->EnemyCount() : 0);
+    return buf;
+}
+
+std::string SummaryLine(double gameSeconds) {
+    auto* vars = GetReference::OutGameVariables();
+    auto* enemies = GetReference::EnemyManager();
+    // Coins in full, the shortest text that reads back as the same amount.
+    char coins[40] = "0";
+    if (vars) *std::to_chars(coins, coins + sizeof coins - 1, vars->Coin).ptr = '\0';
+    char buf[240];
+    std::snprintf(buf, sizeof buf, "game time %.1f s  wave %d  coins %s  gems %d  kills %llu", gameSeconds,
+                  enemies ? enemies->CurrentWave() : 0, coins, vars ? vars->Gem : 0,
+                  static_cast<unsigned long long>(enemies ? enemies->Kills() : 0));
     return buf;
 }
 

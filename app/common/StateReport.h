@@ -15,6 +15,9 @@ namespace app {
 std::string StateReportJson();
 // One line for a terminal: wave, clock, coins, enemies.
 std::string StatusLine();
+// The one line a finished run prints: game seconds, the wave reached (as
+// shown, from 1), coins, gems and kills.
+std::string SummaryLine(double gameSeconds);
 // Writes the report atomically; false with `error` set on failure.
 bool WriteStateReport(const std::string& path, std::string& error);
 

@@ -115,6 +115,7 @@ int main(int argc, char** argv) {
             });
     if (showProgress) std::fprintf(stderr, "\n");
     if (auto* out = Game::OutGame::OutGameManager::Instance()) out->OnApplicationQuit();
+    std::cout << app::SummaryLine(session.Scene().Time()) << "\n";
     // Like the log, a trace that could not be written was said at once and costs nothing else.
     trace.Close();
     if (!options->stateFile.empty() && !app::WriteStateReport(options->stateFile, error)) {

@@ -65,4 +65,15 @@ TEST(StateReport, TellsThePerkListsTheLiveStatsTheGunAndTheKills) {
     EXPECT_EQ(s["Kills"], enemies.Kills());
 }
 
+TEST(StateReport, TheSummaryLineHasTimeWaveCoinsGemsAndKills) {
+    testing_support::TestGame game;
+    ASSERT_TRUE(game.Load());
+    game.Session().StartUp();
+    auto& vars = *GetReference::OutGameVariables();
+    vars.Coin = 1234.5;
+    vars.Gem = 3;
+    vars.WaveNum = 11;
+    EXPECT_EQ(app::SummaryLine(125.04), "game time 125.0 s  wave 12  coins 1234.5  gems 3  kills 0");
+}
+
 }  // namespace

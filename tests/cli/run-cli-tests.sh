@@ -178,6 +178,14 @@ assert s["Coin"] > 1000, s
 PY
 then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: state after the first wave"; cat "$work/state.json"; fi
 expect_in "kills were paid" "$work/log3" "Play Enemy1Dead"
+verdict "the run ends with its summary" python3 -c '
+import json, re, sys
+line = open(sys.argv[1]).read().strip()
+s = json.load(open(sys.argv[2]))
+m = re.fullmatch(r"game time 62\.0 s  wave (\d+)  coins (\S+)  gems (\d+)  kills (\d+)", line)
+assert m, line
+assert (int(m[1]), float(m[2]), int(m[3]), int(m[4])) == (s["CurrentWave"], s["Coin"], s["Gem"], s["Kills"]), (line, s)
+' "$work/out" "$work/state.json"
 expect_in "the wave caption" "$work/log3" "Init UIManager"
 check "fast mode" 0 "$game" --headless --content "$content" --seconds 10 --speed 2 --data-dir "$work/data4"
 check "bad speed" 2 "$game" --headless --speed 3
