@@ -239,6 +239,90 @@ PY
 then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: the quit action"; cat "$work/quit.json"; fi
 verdict "quit action: the game saved last" sh -c 'tail -n 1 "$1" | grep -q "Save Success"' _ "$work/log15"
 
+# A whole scripted game: purchases from an action file reach the state, the
+# trace and the save; a second start 90 minutes (on the wall clock) after the
+# first run's last save pays 90 passes of the wave cleared last.
+mkdir -p "$work/data17/saves"
+printf '%s' '{"SoundOn":true,"Coin":5000,"Gem":10,"WaveNum":0,"ClearedWave":0,"Stat":{"MaxHealthLevel":1,"AttackLevel":1,"RangeLevel":1,"FireDelayLevel":1,"CriticalChanceLevel":1,"CriticalDamageLevel":1,"PerkTypes":[]},"Types":[102,104,103],"Levels":[0,0,0]}' \
+  >"$work/data17/saves/saveData.json"
+# 2026-06-01T12:00:00Z as a file time: no time away at the first start.
+printf '{"value":134247888000000000}' >"$work/data17/saves/saveTime.json"
+cat >"$work/game.actions" <<'ACTIONS'
+0.5 buy-stat AttackLevel
+0.5 buy-stat AttackLevel
+1   buy-stat RangeLevel
+2   buy-perk KnockBack   # unlocks Stun
+3   buy-perk Stun
+4   buy-perk Penetrate
+4   buy-perk Penetrate   # unlocks the shotgun
+5   buy-perk Electric    # still locked: refused
+ACTIONS
+check "scripted game" 0 "$game" --headless --content "$content" --seconds 150 --data-dir "$work/data17" \
+  --now 2026-06-01T12:00:00Z --actions "$work/game.actions" --state "$work/game1.json" --trace "$work/game1.jsonl" \
+  --log "$work/log17"
+expect_in "scripted game: the refusal is logged" "$work/log17" "refused perk Electric: locked"
+verdict "scripted game: the prepared save time is the start" sh -c '! grep -q "ahead of the clock" "$1"' _ "$work/log17"
+if python3 - "$work/game1.json" "$work/game1.jsonl" "$work/data17/saves/saveData.json" <<'PY'
+import json, sys
+state = json.load(open(sys.argv[1]))
+trace = [json.loads(l) for l in open(sys.argv[2])]
+save = json.load(open(sys.argv[3]))
+stats = {"AttackLevel": 3, "RangeLevel": 2}
+perks = {"KnockBack": 1, "Stun": 1, "Penetrate": 2}
+for k, v in stats.items():
+    assert state["StatLevels"][k] == v and save["Stat"][k] == v, (k, state, save)
+for k, v in perks.items():
+    assert state["PerkLevels"][k] == v, (k, state)
+saved = dict(zip(save["Types"], save["Levels"]))
+assert (saved[103], saved[106], saved[102]) == (1, 1, 2), saved
+assert save["Gem"] == state["Gem"] == 10 - 1 - 2 - 1 - 2, (save, state)
+assert save["Coin"] == state["Coin"], (save, state)
+unlocked = [p["Perk"] for p in state["UnlockedPerks"]]
+assert unlocked == ["Penetrate", "Dobitan", "KnockBack", "Stun", "MutipleBullet"], unlocked
+assert state["BulletOptions"]["AllowStun"] is True, state["BulletOptions"]
+assert state["ClearedWave"] == 1 and state["WaveNum"] == 2, state
+made = [(e["what"], e["level"]) for e in trace if e["event"] == "purchase-made"]
+assert made == [("AttackLevel", 2), ("AttackLevel", 3), ("RangeLevel", 2), ("KnockBack", 1), ("Stun", 1),
+                ("Penetrate", 1), ("Penetrate", 2)], made
+refused = [(e["what"], e["reason"]) for e in trace if e["event"] == "purchase-refused"]
+assert refused == [("Electric", "locked")], refused
+reward = [e for e in trace if e["event"] == "offline-reward"]
+assert len(reward) == 1 and reward[0]["minutes"] == 0, reward
+waves = [(e["event"], e["wave"]) for e in trace if e["event"].startswith("wave-")]
+assert waves == [("wave-started", 0), ("wave-cleared", 0), ("wave-started", 1), ("wave-cleared", 1),
+                 ("wave-started", 2)], waves
+assert sum(e["event"] == "enemy-killed" and e["how"] != "wave-clear" for e in trace) == state["Kills"], state
+PY
+then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: the scripted game"; fi
+# The second start: 90 minutes after the save-time file's moment, to the tick.
+later=$(python3 - "$work/data17/saves/saveTime.json" <<'PY'
+import datetime, json, sys
+ticks = json.load(open(sys.argv[1]))["value"] - 116444736000000000 + 90 * 60 * 10**7
+when = datetime.datetime(1970, 1, 1) + datetime.timedelta(seconds=ticks // 10**7)
+print(when.strftime("%Y-%m-%dT%H:%M:%S") + ".%07dZ" % (ticks % 10**7))
+PY
+)
+check "90 minutes later" 0 "$game" --headless --content "$content" --frames 0 --data-dir "$work/data17" \
+  --now "$later" --state "$work/game2.json" --trace "$work/game2.jsonl"
+if python3 - "$work/game1.json" "$work/game2.json" "$work/game2.jsonl" "$content" <<'PY'
+import json, sys
+before, after = (json.load(open(p)) for p in sys.argv[1:3])
+trace = [json.loads(l) for l in open(sys.argv[3])]
+content = sys.argv[4]
+# The coins of one pass of the wave cleared last: each spawn line's enemy
+# coins times its count, times the wave's gold multiplier.
+wave = json.load(open(content + "/tables/waves.json"))["waveDatas"][before["ClearedWave"]]
+def coin(kind):
+    t = json.load(open(content + "/templates/enemies/" + kind + ".json"))
+    return next(c["coin"] for c in t["components"] if "coin" in c)
+per_minute = sum(coin(line["Type"]) * line["Number"] for line in wave["enemyWave"]) * wave["goldMultiplier"]
+assert per_minute > 0, wave
+assert after["Coin"] == before["Coin"] + 90 * per_minute, (before["Coin"], after["Coin"], per_minute)
+reward = [e for e in trace if e["event"] == "offline-reward"]
+assert len(reward) == 1 and reward[0]["minutes"] == 90, reward
+PY
+then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: the offline reward 90 minutes later"; fi
+
 # A run that ends before its first frame reports the game as it loaded (and
 # saves it unchanged), not the zeros of a game that never started.
 check "a run that makes a save" 0 "$game" --headless --content "$content" --seconds 30 \
