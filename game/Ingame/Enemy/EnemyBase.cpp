@@ -206,9 +206,8 @@ host::Routine EnemyBase::BleedingDamage(int damage) {
 
 void EnemyBase::InstantDeath() {
     if (static_cast<int>(type) > kLastOrdinaryEnemy) return;
-    if (TakesHits())
-        if (auto* trace = GameTrace::Of(GetScene()))
-            trace->Hit(Object().Name(), static_cast<float>(CurrentMaxHealth), false, "instant-kill");
+    if (auto* trace = GameTrace::Of(GetScene()); trace && TakesHits())
+        trace->Hit(Object().Name(), static_cast<float>(CurrentMaxHealth), false, "instant-kill");
     GetDamaged(CurrentMaxHealth, DamageType::InstantDeath);
     if (auto* fx = GetReference::EffectManager()) fx->SpawnEffect(kInstantDeathEffect, Object().Position());
 }

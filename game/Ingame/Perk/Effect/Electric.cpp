@@ -60,8 +60,8 @@ void Electric::ApplyElectricEffect(EnemyBase& target, EnemyBase& parent, bool is
                               parent.Object().Name());
     const int hit = Util::Calculation::AttackDamage(option, false);
     const int damage = Util::Calculation::SaturatingInt(static_cast<float>(hit) * kShockDamageFactor);
-    if (target.TakesHits())
-        if (auto* trace = GameTrace::Of(GetScene())) trace->Hit(target.Object().Name(), static_cast<float>(damage), false, "electric");
+    if (auto* trace = GameTrace::Of(GetScene()); trace && target.TakesHits())
+        trace->Hit(target.Object().Name(), static_cast<float>(damage), false, "electric");
     target.GetDamaged(damage, Data::DamageType::Electric);
     if (auto* effects = GetReference::EffectManager()) effects->SpawnEffect(kElectricEffectNumber, target.Object());
     alreadyHitEnemyList.emplace_back(&target);
