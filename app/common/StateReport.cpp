@@ -1,5 +1,6 @@
 #include "app/common/StateReport.h"
 
+#include <charconv>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -7,8 +8,11 @@
 #include "game/Data/Enums.h"
 #include "game/Ingame/Enemy/EnemyBase.h"
 #include "game/Ingame/Enemy/EnemyManager.h"
+#include "game/Ingame/Gun/GunBase.h"
+#include "game/Ingame/Perk/PerkManager.h"
 #include "game/Ingame/Player/EnemyChecker.h"
 #include "game/Ingame/Player/PlayerManager.h"
+#include "game/Ingame/Player/PlayerStat.h"
 #include "game/OutGame/OutGameVariables.h"
 #include "game/Util/GetReference.h"
 #include "host/Files.h"
@@ -26,6 +30,30 @@ size_t LiveEnemies() {
         for (auto& e : enemies->EnemyList())
             if (e) ++alive;
     return alive;
+}
+
+// The perk panel's two lists, in its order, each perk with its level.
+nlohmann::ordered_json PerkList(const std::vector<Game::Data::PerkType>& types) {
+    auto* vars = GetReference::OutGameVariables();
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (auto t : types)
+        list.push_back({{"Perk", Game::Data::NameOf(t)}, {"Level", vars ? vars->FindLevelOfPerk(t) : 0}});
+    return list;
+}
+
+nlohmann::ordered_json Options(const Game::Ingame::Gun::BulletOption& o) {
+    return {{"IsRicochet", o.IsRicochet},
+            {"AllowPenetrate", o.AllowPenetrate},
+            {"AllowRecochet", o.AllowRecochet},
+            {"AllowCriticalForFirstBullet", o.AllowCriticalForFirstBullet},
+            {"AllowStun", o.AllowStun},
+            {"KnockBackDistance", o.KnockBackDistance},
+            {"InstantKillChanceForRichochet", o.InstantKillChanceForRichochet},
+            {"RicochetCount", o.RicochetCount},
+            {"MaxRicochetCount", o.MaxRicochetCount},
+            {"PenetrateCount", o.PenetrateCount},
+            {"StunChance", o.StunChance},
+            {"BleedingDamageRatio", o.BleedingDamageRatio}};
 }
 
 }  // namespace
@@ -52,6 +80,24 @@ std::string StateReportJson() {
         for (auto& [type, level] : vars->CurrentPerks)
             if (type != Game::Data::PerkType::None) perks[Game::Data::NameOf(type)] = level;
     j["PerkLevels"] = perks;
+    auto* perkManager = GetReference::PerkManager();
+    j["UnlockedPerks"] = perkManager ? PerkList(perkManager->DisplayPerkList()) : nlohmann::ordered_json::array();
+    j["LockedPerks"] = perkManager ? PerkList(perkManager->LockedPerkList()) : nlohmann::ordered_json::array();
+    // The values the fight reads, after every level and perk is applied.
+    nlohmann::ordered_json live = nlohmann::ordered_json::object();
+    if (const auto* s = GetReference::PStat()) {
+        live["AttackDamage"] = s->AttackDamage;
+        live["AttackRange"] = s->AttackRange;
+        live["FireDelay"] = s->FireDelay;
+        live["CriticalChance"] = s->CriticalChance;
+        live["CriticalDamageMultiplier"] = s->CriticalDamageMultiplier;
+    }
+    j["Stats"] = live;
+    auto* gun = GetReference::Gun();
+    j["Gun"] = gun ? Game::Data::NameOf(gun->Type()) : "";
+    j["BulletOptions"] = gun ? Options(gun->Option()) : nlohmann::ordered_json::object();
+    j["Kills"] = enemies ? enemies->Kills() : 0;
+    j["KilledAtWaveClear"] = enemies ? enemies->ClearedOnWaveEnd() : 0;
     j["LiveEnemies"] = LiveEnemies();
     auto* checker = player ? player->Checker() : nullptr;
     j["DefenceLineCount"] = checker ? checker->EnemyCount() : 0;
@@ -69,6 +115,19 @@ std::string StatusLine() {
                   enemies ? enemies->CurrentWave() : 0, enemies ? enemies->CurrTime() : 0.f,
                   enemies ? enemies->MaxTime() : 0.f, vars ? vars->Coin : 0.0, vars ? vars->Gem : 0, alive,
                   checker ? checker->EnemyCount() : 0);
+    return buf;
+}
+
+std::string SummaryLine(double gameSeconds) {
+    auto* vars = GetReference::OutGameVariables();
+    auto* enemies = GetReference::EnemyManager();
+    // Coins in full, the shortest text that reads back as the same amount.
+    char coins[40] = "0";
+    if (vars) *std::to_chars(coins, coins + sizeof coins - 1, vars->Coin).ptr = '\0';
+    char buf[240];
+    std::snprintf(buf, sizeof buf, "game time %.1f s  wave %d  coins %s  gems %d  kills %llu", gameSeconds,
+                  enemies ? enemies->CurrentWave() : 0, coins, vars ? vars->Gem : 0,
+                  static_cast<unsigned long long>(enemies ? enemies->Kills() : 0));
     return buf;
 }
 
