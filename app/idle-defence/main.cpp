@@ -12,8 +12,9 @@
 #include "app/common/RunnerOptions.h"
 #include "app/common/StateReport.h"
 #include "app/common/StopSignals.h"
-#include "game/Core/GameManager.h"
 #include "game/OutGame/OutGameManager.h"
+#include "game/OutGame/UI/UIManager.h"
+#include "game/Util/GetReference.h"
 #include "host/Log.h"
 
 int main(int argc, char** argv) {
@@ -63,8 +64,9 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // Through the fast button's own switch, so its caption says X2 too.
     if (options->speed != 1.f)
-        if (auto* gm = Game::GameManager::Instance()) gm->ToggleFast();
+        if (auto* ui = Game::Util::GetReference::UIManager()) ui->SetFast(true);
     session.StartUp();
 
     const uint64_t frames = options->runFrames;
