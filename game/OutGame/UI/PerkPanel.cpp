@@ -1,7 +1,7 @@
 #include "game/OutGame/UI/PerkPanel.h"
 
 #include "game/OutGame/OutGameEvents.h"
-#include "game/OutGame/UI/ShopPanelElement.h"
+#include "game/OutGame/UI/PerkUpgradeElement.h"
 #include "game/Util/GetReference.h"
 #include "host/FieldReader.h"
 #include "host/Scene.h"
@@ -31,8 +31,13 @@ void PerkPanel::GenerateElements() {
 
 void PerkPanel::GenerateElementOf(Data::PerkType type, bool isUnlocked) {
     host::GameObject* made = GetScene().Instantiate(elementTemplate, elementHolder.Get());
-    ShopPanelElement* element = made ? made->GetComponent<ShopPanelElement>() : nullptr;
-    if (!element) return;
+    ShopPanelElement* element = made ? made->GetComponent<PerkUpgradeElement>() : nullptr;
+    if (!element) {
+        // Content names the template; a wrong one is told, and leaves no stray row behind.
+        if (made) made->Destroy();
+        GetScene().GetLog().Write("PerkPanel: template '" + elementTemplate.Name() + "' has no PerkUpgradeElement");
+        return;
+    }
     element->Init(type, isUnlocked);
     elements.emplace_back(element);
 }

@@ -2,7 +2,7 @@
 
 #include "game/Core/DataManager.h"
 #include "game/OutGame/OutGameEvents.h"
-#include "game/OutGame/UI/ShopPanelElement.h"
+#include "game/OutGame/UI/StatUpgradeElement.h"
 #include "game/Util/GetReference.h"
 #include "host/FieldReader.h"
 #include "host/Scene.h"
@@ -29,8 +29,13 @@ void StatPanel::GenerateElements() {
 
 void StatPanel::GenerateElementOf(Data::StatType type) {
     host::GameObject* made = GetScene().Instantiate(elementTemplate, elementHolder.Get());
-    ShopPanelElement* element = made ? made->GetComponent<ShopPanelElement>() : nullptr;
-    if (!element) return;
+    ShopPanelElement* element = made ? made->GetComponent<StatUpgradeElement>() : nullptr;
+    if (!element) {
+        // Content names the template; a wrong one is told, and leaves no stray row behind.
+        if (made) made->Destroy();
+        GetScene().GetLog().Write("StatPanel: template '" + elementTemplate.Name() + "' has no StatUpgradeElement");
+        return;
+    }
     element->Init(type);
     elements.emplace_back(element);
 }
