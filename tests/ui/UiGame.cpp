@@ -1,5 +1,7 @@
 #include "tests/ui/UiGame.h"
 
+#include <stdexcept>
+
 #include "game/OutGame/OutGameVariables.h"
 #include "game/OutGame/UI/PerkPanel.h"
 #include "game/OutGame/UI/PerkUpgradeElement.h"
