@@ -16,9 +16,9 @@
 #include "app/common/StopSignals.h"
 #include "app/common/TraceFile.h"
 #include "game/Core/GameTrace.h"
+#include "game/OutGame/OutGameManager.h"
 #include "game/OutGame/UI/UIManager.h"
 #include "game/Util/GetReference.h"
-#include "game/OutGame/OutGameManager.h"
 #include "host/FixedClock.h"
 #include "host/Log.h"
 
@@ -95,11 +95,11 @@ int main(int argc, char** argv) {
     // first wave are events too.
     if (!options->traceFile.empty()) session.Scene().Service<Game::GameTrace>().SetSink(trace.Sink());
 
-    // Fast mode from the start is one press of the fast button, so that its
-    // caption, and any later press by an action, agree with the speed.
+    // Fast mode from the start goes through the fast button's own switch, so
+    // that its caption, and any later press by an action, agree with the speed.
     session.StartUp();
     if (options->speed != 1.f)
-        if (auto* ui = Game::Util::GetReference::UIManager()) ui->ToggleFast();
+        if (auto* ui = Game::Util::GetReference::UIManager()) ui->SetFast(true);
 
     const bool showProgress = isatty(STDERR_FILENO) != 0;
     auto lastShown = std::chrono::steady_clock::now();
