@@ -24,6 +24,9 @@ public:
     // The actions still waiting for their time.
     size_t Pending() const { return actions_.size() - next_; }
 
+    // Refreshes the stat shop's row of `type` after a purchase made without its button.
+    static void ShowStatBought(Game::Data::StatType type);
+
 private:
     static void Perform(const Action& action, host::Log& log);
 

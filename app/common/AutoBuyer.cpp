@@ -1,5 +1,7 @@
 #include "app/common/AutoBuyer.h"
 
+#include "app/common/ActionPlayer.h"
+
 #include <limits>
 #include <optional>
 
@@ -37,6 +39,7 @@ bool AutoBuyer::Step() {
     // the upgrade sound; the out-game root's stands in for it.
     auto* root = GetReference::OutGameManager();
     const bool bought = ShopPurchase::BuyStat(*pick, root ? root->OGMAudioSource() : nullptr) == PurchaseResult::Bought;
+    if (bought) ActionPlayer::ShowStatBought(*pick);
     // The next price of the stat bought may be the new cheapest: look again next time.
     cheapest_ = 0.0;
     return bought;

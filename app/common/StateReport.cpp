@@ -14,6 +14,16 @@
 #include "game/Ingame/Player/PlayerManager.h"
 #include "game/Ingame/Player/PlayerStat.h"
 #include "game/OutGame/OutGameVariables.h"
+#include "game/OutGame/UI/PerkPanel.h"
+#include "game/OutGame/UI/PerkUpgradeElement.h"
+#include "game/OutGame/UI/ShopPanelElement.h"
+#include "game/OutGame/UI/StatPanel.h"
+#include "game/OutGame/UI/UIManager.h"
+#include "host/CameraView.h"
+#include "host/Scene.h"
+#include "host/ui/UIImage.h"
+#include "host/ui/UILabel.h"
+#include "host/ui/UIPanel.h"
 #include "game/Util/GetReference.h"
 #include "host/Files.h"
 
@@ -54,6 +64,69 @@ nlohmann::ordered_json Options(const Game::Ingame::Gun::BulletOption& o) {
             {"PenetrateCount", o.PenetrateCount},
             {"StunChance", o.StunChance},
             {"BleedingDamageRatio", o.BleedingDamageRatio}};
+}
+
+std::string Text(const host::UILabel* label) { return label ? label->Text() : ""; }
+
+// What a player reads on one shop row, shown or not.
+nlohmann::ordered_json Row(const Game::OutGame::UI::ShopPanelElement& row, bool perk) {
+    nlohmann::ordered_json r;
+    if (perk)
+        r["Type"] = Game::Data::NameOf(row.PerkTypeOf());
+    else
+        r["Type"] = Game::Data::NameOf(row.StatTypeOf());
+    r["Name"] = Text(row.NameLabel());
+    r["Level"] = Text(row.LevelLabel());
+    r["MaxLevel"] = Text(row.MaxLevelLabel());
+    r["Cost"] = Text(row.CostLabel());
+    r["Button"] = row.ButtonImage() ? row.ButtonImage()->Sprite() : "";
+    if (perk) {
+        const auto* p = dynamic_cast<const Game::OutGame::UI::PerkUpgradeElement*>(&row);
+        const host::GameObject* overlay = p ? p->LockedOverlay() : nullptr;
+        r["Locked"] = overlay && overlay->ActiveInHierarchy();
+        r["LockedText"] = overlay && overlay->ActiveInHierarchy() ? Text(p->LockedTextLabel()) : "";
+    }
+    return r;
+}
+
+template <class Panel>
+nlohmann::ordered_json Rows(const Panel* panel, bool perk) {
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    if (panel)
+        for (const auto& ref : panel->Elements())
+            if (const auto* row = ref.Get(); row && !row->Object().IsDestroyed()) rows.push_back(Row(*row, perk));
+    return rows;
+}
+
+// The shown panels and labels under the interface's root, by object path;
+// the shop rows are told apart, row by row.
+void Walk(const host::GameObject& object, const std::string& path, nlohmann::ordered_json& panels,
+          nlohmann::ordered_json& labels) {
+    if (!object.ActiveInHierarchy() || object.IsDestroyed()) return;
+    if (object.GetComponent<Game::OutGame::UI::ShopPanelElement>()) return;
+    if (object.GetComponent<host::UIPanel>()) panels.push_back(path);
+    if (const auto* label = object.GetComponent<host::UILabel>()) labels[path] = label->Text();
+    for (size_t i = 0; i < object.ChildCount(); ++i)
+        if (const host::GameObject* child = object.Child(i)) Walk(*child, path + "/" + child->Name(), panels, labels);
+}
+
+nlohmann::ordered_json Interface() {
+    nlohmann::ordered_json j = nlohmann::ordered_json::object();
+    auto* ui = GetReference::UIManager();
+    if (!ui) return j;
+    nlohmann::ordered_json panels = nlohmann::ordered_json::array();
+    nlohmann::ordered_json labels = nlohmann::ordered_json::object();
+    const host::GameObject& root = ui->Object();
+    Walk(root, root.Name(), panels, labels);
+    j["Panels"] = panels;
+    if (const host::CameraView* camera = ui->MainCamera()) {
+        const host::Vec3 p = camera->Position();
+        j["Camera"] = {p.x, p.y, p.z};
+    }
+    j["Labels"] = labels;
+    j["StatShop"] = Rows(ui->GetStatPanel(), false);
+    j["PerkShop"] = Rows(ui->GetPerkPanel(), true);
+    return j;
 }
 
 }  // namespace
@@ -101,6 +174,7 @@ std::string StateReportJson() {
     j["LiveEnemies"] = LiveEnemies();
     auto* checker = player ? player->Checker() : nullptr;
     j["DefenceLineCount"] = checker ? checker->EnemyCount() : 0;
+    j["Interface"] = Interface();
     return j.dump(2) + "\n";
 }
 

@@ -323,6 +323,52 @@ assert len(reward) == 1 and reward[0]["minutes"] == 90, reward
 PY
 then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: the offline reward 90 minutes later"; fi
 
+# A player's hands: shop panels opened by their buttons, purchases by taps and
+# by holding a buy button, the sound switched in the settings; the state tells
+# what the screen would read.
+mkdir -p "$work/data18/saves"
+printf '%s' '{"SoundOn":true,"Coin":5000,"Gem":10,"WaveNum":0,"ClearedWave":0,"Stat":{"MaxHealthLevel":1,"AttackLevel":1,"RangeLevel":1,"FireDelayLevel":1,"CriticalChanceLevel":1,"CriticalDamageLevel":1,"PerkTypes":[]},"Types":[102,104,103],"Levels":[0,0,0]}' \
+  >"$work/data18/saves/saveData.json"
+cat >"$work/hands.actions" <<'ACTIONS'
+1   tap stat:AttackLevel        # the stat panel is closed: its buttons take no press
+2   tap UI/StatShopButton
+2.5 tap stat:AttackLevel
+3   press stat:RangeLevel
+4.6 release stat:RangeLevel     # held 1.6 s: two levels
+5   tap UI/PerkShopButton       # closes the stat panel
+5.5 tap perk:KnockBack          # unlocks Stun: the panel is built again
+6   tap perk:Stun
+6.5 tap perk:MutipleBullet      # still locked
+7   tap UI/SettingButton
+7.5 tap UI/Settings/Sound
+8   tap UI/Settings/Close
+9   quit
+ACTIONS
+check "a player's hands" 0 "$game" --headless --content "$content" --seconds 60 --data-dir "$work/data18" \
+  --actions "$work/hands.actions" --state "$work/hands.json" --log "$work/log18"
+expect_in "a player's hands: a closed panel takes no press" "$work/log18" "stat:AttackLevel does not take the press"
+if python3 - "$work/hands.json" "$work/data18/saves/saveData.json" <<'PY'
+import json, sys
+state = json.load(open(sys.argv[1]))
+save = json.load(open(sys.argv[2]))
+ui = state["Interface"]
+assert ui["Panels"] == ["UI/PerkPanel"], ui["Panels"]
+assert ui["Camera"] == [0.0, -6.0, -10.0], ui["Camera"]
+assert state["StatLevels"]["AttackLevel"] == 2 and state["StatLevels"]["RangeLevel"] == 3, state["StatLevels"]
+stat = {r["Type"]: r for r in ui["StatShop"]}
+assert stat["AttackLevel"]["Level"] == "Lv.2" and stat["RangeLevel"]["Level"] == "Lv.3", stat
+perk = [r["Type"] for r in ui["PerkShop"]]
+assert perk[:4] == ["Penetrate", "Dobitan", "KnockBack", "Stun"], perk
+rows = {r["Type"]: r for r in ui["PerkShop"]}
+assert rows["KnockBack"]["Level"] == "LV.1" and rows["Stun"]["Level"] == "LV.1", rows
+assert rows["MutipleBullet"]["Locked"] and rows["MutipleBullet"]["LockedText"].startswith("UNLOCK: "), rows
+assert state["PerkLevels"].get("MutipleBullet", 0) == 0, state["PerkLevels"]
+assert ui["Labels"]["UI/Gem"] == str(state["Gem"]) and state["Gem"] == 10 - 1 - 2, (ui["Labels"], state["Gem"])
+assert ui["Labels"]["UI/Wave"] == "WAVE 1", ui["Labels"]
+assert save["SoundOn"] is False, save
+PY
+then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: a player's hands"; fi
+
 # A run that ends before its first frame reports the game as it loaded (and
 # saves it unchanged), not the zeros of a game that never started.
 check "a run that makes a save" 0 "$game" --headless --content "$content" --seconds 30 \

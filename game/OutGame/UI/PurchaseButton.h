@@ -32,6 +32,7 @@ public:
 
     host::Event<>& Pressed() { return pressed; }
     bool ButtonPressed() const { return buttonPressed; }
+    host::UIButton* Button() const { return button.Get(); }
 
     void LoadFields(host::FieldReader& in) override;
     void VisitRefs(host::RefVisitor& v) override { v(button); }

@@ -45,6 +45,11 @@ void StatPanel::UpdateCanBuy() {
         if (ShopPanelElement* e = ref.Get()) e->UpdateCoins();
 }
 
+void StatPanel::UpdateElementOf(Data::StatType type) {
+    for (const auto& ref : elements)
+        if (ShopPanelElement* e = ref.Get(); e && e->StatTypeOf() == type) e->UpdateDisplay();
+}
+
 void StatPanel::LoadFields(host::FieldReader& in) {
     in.Template("elementTemplate", elementTemplate, host::Need::Required);
     in.Object("elementHolder", elementHolder, host::Need::Required);

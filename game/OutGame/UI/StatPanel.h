@@ -27,6 +27,8 @@ public:
     void GenerateElementOf(Data::StatType type);
     // The buy-button picture of every row, in list order.
     void UpdateCanBuy();
+    // The texts of the row of `type`, after a purchase made without its button.
+    void UpdateElementOf(Data::StatType type);
 
     // The rows in creation order; a row whose object is gone reads null.
     const std::vector<host::Ref<ShopPanelElement>>& Elements() const { return elements; }
