@@ -1,10 +1,13 @@
 #include "game/OutGame/ShopPurchase.h"
 
+#include <cmath>
+
 #include "game/Core/DataManager.h"
 #include "game/Core/GameTrace.h"
 #include "game/Core/SoundManager.h"
 #include "game/Ingame/Perk/PerkManager.h"
 #include "game/OutGame/OutGameVariables.h"
+#include "game/Util/Amount.h"
 #include "game/Util/Calculation.h"
 #include "game/Util/Coin.h"
 #include "game/Util/Gem.h"
@@ -48,6 +51,11 @@ int ShopPurchase::StatCost(StatType type) {
     return data ? Util::Calculation::SaturatingInt(data->GetCoinOfStat(type)) : 0;
 }
 
+double ShopPurchase::StatPrice(StatType type) {
+    const DataManager* data = GetReference::DataManager();
+    return data ? std::trunc(Util::Amount::Saturate(data->GetCoinOfStat(type))) : 0.0;
+}
+
 int ShopPurchase::PerkCost(PerkType type) {
     const DataManager* data = GetReference::DataManager();
     return data ? data->FindPerkCostOf(type) : 0;
@@ -62,8 +70,11 @@ PurchaseResult ShopPurchase::BuyStat(StatType type, host::AudioSource* audioSour
         return Traced(r, data, "stat", Data::NameOf(type), GetReference::GetPlayerLevelOf(type), cost);
     };
     if (data->CheckStatMaxLevel(type)) return done(PurchaseResult::MaxLevel);
-    if (!Util::Coin::CompareCoint(cost)) return done(PurchaseResult::TooFewCoins);
-    Util::Coin::RemoveCoin(cost);
+    // A late level can cost more than the int price holds: the coins test and
+    // spend the whole price, never the saturated one.
+    const double price = StatPrice(type);
+    if (!Util::Coin::CompareCoint(price)) return done(PurchaseResult::TooFewCoins);
+    Util::Coin::RemoveCoin(price);
     PlayUpgradeSound(audioSource, Data::SoundType::UpgradeStat);
     vars->StatLevelUp(type);
     return done(PurchaseResult::Bought);
@@ -90,7 +101,7 @@ PurchaseResult ShopPurchase::BuyPerk(PerkType type, host::AudioSource* audioSour
 BuyButtonState ShopPurchase::StatButton(StatType type) {
     const DataManager* data = GetReference::DataManager();
     if (data && data->CheckStatMaxLevel(type)) return BuyButtonState::Bought;
-    return Util::Coin::CompareCoint(StatCost(type)) ? BuyButtonState::CanBuy : BuyButtonState::CannotBuy;
+    return Util::Coin::CompareCoint(StatPrice(type)) ? BuyButtonState::CanBuy : BuyButtonState::CannotBuy;
 }
 
 BuyButtonState ShopPurchase::PerkButton(PerkType type) {

@@ -50,6 +50,9 @@ public:
 
     // The price of the next level: whole coins, cut toward zero from the table.
     static int StatCost(Data::StatType type);
+    // The coins a stat level takes: the table's price cut toward zero, also
+    // beyond the range of StatCost, which saturates there.
+    static double StatPrice(Data::StatType type);
     static int PerkCost(Data::PerkType type);
     static BuyButtonState StatButton(Data::StatType type);
     static BuyButtonState PerkButton(Data::PerkType type);

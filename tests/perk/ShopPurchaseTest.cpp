@@ -1,6 +1,7 @@
 // The purchases the shop elements run, and the buy buttons they show.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "game/Core/DataManager.h"
@@ -185,4 +186,26 @@ TEST_F(Shop, TheShownButtonsFollowEveryCoinAndGemChange) {
     EXPECT_NE(perkRow(2), before) << "the panel was rebuilt";
     EXPECT_EQ(perkRow(3)->PerkTypeOf(), PerkType::Stun);
     EXPECT_EQ(perkRow(2)->CostValue(), 1);  // knock-back's second level
+}
+
+// Deep in a table without an end a level costs more than an int holds; the
+// coins are tested against and charged the whole price, as the row shows it.
+TEST_F(Shop, APriceBeyondTheIntRangeIsChargedInFull) {
+    Vars().Stat.AttackLevel = 1;
+    while (ShopPurchase::StatPrice(StatType::AttackLevel) <= 4.0 * INT_MAX) {
+        ASSERT_LT(Vars().Stat.AttackLevel, 100000) << "the attack price never passes the int range";
+        Vars().Stat.AttackLevel += 50;
+    }
+    const double price = ShopPurchase::StatPrice(StatType::AttackLevel);
+    EXPECT_EQ(ShopPurchase::StatCost(StatType::AttackLevel), INT_MAX);
+
+    Vars().Coin = price - 1.0;
+    EXPECT_EQ(ShopPurchase::StatButton(StatType::AttackLevel), BuyButtonState::CannotBuy);
+    EXPECT_EQ(BuyStat(StatType::AttackLevel), PurchaseResult::TooFewCoins);
+    Vars().Coin = price + 5.0;
+    EXPECT_EQ(ShopPurchase::StatButton(StatType::AttackLevel), BuyButtonState::CanBuy);
+    const int level = Vars().Stat.AttackLevel;
+    EXPECT_EQ(BuyStat(StatType::AttackLevel), PurchaseResult::Bought);
+    EXPECT_EQ(Vars().Coin, 5.0);
+    EXPECT_EQ(Vars().Stat.AttackLevel, level + 1);
 }

@@ -16,6 +16,7 @@ void StatUpgradeElement::UpdateDisplay() {
     const DataManager* data = GetReference::DataManager();
     if (!data) return;
     cost = ShopPurchase::StatCost(statType);
+    price = ShopPurchase::StatPrice(statType);
     if (host::UIImage* icon = Sprite.Get()) icon->SetSprite(data->GetSpriteOfStat(statType));
     SetText(Name, data->GetNameOf(statType));
     const int lv = GetReference::GetPlayerLevelOf(statType);
@@ -37,7 +38,7 @@ void StatUpgradeElement::UpdateCoins() {
     if (isBought)
         ShowButtonSprite(boughtSprite);
     else
-        ShowButtonSprite(Util::Coin::CompareCoint(cost) ? canBuySprite : cannotBuySprite);
+        ShowButtonSprite(Util::Coin::CompareCoint(price) ? canBuySprite : cannotBuySprite);
 }
 
 // The row's own button picture waits for the next coin change, which comes

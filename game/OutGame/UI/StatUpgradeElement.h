@@ -25,6 +25,8 @@ protected:
     void OnUpgrade() override;
 
 private:
+    // The whole price, which `cost` cannot hold beyond the int range.
+    double price = 0.0;
     host::Ref<host::UILabel> currStat;
     host::Ref<host::UILabel> afterStat;
 };
