@@ -4,14 +4,17 @@
 #    (--auto-buy cheapest): game minutes to reach waves 10, 20 and 30, and how
 #    long wave 10 holds them up;
 #  - a player who buys nothing: the first wave lost;
-#  - the offline reward of eight hours away at the wave-10 wall (the cheapest
-#    buyer's save as wave 10 starts), and how many stat levels it buys.
-# Usage: scripts/balance.sh [CONTENT_DIR] [SEED]   (default: content/, seed 1)
+#  - the offline reward of eight hours away at a wall (the cheapest buyer's
+#    save as wave WALL first starts), and how many stat levels it buys.
+# Usage: scripts/balance.sh [CONTENT_DIR] [SEED] [WALL]
+#   (default: content/, seed 1, wall at wave 10)
 # Needs a release build (cmake --preset release && cmake --build --preset release).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 content=${1:-content}
 seed=${2:-1}
+wall=${3:-10}
+case $wall in (*[!0-9]*|""|0|1) echo "balance: WALL must be a wave number of 2 or more, not '$wall'" >&2; exit 2;; esac
 game=build/release/idle-defence
 [ -x "$game" ] || { echo "balance: build the release preset first ($game is missing)" >&2; exit 2; }
 work=$(mktemp -d)
@@ -39,11 +42,12 @@ buyer=$(firsts "$work/buyer.jsonl")
 echo "balance: buying nothing, 30 game minutes..." >&2
 run --seconds 1800 --data-dir "$work/idle" --now "$start" --trace "$work/idle.jsonl"
 
-echo "balance: eight hours away at the wave-10 wall..." >&2
-# Stopped just after wave 10 starts: the save then holds the last cleared wave 9.
-at10=$(python3 -c 'import json, sys; print(json.loads(sys.argv[1]).get("10", -1) * 60 + 1)' "$buyer")
-if python3 -c 'import sys; sys.exit(float(sys.argv[1]) <= 0)' "$at10"; then
-  run --seconds "$at10" --auto-buy cheapest --data-dir "$work/away" --now "$start" --state "$work/left.json"
+echo "balance: eight hours away at the wave-$wall wall..." >&2
+# Stopped just after wave WALL first starts: the save then holds the last
+# cleared wave WALL - 1.
+atwall=$(python3 -c 'import json, sys; print(json.loads(sys.argv[1]).get(sys.argv[2], -1) * 60 + 1)' "$buyer" "$wall")
+if python3 -c 'import sys; sys.exit(float(sys.argv[1]) <= 0)' "$atwall"; then
+  run --seconds "$atwall" --auto-buy cheapest --data-dir "$work/away" --now "$start" --state "$work/left.json"
   back=$(python3 - "$work/away/saves/saveTime.json" <<'PY'
 import datetime, json, sys
 ticks = json.load(open(sys.argv[1]))["value"] - 116444736000000000 + 8 * 3600 * 10**7
@@ -57,7 +61,7 @@ PY
     --state "$work/back.json"
 fi
 
-python3 - "$buyer" "$work/idle.jsonl" "$work/back.jsonl" "$work/left.json" <<'PY'
+python3 - "$buyer" "$work/idle.jsonl" "$work/back.jsonl" "$work/left.json" "$wall" <<'PY'
 import json, os, sys
 first = {int(k): v for k, v in json.loads(sys.argv[1]).items()}
 def at(w):
@@ -77,7 +81,9 @@ if os.path.exists(sys.argv[3]):
     reward = next(e for e in trace if e["event"] == "offline-reward")
     bought = sum(e["event"] == "purchase-made" for e in trace)
     left = json.load(open(sys.argv[4]))
-    print(f"Eight hours away at wave 10 (last cleared wave {left['ClearedWave'] + 1}):")
+    print(f"Eight hours away at wave {sys.argv[5]} (last cleared wave {left['ClearedWave'] + 1}):")
     print(f"  {reward['perMinute']:g} coins a minute, {reward['coins']:g} for {reward['minutes']} minutes,"
           f" which buy {bought} stat levels (cheapest first; {left['Coin']:g} coins were left before)")
+else:
+    print(f"Eight hours away at wave {sys.argv[5]}: not measured, the buyer did not reach it in 150 min")
 PY
