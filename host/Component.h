@@ -64,6 +64,9 @@ protected:
     virtual void OnContactStay(Collider& /*mine*/, Collider& /*other*/) {}
     // Called when the component is freed at the end of the frame.
     virtual void OnDestroy() {}
+    // Colliders are synced into the physics world every frame. Asked of
+    // every component made, so it must be cheaper than a dynamic_cast.
+    virtual bool IsCollider() const { return false; }
 
     void WantsStep() { wantsStep_ = true; }
 

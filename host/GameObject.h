@@ -2,12 +2,12 @@
 // A scene object: name, tag, active flag, a transform in a parent/child tree,
 // and its components. Objects are owned by their Scene and reached through
 // raw pointers that stay valid until the end of the frame they are destroyed in.
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "host/ChildList.h"
 #include "host/Component.h"
 #include "host/Math.h"
 #include "host/ObjectId.h"
@@ -65,7 +65,7 @@ public:
     void SetParent(GameObject* parent, bool keepWorld = true);
     size_t ChildCount() const { return children_.size(); }
     GameObject* Child(size_t i) const;
-    const std::deque<ObjectId>& ChildIds() const { return children_; }
+    const ChildList& ChildIds() const { return children_; }
     void SetAsFirstSibling();
     void SetAsLastSibling();
     size_t SiblingIndex() const;
@@ -113,8 +113,8 @@ private:
     Quat localRotation_{};
     Vec3 localScale_{1.f, 1.f, 1.f};
     ObjectId parent_{};
-    // A deque: a bar made behind all others goes to the front in constant time.
-    std::deque<ObjectId> children_;
+    // A bar made behind all others goes to the front in constant time.
+    ChildList children_;
     std::vector<std::unique_ptr<Component>> components_;
 };
 
