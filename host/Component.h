@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 
+#include "host/BlockCache.h"
 #include "host/Ref.h"
 
 namespace host {
@@ -16,7 +17,7 @@ class RefVisitor;
 class Collider;
 class Routine;
 
-class Component {
+class Component : public BlockCache::Allocated {
 public:
     Component() = default;
     virtual ~Component() = default;

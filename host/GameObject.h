@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/BlockCache.h"
 #include "host/ChildList.h"
 #include "host/Component.h"
 #include "host/Math.h"
@@ -16,7 +17,7 @@ namespace host {
 
 class Scene;
 
-class GameObject {
+class GameObject : public BlockCache::Allocated {
 public:
     GameObject(Scene& scene, ObjectId id, std::string name);
     GameObject(const GameObject&) = delete;
