@@ -34,6 +34,26 @@ public:
             ::operator delete(block, size, align);
         }
     };
+
+    // The cache as the allocator of a container that every object owns (its
+    // component and child lists).
+    template <class T>
+    struct Allocator {
+        using value_type = T;
+        static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+        Allocator() = default;
+        template <class U>
+        Allocator(const Allocator<U>&) noexcept {}
+        T* allocate(std::size_t n) {
+            if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
+            return static_cast<T*>(Take(n * sizeof(T)));
+        }
+        void deallocate(T* block, std::size_t n) noexcept { Give(block, n * sizeof(T)); }
+        template <class U>
+        bool operator==(const Allocator<U>&) const noexcept {
+            return true;
+        }
+    };
 };
 
 }  // namespace host

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <vector>
 
+#include "host/BlockCache.h"
 #include "host/ObjectId.h"
 
 namespace host {
@@ -30,12 +31,14 @@ public:
     ObjectId operator[](size_t i) const { return items_[head_ + i]; }
 
     void push_back(ObjectId id) { items_.push_back(id); }
+    void reserve(size_t n) { items_.reserve(head_ + n); }
     void push_front(ObjectId id);
     iterator erase(iterator at) { return erase(at, at + 1); }
     iterator erase(iterator first, iterator last);
 
 private:
-    std::vector<ObjectId> items_;  // [0, head_) is the spare room
+    using Items = std::vector<ObjectId, BlockCache::Allocator<ObjectId>>;
+    Items items_;  // [0, head_) is the spare room
     size_t head_ = 0;
 };
 
@@ -44,7 +47,7 @@ inline void ChildList::push_front(ObjectId id) {
         // As much room again as there are children: n puts first cost O(n).
         const size_t n = size();
         const size_t room = std::max<size_t>(n, 4);
-        std::vector<ObjectId> grown(room + n);
+        Items grown(room + n);
         std::copy(begin(), end(), grown.begin() + static_cast<std::ptrdiff_t>(room));
         items_.swap(grown);
         head_ = room;

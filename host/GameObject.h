@@ -91,7 +91,8 @@ public:
     // This object first, then depth first. Defined in host/Scene.h.
     template <class T>
     T* GetComponentInChildren() const;
-    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    using ComponentList = std::vector<std::unique_ptr<Component>, BlockCache::Allocator<std::unique_ptr<Component>>>;
+    const ComponentList& Components() const { return components_; }
     Component* Attach(std::unique_ptr<Component> component);
 
     // Marks this object and its children for destruction at the end of the frame.
@@ -116,7 +117,7 @@ private:
     ObjectId parent_{};
     // A bar made behind all others goes to the front in constant time.
     ChildList children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
 };
 
 }  // namespace host

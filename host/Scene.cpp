@@ -142,6 +142,8 @@ GameObject* Scene::CloneTree(const GameObject& original, GameObject* parent, Clo
     copy.localRotation_ = original.localRotation_;
     copy.localScale_ = original.localScale_;
     map.push_back({original.id_, copy.id_, static_cast<uint32_t>(map.size())});
+    copy.components_.reserve(original.components_.size());
+    copy.children_.reserve(original.children_.size());
     for (auto& c : original.components_) {
         if (c->removed_) continue;
         std::unique_ptr<Component> clone = c->Clone();
