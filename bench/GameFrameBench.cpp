@@ -8,6 +8,9 @@
 // enemies, otherwise they fly outward from beyond the spawn points and meet
 // nobody. Enemies that came close are sent back out, so that the defence line
 // never loses the wave.
+//
+// BM_GameFrameTraced is the same frame with the game trace on (into memory,
+// no file): what --trace costs the game, against BM_GameFrame without it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,6 +21,7 @@
 #include "bench/BenchGame.h"
 #include "game/Core/DataManager.h"
 #include "game/Core/EventManager.h"
+#include "game/Core/GameTrace.h"
 #include "game/Ingame/Enemy/EnemyBase.h"
 #include "game/Ingame/Enemy/EnemyManager.h"
 #include "game/Ingame/Gun/BulletBase.h"
@@ -99,6 +103,14 @@ public:
         }
     }
     void Frame() { game_.Step(kDt); }
+    // Every event's line is built and counted, and kept nowhere.
+    void Trace() {
+        game_.Scene().Service<Game::GameTrace>().SetSink([this](const std::string& line) {
+            ++traceLines_;
+            traceBytes_ += line.size();
+        });
+    }
+    long TraceLines() const { return traceLines_; }
     size_t LiveEnemies() const { return GetReference::EnemyManager()->EnemyList().size(); }
     long Kills() const { return kills_; }
 
@@ -108,15 +120,18 @@ private:
     host::TemplateRef bullet_;
     std::vector<host::ObjectRef> bullets_;
     long kills_ = 0;
+    long traceLines_ = 0;
+    size_t traceBytes_ = 0;
 };
 
-void BM_GameFrame(benchmark::State& state) {
+void RunFrames(benchmark::State& state, bool traced) {
     const int n = static_cast<int>(state.range(0));
     Battlefield field(n);
     if (!field.Ok()) {
         state.SkipWithError("the content did not load");
         return;
     }
+    if (traced) field.Trace();
     std::vector<double> ms, cpuMs;
     double live = 0.0;
     for (auto _ : state) {
@@ -144,16 +159,21 @@ void BM_GameFrame(benchmark::State& state) {
     state.counters["kills_per_frame"] = frames > 0 ? static_cast<double>(field.Kills()) / frames : 0.0;
     state.counters["enemies"] = frames > 0 ? live / frames : 0.0;
     state.counters["bullets"] = kBullets;
-    if (n == kGrowthBase) {
+    if (traced) state.counters["trace_lines_per_frame"] = frames > 0 ? static_cast<double>(field.TraceLines()) / frames : 0.0;
+    if (n == kGrowthBase && !traced) {  // the goals are the untraced game's
         state.counters["median_ms_goal"] = kMedianGoalMs;
         state.counters["p99_ms_goal"] = kP99GoalMs;
     }
-    if (n > kGrowthBase) {
+    if (n > kGrowthBase && !traced) {
         state.counters["growth_base"] = kGrowthBase;
         state.counters["growth_goal"] = kGrowthGoal;
     }
 }
 
+void BM_GameFrame(benchmark::State& state) { RunFrames(state, false); }
+void BM_GameFrameTraced(benchmark::State& state) { RunFrames(state, true); }
+
 }  // namespace
 
 BENCHMARK(BM_GameFrame)->Arg(100)->Arg(kGrowthBase)->Arg(4000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrameTraced)->Arg(kGrowthBase)->UseManualTime()->Unit(benchmark::kMillisecond);

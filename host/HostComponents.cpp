@@ -1,5 +1,6 @@
 #include "host/Animator.h"
 #include "host/AudioSource.h"
+#include "host/CameraView.h"
 #include "host/Collider.h"
 #include "host/ComponentRegistry.h"
 #include "host/ParticleEmitter.h"
@@ -8,6 +9,7 @@
 #include "host/ui/UIButton.h"
 #include "host/ui/UIImage.h"
 #include "host/ui/UILabel.h"
+#include "host/ui/UIListLayout.h"
 #include "host/ui/UIPanel.h"
 #include "host/ui/UISlider.h"
 
@@ -25,6 +27,8 @@ void RegisterHostComponents(ComponentRegistry& registry) {
     registry.Register<UIImage>();
     registry.Register<UIButton>();
     registry.Register<UIPanel>();
+    registry.Register<UIListLayout>();
+    registry.Register<CameraView>();
 }
 
 }  // namespace host

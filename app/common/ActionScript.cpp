@@ -79,11 +79,25 @@ std::optional<std::vector<Action>> ActionScript::Parse(const std::string& text, 
             a.kind = Action::Kind::Sound;
             if (args != 1 || (w[2] != "on" && w[2] != "off")) return fail("sound takes on or off");
             a.on = w[2] == "on";
+        } else if (verb == "press" || verb == "release" || verb == "tap") {
+            a.kind = verb == "press" ? Action::Kind::Press : verb == "release" ? Action::Kind::Release : Action::Kind::Tap;
+            if (args != 1) return fail(verb + " takes one button: an object path, stat:TYPE or perk:TYPE");
+            a.button = w[2];
+            const std::string_view name = a.button;
+            StatType stat{};
+            PerkType perk{};
+            if (name.rfind("stat:", 0) == 0 && !Game::Data::TryParse(std::string(name.substr(5)), stat))
+                return fail("stat:TYPE takes one of " + Names(StatType{}));
+            if (name.rfind("perk:", 0) == 0 &&
+                (!Game::Data::TryParse(std::string(name.substr(5)), perk) || perk == PerkType::None))
+                return fail("perk:TYPE takes one of " + Names(PerkType{}));
+            if (name.front() == '/' || name.back() == '/' || name.find("//") != std::string_view::npos)
+                return fail("a button's path is its object names joined by '/', from a root object");
         } else if (verb == "quit") {
             a.kind = Action::Kind::Quit;
             if (args != 0) return fail("quit takes nothing more");
         } else {
-            return fail("unknown action '" + verb + "'; the actions are buy-stat, buy-perk, fast, sound and quit");
+            return fail("unknown action '" + verb + "'; the actions are buy-stat, buy-perk, fast, sound, press, release, tap and quit");
         }
         actions.push_back(std::move(a));
     }

@@ -7,6 +7,10 @@
 //   10   buy-perk Penetrate
 //   12   fast            (the fast button: toggles)
 //   14   sound off       (the sound button, pressed only if the sound is on)
+//   16   press UI/StatShopButton     (a button, by its object path)
+//   16.1 release UI/StatShopButton   (ends the press; a press it ends is a click)
+//   17   tap stat:AttackLevel        (press and release at once; stat:TYPE and
+//                                     perk:TYPE name the buy button of a shop row)
 //   20   quit
 //
 // Actions run in the order of their times; lines with the same time keep
@@ -20,12 +24,13 @@
 namespace app {
 
 struct Action {
-    enum class Kind { BuyStat, BuyPerk, Fast, Sound, Quit };
+    enum class Kind { BuyStat, BuyPerk, Fast, Sound, Press, Release, Tap, Quit };
     double time = 0.0;  // game seconds since the start
     Kind kind = Kind::Quit;
     Game::Data::StatType stat = Game::Data::StatType::AttackLevel;
     Game::Data::PerkType perk = Game::Data::PerkType::None;
     bool on = false;  // for Sound
+    std::string button;  // for Press, Release and Tap
     int line = 0;     // in the file, from 1
     std::string text;  // the line as written, for logs
 

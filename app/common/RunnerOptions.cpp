@@ -43,10 +43,17 @@ std::string RunnerUsage() {
            "  --seed N            seed of the random source (default 1)\n"
            "  --dt SECONDS        fixed frame time, at most 1 (default 1/60)\n"
            "  --frames N          run N frames, then quit (0: start up only)\n"
-           "  --seconds S         run S seconds of game time, then quit (default 600)\n"
+           "  --seconds S         run S seconds of game time, then quit (default 600);\n"
+           "                      in fast mode too, in half the frames\n"
            "  --log FILE          write the debug log to FILE\n"
            "  --state FILE        at exit, write the game state as JSON to FILE\n"
+           "  --trace FILE        write every game event to FILE, one JSON object a line\n"
            "  --speed 1|2         start at normal speed or in fast mode (default 1)\n"
+           "  --now TIME          the wall clock at start, in UTC (2026-01-01T12:00:00Z);\n"
+           "                      it then runs on with the frames\n"
+           "  --auto-buy cheapest buy the cheapest affordable stat whenever there is one\n"
+           "  --actions FILE      play the timed actions of FILE (buy-stat, buy-perk, fast,\n"
+           "                      sound on|off, quit; one a line after its game time)\n"
            "  --help, --version\n"
            "Ctrl-C or SIGTERM ends the run after the current frame, saving as on any quit;\n"
            "a second one ends it at once.\n";
@@ -90,6 +97,24 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
             if (!pathValue(o.logFile, "a file name")) return std::nullopt;
         } else if (a == "--state") {
             if (!pathValue(o.stateFile, "a file name")) return std::nullopt;
+        } else if (a == "--trace") {
+            if (!pathValue(o.traceFile, "a file name")) return std::nullopt;
+        } else if (a == "--actions") {
+            if (!pathValue(o.actionsFile, "a file name")) return std::nullopt;
+        } else if (a == "--now") {
+            if (!value(v)) return std::nullopt;
+            o.now = host::DateTime::FromIso8601(v);
+            if (!o.now) {
+                error = "--now takes a date and time in ISO 8601, such as 2026-01-01T12:00:00Z, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--auto-buy") {
+            if (!value(v)) return std::nullopt;
+            if (v != "cheapest") {
+                error = "--auto-buy takes cheapest (the only way of buying it knows), not '" + v + "'";
+                return std::nullopt;
+            }
+            o.autoBuyCheapest = true;
         } else if (a == "--speed") {
             if (!value(v)) return std::nullopt;
             if (v != "1" && v != "2") {
@@ -167,6 +192,7 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
         return std::nullopt;
     }
     o.runFrames = static_cast<uint64_t>(frames);
+    o.runSeconds = o.seconds.value_or(kDefaultRunSeconds);
     return o;
 }
 

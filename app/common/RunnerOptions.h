@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "host/DateTime.h"
+
 namespace app {
 
 // More frames than a headless run could finish in days (at the default frame
@@ -21,13 +23,23 @@ struct RunnerOptions {
     std::string dataDir;
     std::string logFile;
     std::string stateFile;
+    std::string traceFile;    // the game's trace, one JSON object a line
+    std::string actionsFile;  // timed actions (ActionScript), loaded before the run
+    // The wall-clock time at the start of the run (--now); without it the system clock.
+    std::optional<host::DateTime> now;
+    // --auto-buy cheapest: buy the cheapest affordable stat whenever there is one.
+    bool autoBuyCheapest = false;
     float speed = 1.f;  // 1 normal, 2 fast
     uint64_t seed = 1;
     float dt = 1.f / 60.f;
     std::optional<uint64_t> frames;
     std::optional<double> seconds;
-    // The frames the run steps: --frames, or --seconds (or the default) in
-    // frames of --dt, rounded to the nearest.
+    // Without --frames the run lasts this many seconds of game time
+    // (--seconds or the default), in fast mode as at normal speed.
+    double runSeconds = 0.0;
+    // The frames the run steps: --frames; otherwise the frames of --dt that
+    // make runSeconds at normal speed, rounded to the nearest. Fast mode gets
+    // there in fewer.
     uint64_t runFrames = 0;
 };
 

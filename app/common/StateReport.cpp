@@ -1,5 +1,6 @@
 #include "app/common/StateReport.h"
 
+#include <charconv>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -7,9 +8,22 @@
 #include "game/Data/Enums.h"
 #include "game/Ingame/Enemy/EnemyBase.h"
 #include "game/Ingame/Enemy/EnemyManager.h"
+#include "game/Ingame/Gun/GunBase.h"
+#include "game/Ingame/Perk/PerkManager.h"
 #include "game/Ingame/Player/EnemyChecker.h"
 #include "game/Ingame/Player/PlayerManager.h"
+#include "game/Ingame/Player/PlayerStat.h"
 #include "game/OutGame/OutGameVariables.h"
+#include "game/OutGame/UI/PerkPanel.h"
+#include "game/OutGame/UI/PerkUpgradeElement.h"
+#include "game/OutGame/UI/ShopPanelElement.h"
+#include "game/OutGame/UI/StatPanel.h"
+#include "game/OutGame/UI/UIManager.h"
+#include "host/CameraView.h"
+#include "host/Scene.h"
+#include "host/ui/UIImage.h"
+#include "host/ui/UILabel.h"
+#include "host/ui/UIPanel.h"
 #include "game/Util/GetReference.h"
 #include "host/Files.h"
 
@@ -26,6 +40,93 @@ size_t LiveEnemies() {
         for (auto& e : enemies->EnemyList())
             if (e) ++alive;
     return alive;
+}
+
+// The perk panel's two lists, in its order, each perk with its level.
+nlohmann::ordered_json PerkList(const std::vector<Game::Data::PerkType>& types) {
+    auto* vars = GetReference::OutGameVariables();
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (auto t : types)
+        list.push_back({{"Perk", Game::Data::NameOf(t)}, {"Level", vars ? vars->FindLevelOfPerk(t) : 0}});
+    return list;
+}
+
+nlohmann::ordered_json Options(const Game::Ingame::Gun::BulletOption& o) {
+    return {{"IsRicochet", o.IsRicochet},
+            {"AllowPenetrate", o.AllowPenetrate},
+            {"AllowRecochet", o.AllowRecochet},
+            {"AllowCriticalForFirstBullet", o.AllowCriticalForFirstBullet},
+            {"AllowStun", o.AllowStun},
+            {"KnockBackDistance", o.KnockBackDistance},
+            {"InstantKillChanceForRichochet", o.InstantKillChanceForRichochet},
+            {"RicochetCount", o.RicochetCount},
+            {"MaxRicochetCount", o.MaxRicochetCount},
+            {"PenetrateCount", o.PenetrateCount},
+            {"StunChance", o.StunChance},
+            {"BleedingDamageRatio", o.BleedingDamageRatio}};
+}
+
+std::string Text(const host::UILabel* label) { return label ? label->Text() : ""; }
+
+// What a player reads on one shop row, shown or not.
+nlohmann::ordered_json Row(const Game::OutGame::UI::ShopPanelElement& row, bool perk) {
+    nlohmann::ordered_json r;
+    if (perk)
+        r["Type"] = Game::Data::NameOf(row.PerkTypeOf());
+    else
+        r["Type"] = Game::Data::NameOf(row.StatTypeOf());
+    r["Name"] = Text(row.NameLabel());
+    r["Level"] = Text(row.LevelLabel());
+    r["MaxLevel"] = Text(row.MaxLevelLabel());
+    r["Cost"] = Text(row.CostLabel());
+    r["Button"] = row.ButtonImage() ? row.ButtonImage()->Sprite() : "";
+    if (perk) {
+        const auto* p = dynamic_cast<const Game::OutGame::UI::PerkUpgradeElement*>(&row);
+        const host::GameObject* overlay = p ? p->LockedOverlay() : nullptr;
+        r["Locked"] = overlay && overlay->ActiveInHierarchy();
+        r["LockedText"] = overlay && overlay->ActiveInHierarchy() ? Text(p->LockedTextLabel()) : "";
+    }
+    return r;
+}
+
+template <class Panel>
+nlohmann::ordered_json Rows(const Panel* panel, bool perk) {
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    if (panel)
+        for (const auto& ref : panel->Elements())
+            if (const auto* row = ref.Get(); row && !row->Object().IsDestroyed()) rows.push_back(Row(*row, perk));
+    return rows;
+}
+
+// The shown panels and labels under the interface's root, by object path;
+// the shop rows are told apart, row by row.
+void Walk(const host::GameObject& object, const std::string& path, nlohmann::ordered_json& panels,
+          nlohmann::ordered_json& labels) {
+    if (!object.ActiveInHierarchy() || object.IsDestroyed()) return;
+    if (object.GetComponent<Game::OutGame::UI::ShopPanelElement>()) return;
+    if (object.GetComponent<host::UIPanel>()) panels.push_back(path);
+    if (const auto* label = object.GetComponent<host::UILabel>()) labels[path] = label->Text();
+    for (size_t i = 0; i < object.ChildCount(); ++i)
+        if (const host::GameObject* child = object.Child(i)) Walk(*child, path + "/" + child->Name(), panels, labels);
+}
+
+nlohmann::ordered_json Interface() {
+    nlohmann::ordered_json j = nlohmann::ordered_json::object();
+    auto* ui = GetReference::UIManager();
+    if (!ui) return j;
+    nlohmann::ordered_json panels = nlohmann::ordered_json::array();
+    nlohmann::ordered_json labels = nlohmann::ordered_json::object();
+    const host::GameObject& root = ui->Object();
+    Walk(root, root.Name(), panels, labels);
+    j["Panels"] = panels;
+    if (const host::CameraView* camera = ui->MainCamera()) {
+        const host::Vec3 p = camera->Position();
+        j["Camera"] = {p.x, p.y, p.z};
+    }
+    j["Labels"] = labels;
+    j["StatShop"] = Rows(ui->GetStatPanel(), false);
+    j["PerkShop"] = Rows(ui->GetPerkPanel(), true);
+    return j;
 }
 
 }  // namespace
@@ -52,9 +153,28 @@ std::string StateReportJson() {
         for (auto& [type, level] : vars->CurrentPerks)
             if (type != Game::Data::PerkType::None) perks[Game::Data::NameOf(type)] = level;
     j["PerkLevels"] = perks;
+    auto* perkManager = GetReference::PerkManager();
+    j["UnlockedPerks"] = perkManager ? PerkList(perkManager->DisplayPerkList()) : nlohmann::ordered_json::array();
+    j["LockedPerks"] = perkManager ? PerkList(perkManager->LockedPerkList()) : nlohmann::ordered_json::array();
+    // The values the fight reads, after every level and perk is applied.
+    nlohmann::ordered_json live = nlohmann::ordered_json::object();
+    if (const auto* s = GetReference::PStat()) {
+        live["AttackDamage"] = s->AttackDamage;
+        live["AttackRange"] = s->AttackRange;
+        live["FireDelay"] = s->FireDelay;
+        live["CriticalChance"] = s->CriticalChance;
+        live["CriticalDamageMultiplier"] = s->CriticalDamageMultiplier;
+    }
+    j["Stats"] = live;
+    auto* gun = GetReference::Gun();
+    j["Gun"] = gun ? Game::Data::NameOf(gun->Type()) : "";
+    j["BulletOptions"] = gun ? Options(gun->Option()) : nlohmann::ordered_json::object();
+    j["Kills"] = enemies ? enemies->Kills() : 0;
+    j["KilledAtWaveClear"] = enemies ? enemies->ClearedOnWaveEnd() : 0;
     j["LiveEnemies"] = LiveEnemies();
     auto* checker = player ? player->Checker() : nullptr;
     j["DefenceLineCount"] = checker ? checker->EnemyCount() : 0;
+    j["Interface"] = Interface();
     return j.dump(2) + "\n";
 }
 
@@ -69,6 +189,19 @@ std::string StatusLine() {
                   enemies ? enemies->CurrentWave() : 0, enemies ? enemies->CurrTime() : 0.f,
                   enemies ? enemies->MaxTime() : 0.f, vars ? vars->Coin : 0.0, vars ? vars->Gem : 0, alive,
                   checker ? checker->EnemyCount() : 0);
+    return buf;
+}
+
+std::string SummaryLine(double gameSeconds) {
+    auto* vars = GetReference::OutGameVariables();
+    auto* enemies = GetReference::EnemyManager();
+    // Coins in full, the shortest text that reads back as the same amount.
+    char coins[40] = "0";
+    if (vars) *std::to_chars(coins, coins + sizeof coins - 1, vars->Coin).ptr = '\0';
+    char buf[240];
+    std::snprintf(buf, sizeof buf, "game time %.1f s  wave %d  coins %s  gems %d  kills %llu", gameSeconds,
+                  enemies ? enemies->CurrentWave() : 0, coins, vars ? vars->Gem : 0,
+                  static_cast<unsigned long long>(enemies ? enemies->Kills() : 0));
     return buf;
 }
 

@@ -8,12 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "app/common/ActionScript.h"
 #include "app/common/GameSession.h"
+#include "app/common/HeadlessRun.h"
 #include "app/common/RunnerOptions.h"
 #include "app/common/StateReport.h"
 #include "app/common/StopSignals.h"
-#include "game/Core/GameManager.h"
+#include "app/common/TraceFile.h"
+#include "game/Core/GameTrace.h"
 #include "game/OutGame/OutGameManager.h"
+#include "game/OutGame/UI/UIManager.h"
+#include "game/Util/GetReference.h"
+#include "host/FixedClock.h"
 #include "host/Log.h"
 
 int main(int argc, char** argv) {
@@ -40,18 +46,40 @@ int main(int argc, char** argv) {
         std::cerr << "idle-defence: " << error << "\n";
         return 2;
     }
+    std::vector<app::Action> actions;
+    if (!options->actionsFile.empty()) {
+        auto loaded = app::ActionScript::Load(options->actionsFile, error);
+        if (!loaded) {
+            std::cerr << "idle-defence: --actions: " << error << "\n";
+            return 2;
+        }
+        actions = std::move(*loaded);
+    }
     if (!options->headless) std::cerr << "idle-defence: this build has no window yet; running headless\n";
 
     app::SessionOptions so;
     so.contentDir = options->contentDir.empty() ? IDLE_DEFAULT_CONTENT : options->contentDir;
     so.dataDir = options->dataDir;
     so.seed = options->seed;
+    std::shared_ptr<host::FixedClock> clock;
+    if (options->now) {
+        clock = std::make_shared<host::FixedClock>(*options->now);
+        so.clock = clock;
+    }
 
     // The log must be in place before the scene wakes: start-up writes to it.
     so.log = std::make_shared<host::Log>();
     so.log->SetMemoryLimit(10000);
     if (!options->logFile.empty() && !so.log->EchoToFile(options->logFile, error)) {
         std::cerr << "idle-defence: --log: " << error << "\n";
+        return 2;
+    }
+
+    // Opened before the game starts, so that a bad name is told before the
+    // run; it outlives the session, whose trace writes into it.
+    app::TraceFile trace;
+    if (!options->traceFile.empty() && !trace.Open(options->traceFile, error)) {
+        std::cerr << "idle-defence: --trace: " << error << "\n";
         return 2;
     }
 
@@ -63,27 +91,33 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    if (options->speed != 1.f)
-        if (auto* gm = Game::GameManager::Instance()) gm->ToggleFast();
-    session.StartUp();
+    // Before start-up: the load of the save (and its offline reward) and the
+    // first wave are events too.
+    if (!options->traceFile.empty()) session.Scene().Service<Game::GameTrace>().SetSink(trace.Sink());
 
-    const uint64_t frames = options->runFrames;
+    // Fast mode from the start goes through the fast button's own switch, so
+    // that its caption, and any later press by an action, agree with the speed.
+    session.StartUp();
+    if (options->speed != 1.f)
+        if (auto* ui = Game::Util::GetReference::UIManager()) ui->SetFast(true);
+
     const bool showProgress = isatty(STDERR_FILENO) != 0;
     auto lastShown = std::chrono::steady_clock::now();
-    host::Scene& scene = session.Scene();
-    for (uint64_t f = 0; f < frames && !scene.QuitRequested() && !app::StopSignals::Requested(); ++f) {
-        session.Step(options->dt);
-        if (showProgress) {
-            auto now = std::chrono::steady_clock::now();
-            if (now - lastShown >= std::chrono::seconds(1)) {
+    app::HeadlessRun run(session, *options, std::move(actions));
+    if (clock) run.SetWallClock(clock);
+    run.Run([] { return app::StopSignals::Requested(); },
+            [&](double done) {
+                if (!showProgress) return;
+                auto now = std::chrono::steady_clock::now();
+                if (now - lastShown < std::chrono::seconds(1)) return;
                 lastShown = now;
-                std::fprintf(stderr, "\r%s  (%3.0f%%)   ", app::StatusLine().c_str(),
-                             100.0 * static_cast<double>(f + 1) / static_cast<double>(frames));
-            }
-        }
-    }
+                std::fprintf(stderr, "\r%s  (%3.0f%%)   ", app::StatusLine().c_str(), 100.0 * done);
+            });
     if (showProgress) std::fprintf(stderr, "\n");
     if (auto* out = Game::OutGame::OutGameManager::Instance()) out->OnApplicationQuit();
+    std::cout << app::SummaryLine(session.Scene().Time()) << "\n";
+    // Like the log, a trace that could not be written was said at once and costs nothing else.
+    trace.Close();
     if (!options->stateFile.empty() && !app::WriteStateReport(options->stateFile, error)) {
         std::cerr << "idle-defence: --state: " << error << "\n";
         return 2;

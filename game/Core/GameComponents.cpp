@@ -29,12 +29,24 @@
 #include "game/Ingame/Player/PlayerManager.h"
 #include "game/Ingame/Player/PlayerObject.h"
 #include "game/OutGame/OutGameManager.h"
+#include "game/OutGame/UI/CannotBuyPanel.h"
 #include "game/OutGame/UI/CoinIndicator.h"
 #include "game/OutGame/UI/EnemyBounded.h"
 #include "game/OutGame/UI/GemIndicator.h"
 #include "game/OutGame/UI/HPInidicator.h"
+#include "game/OutGame/UI/OfflineRewardPanel.h"
+#include "game/OutGame/UI/PerkPanel.h"
+#include "game/OutGame/UI/PerkUpgradeElement.h"
+#include "game/OutGame/UI/PurchaseButton.h"
+#include "game/OutGame/UI/SettingButton.h"
+#include "game/OutGame/UI/SettingPanel.h"
+#include "game/OutGame/UI/ShopButton.h"
+#include "game/OutGame/UI/SoundButton.h"
+#include "game/OutGame/UI/StatPanel.h"
+#include "game/OutGame/UI/StatUpgradeElement.h"
 #include "game/OutGame/UI/TimeIndicator.h"
 #include "game/OutGame/UI/UIManager.h"
+#include "game/SDK/SDKInit.h"
 #include "host/ComponentRegistry.h"
 
 namespace Game {
@@ -74,7 +86,19 @@ void RegisterGameComponents(host::ComponentRegistry& r) {
     r.Register<OutGame::UI::EnemyBounded>();
     r.Register<OutGame::UI::CoinIndicator>();
     r.Register<OutGame::UI::GemIndicator>();
+    r.Register<OutGame::UI::OfflineRewardPanel>();
+    r.Register<OutGame::UI::StatUpgradeElement>();
+    r.Register<OutGame::UI::PerkUpgradeElement>();
+    r.Register<OutGame::UI::StatPanel>();
+    r.Register<OutGame::UI::PerkPanel>();
+    r.Register<OutGame::UI::ShopButton>();
+    r.Register<OutGame::UI::CannotBuyPanel>();
+    r.Register<OutGame::UI::PurchaseButton>();
+    r.Register<OutGame::UI::SettingButton>();
+    r.Register<OutGame::UI::SettingPanel>();
+    r.Register<OutGame::UI::SoundButton>();
     r.Register<OutGame::OutGameManager>();
+    r.Register<SDK::SDKInit>();
 }
 
 }  // namespace Game

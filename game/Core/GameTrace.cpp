@@ -26,7 +26,27 @@ std::string Wave(int wave) {
     return "\"wave\":" + std::to_string(wave) + ",\"shown\":" + std::to_string(static_cast<long long>(wave) + 1);
 }
 
+// Traces with a sink, over every scene: one thread runs the game, and tests
+// build their scenes one after another on it.
+int sinksSet = 0;
+
 }  // namespace
+
+GameTrace::~GameTrace() {
+    if (sink_) --sinksSet;
+}
+
+GameTrace* GameTrace::Of(host::Scene& scene) {
+    if (sinksSet == 0) return nullptr;
+    GameTrace* trace = scene.TryService<GameTrace>();
+    return trace && trace->On() ? trace : nullptr;
+}
+
+void GameTrace::SetSink(std::function<void(const std::string&)> sink) {
+    if (sink_) --sinksSet;
+    sink_ = std::move(sink);
+    if (sink_) ++sinksSet;
+}
 
 void GameTrace::Emit(std::string_view event, const std::string& fields) {
     if (!sink_) return;

@@ -4,8 +4,9 @@
 // with the frame number and the game time. Off unless something listens, and
 // then the only cost on the game's side is building the line.
 //
-// A scene service: game code reaches it with Scene::TryService<GameTrace>()
-// and writes nothing when there is none or no sink is set.
+// A scene service: game code reaches it with GameTrace::Of(scene) and writes
+// nothing when that is null. While no trace anywhere has a sink, Of costs one
+// test of a counter, so hooks on hot paths (every hit) cost nothing.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -19,9 +20,16 @@ namespace Game {
 class GameTrace {
 public:
     explicit GameTrace(host::Scene& scene) : scene_(scene) {}
+    ~GameTrace();
+    GameTrace(const GameTrace&) = delete;
+    GameTrace& operator=(const GameTrace&) = delete;
 
-    // Gets each event as one line of JSON text, without the line break.
-    void SetSink(std::function<void(const std::string&)> sink) { sink_ = std::move(sink); }
+    // The trace of `scene` when it has a sink; null otherwise.
+    static GameTrace* Of(host::Scene& scene);
+
+    // Gets each event as one line of JSON text, without the line break; an
+    // empty function turns the trace off.
+    void SetSink(std::function<void(const std::string&)> sink);
     bool On() const { return static_cast<bool>(sink_); }
 
     // Shown from 1, as the player reads them; "wave" is the zero-based number.

@@ -1,6 +1,7 @@
 #include "game/OutGame/ShopPurchase.h"
 
 #include "game/Core/DataManager.h"
+#include "game/Core/GameTrace.h"
 #include "game/Core/SoundManager.h"
 #include "game/Ingame/Perk/PerkManager.h"
 #include "game/OutGame/OutGameVariables.h"
@@ -9,6 +10,7 @@
 #include "game/Util/Gem.h"
 #include "game/Util/GetReference.h"
 #include "host/AudioSource.h"
+#include "host/Scene.h"
 
 namespace Game::OutGame {
 
@@ -28,6 +30,17 @@ bool PerkUnlocked(PerkType type) {
     return perks && perks->IsUnlocked(type);
 }
 
+// Every purchase asked for, made or refused, as the trace tells it: the level
+// held afterwards and the price of the level asked for.
+PurchaseResult Traced(PurchaseResult result, const DataManager* data, std::string_view kind, std::string what,
+                      int level, int price) {
+    if (data)
+        if (auto* trace = GameTrace::Of(data->GetScene()))
+            trace->Purchase(kind, what, level, price,
+                            result == PurchaseResult::Bought ? std::string_view{} : ShopPurchase::NameOf(result));
+    return result;
+}
+
 }  // namespace
 
 int ShopPurchase::StatCost(StatType type) {
@@ -44,28 +57,34 @@ PurchaseResult ShopPurchase::BuyStat(StatType type, host::AudioSource* audioSour
     const DataManager* data = GetReference::DataManager();
     auto* vars = GetReference::OutGameVariables();
     if (!data || !vars) return PurchaseResult::TooFewCoins;
-    if (data->CheckStatMaxLevel(type)) return PurchaseResult::MaxLevel;
     const int cost = StatCost(type);
-    if (!Util::Coin::CompareCoint(cost)) return PurchaseResult::TooFewCoins;
+    auto done = [&](PurchaseResult r) {
+        return Traced(r, data, "stat", Data::NameOf(type), GetReference::GetPlayerLevelOf(type), cost);
+    };
+    if (data->CheckStatMaxLevel(type)) return done(PurchaseResult::MaxLevel);
+    if (!Util::Coin::CompareCoint(cost)) return done(PurchaseResult::TooFewCoins);
     Util::Coin::RemoveCoin(cost);
     PlayUpgradeSound(audioSource, Data::SoundType::UpgradeStat);
     vars->StatLevelUp(type);
-    return PurchaseResult::Bought;
+    return done(PurchaseResult::Bought);
 }
 
 PurchaseResult ShopPurchase::BuyPerk(PerkType type, host::AudioSource* audioSource) {
     const DataManager* data = GetReference::DataManager();
     auto* vars = GetReference::OutGameVariables();
     if (!data || !vars) return PurchaseResult::TooFewGems;
-    // Refused before anything is spent: nothing of a locked perk is for sale.
-    if (!PerkUnlocked(type)) return PurchaseResult::Locked;
-    if (data->IsPerkLevelMax(type)) return PurchaseResult::MaxLevel;
     const int cost = PerkCost(type);
-    if (!Util::Gem::CompareGem(cost)) return PurchaseResult::TooFewGems;
+    auto done = [&](PurchaseResult r) {
+        return Traced(r, data, "perk", Data::NameOf(type), vars->FindLevelOfPerk(type), cost);
+    };
+    // Refused before anything is spent: nothing of a locked perk is for sale.
+    if (!PerkUnlocked(type)) return done(PurchaseResult::Locked);
+    if (data->IsPerkLevelMax(type)) return done(PurchaseResult::MaxLevel);
+    if (!Util::Gem::CompareGem(cost)) return done(PurchaseResult::TooFewGems);
     Util::Gem::RemoveGem(cost);
     PlayUpgradeSound(audioSource, Data::SoundType::UpgadePerk);
     vars->ApplyPerk(type);
-    return PurchaseResult::Bought;
+    return done(PurchaseResult::Bought);
 }
 
 BuyButtonState ShopPurchase::StatButton(StatType type) {

@@ -5,7 +5,9 @@
 #include "game/Ingame/Enemy/EnemyBase.h"
 #include "game/Ingame/Enemy/EnemyManager.h"
 #include "game/Ingame/Player/PlayerStat.h"
+#include "game/Core/GameManager.h"
 #include "game/Util/GetReference.h"
+#include "host/Pointer.h"
 #include "host/Scene.h"
 
 namespace Game::Util {
@@ -56,6 +58,14 @@ EnemyBase* CommonLogic::FindNearEnemy(EnemyBase& currentEnemy) {
     }
     if (!best) currentEnemy.GetScene().GetLog().Write("Failed to Find Enemy");
     return best;
+}
+
+bool CommonLogic::MouseOnCanvas(host::Vec2 upperLeft, host::Vec2 lowerRight) {
+    if (upperLeft.x > lowerRight.x || upperLeft.y < lowerRight.y) return false;
+    GameManager* game = GameManager::Instance();
+    if (!game) return false;
+    host::Vec2 p = game->GetScene().Service<host::Pointer>().Position();
+    return upperLeft.x <= p.x && p.x <= lowerRight.x && lowerRight.y <= p.y && p.y <= upperLeft.y;
 }
 
 }  // namespace Game::Util

@@ -1,6 +1,8 @@
 #pragma once
 // Queries that pick an enemy: one pass over the wave director's list each,
-// no allocation.
+// no allocation. And one that tells whether the pointer is in a screen box.
+#include "host/Math.h"
+
 namespace Game::Ingame::Enemy {
 class EnemyBase;
 }
@@ -16,6 +18,10 @@ public:
     static Ingame::Enemy::EnemyBase* FindNearEnemyOutside();
     // The nearest other listed enemy to `currentEnemy`, however far.
     static Ingame::Enemy::EnemyBase* FindNearEnemy(Ingame::Enemy::EnemyBase& currentEnemy);
+    // Whether the pointer (screen pixels, y up) lies in the box, all four
+    // edges included. A box whose corners are the wrong way round holds
+    // nothing; so does every box while no game runs.
+    static bool MouseOnCanvas(host::Vec2 upperLeft, host::Vec2 lowerRight);
 };
 
 }  // namespace Game::Util

@@ -66,6 +66,13 @@ TEST(ActionScript, AMalformedLineIsRefusedWithItsNumber) {
         {"3 fast please", "fast takes nothing more"},
         {"3 quit now", "quit takes nothing more"},
         {"3 jump", "unknown action 'jump'"},
+        {"3 press", "press takes one button"},
+        {"3 tap UI/A UI/B", "tap takes one button"},
+        {"3 release stat:Attack", "stat:TYPE takes one of AttackLevel"},
+        {"3 tap perk:None", "perk:TYPE takes one of MutipleBullet"},
+        {"3 press /UI/FastButton", "joined by '/', from a root"},
+        {"3 press UI//FastButton", "joined by '/', from a root"},
+        {"3 press UI/", "joined by '/', from a root"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -75,6 +82,23 @@ TEST(ActionScript, AMalformedLineIsRefusedWithItsNumber) {
         EXPECT_EQ(error.rfind("s.txt:3: ", 0), 0u) << error;
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
     }
+}
+
+TEST(ActionScript, ButtonsAreNamedByPathOrByShopRow) {
+    std::string error;
+    auto actions = ActionScript::Parse("1 press stat:RangeLevel\n2.5 release stat:RangeLevel\n3 tap UI/Settings/Close\n"
+                                       "4 tap perk:Electric\n",
+                                       "b.txt", error);
+    ASSERT_TRUE(actions) << error;
+    ASSERT_EQ(actions->size(), 4u);
+    const auto& a = *actions;
+    EXPECT_EQ(a[0].kind, Action::Kind::Press);
+    EXPECT_EQ(a[0].button, "stat:RangeLevel");
+    EXPECT_EQ(a[1].kind, Action::Kind::Release);
+    EXPECT_EQ(a[1].time, 2.5);
+    EXPECT_EQ(a[2].kind, Action::Kind::Tap);
+    EXPECT_EQ(a[2].button, "UI/Settings/Close");
+    EXPECT_EQ(a[3].button, "perk:Electric");
 }
 
 TEST(ActionScript, AMissingFileIsAnError) {

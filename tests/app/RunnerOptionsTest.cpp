@@ -33,6 +33,14 @@ TEST(RunnerOptions, TheRunLengthComesFromFramesOrSecondsOverTheFrameTime) {
         ASSERT_TRUE(o) << error;
         EXPECT_EQ(o->runFrames, c.frames) << (c.args.empty() ? "(no flags)" : c.args[0] + " " + c.args[1]);
     }
+    // Without --frames the run is measured in game seconds.
+    for (const auto& [args, seconds] : {std::pair<std::vector<std::string>, double>{{}, 600.0},
+                                        {{"--seconds", "62", "--dt", "0.5"}, 62.0}}) {
+        std::string error;
+        auto o = ParseRunnerOptions(args, error);
+        ASSERT_TRUE(o) << error;
+        EXPECT_EQ(o->runSeconds, seconds);
+    }
 }
 
 TEST(RunnerOptions, BadValuesAreRefusedNamingTheFlag) {
@@ -66,6 +74,12 @@ TEST(RunnerOptions, BadValuesAreRefusedNamingTheFlag) {
         {{"--state", ""}, "--state"},
         {{"--state"}, "--state"},
         {{"--frames", "1", "--seconds", "1"}, "--frames and --seconds"},
+        {{"--now", "yesterday"}, "--now"},
+        {{"--now", "2026-02-30T00:00:00Z"}, "--now"},  // no such day
+        {{"--now"}, "--now"},
+        {{"--actions", ""}, "--actions"},
+        {{"--auto-buy", "dearest"}, "--auto-buy"},
+        {{"--auto-buy"}, "--auto-buy"},
     };
     for (const Case& c : cases) {
         std::string joined;
@@ -74,6 +88,16 @@ TEST(RunnerOptions, BadValuesAreRefusedNamingTheFlag) {
         EXPECT_FALSE(ParseRunnerOptions(c.args, error)) << joined;
         EXPECT_NE(error.find(c.flag), std::string::npos) << joined << ": " << error;
     }
+}
+
+TEST(RunnerOptions, NowIsReadAsUtc) {
+    std::string error;
+    auto o = ParseRunnerOptions({"--now", "2026-03-01T10:30:00Z"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->now, host::DateTime::FromUtc(2026, 3, 1, 10, 30));
+    o = ParseRunnerOptions({}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_FALSE(o->now) << "the system clock unless told";
 }
 
 TEST(RunnerOptions, TargetsThatWouldFailAfterTheRunAreRefusedBeforeIt) {

@@ -91,6 +91,7 @@ check "missing value" 2 "$game" --headless --content
 # before anything has run: no data folder appears.
 printf 'x' >"$work/afile"
 mkfifo "$work/lonely-pipe"
+printf '1 fast\n2 buy-stat Nothing\n' >"$work/bad.actions"
 while IFS='|' read -r name flag args; do
   eval "set -- $args"
   rm -rf "$work/bad-data"
@@ -121,6 +122,14 @@ state under a file|--state|--state "$work/afile/state.json"
 a data folder that is a file|--data-dir|--data-dir "$work/afile"
 a log into a folder|--log|--log "$work"
 a log into a pipe no one reads|--log|--log "$work/lonely-pipe"
+a malformed action line|bad.actions:2:|--actions "$work/bad.actions"
+a missing action file|--actions|--actions "$work/missing.actions"
+an empty action file name|--actions|--actions ''
+a wall clock that is no time|--now|--now 2026-13-01T00:00:00Z
+an unknown way of buying|--auto-buy|--auto-buy everything
+an empty trace file name|--trace|--trace ''
+a trace into a folder|--trace|--trace "$work"
+a trace into a missing folder|--trace|--trace "$work/missing/trace.jsonl"
 CASES
 verdict "the lonely pipe is still a pipe" test -p "$work/lonely-pipe"
 
@@ -169,6 +178,14 @@ assert s["Coin"] > 1000, s
 PY
 then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: state after the first wave"; cat "$work/state.json"; fi
 expect_in "kills were paid" "$work/log3" "Play Enemy1Dead"
+verdict "the run ends with its summary" python3 -c '
+import json, re, sys
+line = open(sys.argv[1]).read().strip()
+s = json.load(open(sys.argv[2]))
+m = re.fullmatch(r"game time 62\.0 s  wave (\d+)  coins (\S+)  gems (\d+)  kills (\d+)", line)
+assert m, line
+assert (int(m[1]), float(m[2]), int(m[3]), int(m[4])) == (s["CurrentWave"], s["Coin"], s["Gem"], s["Kills"]), (line, s)
+' "$work/out" "$work/state.json"
 expect_in "the wave caption" "$work/log3" "Init UIManager"
 check "fast mode" 0 "$game" --headless --content "$content" --seconds 10 --speed 2 --data-dir "$work/data4"
 check "bad speed" 2 "$game" --headless --speed 3
@@ -208,6 +225,150 @@ then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: SIGTERM: t
 verdict "SIGTERM: the game saved last" sh -c 'tail -n 1 "$1" | grep -q "Save Success"' _ "$work/log10"
 verdict "SIGTERM: a save file is there" sh -c 'ls "$1" | grep -qv "^\."' _ "$work/data10/saves"
 
+# A quit action ends the run like a stop: the game saves and reports, exit 0.
+printf '0.5 buy-stat AttackLevel\n1 quit\n' >"$work/quit.actions"
+check "quit action" 0 "$game" --headless --content "$content" --seconds 600 --data-dir "$work/data15" \
+  --actions "$work/quit.actions" --state "$work/quit.json" --log "$work/log15"
+if python3 - "$work/quit.json" "$work/data15/saves/saveData.json" <<'PY'
+import json, sys
+state, save = (json.load(open(p)) for p in sys.argv[1:3])
+assert state["StatLevels"]["AttackLevel"] == 2, state
+assert state["WaveTime"] < 2, state  # ended at the quit, not after 600 s
+assert save["Stat"]["AttackLevel"] == 2, save
+PY
+then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: the quit action"; cat "$work/quit.json"; fi
+verdict "quit action: the game saved last" sh -c 'tail -n 1 "$1" | grep -q "Save Success"' _ "$work/log15"
+
+# A whole scripted game: purchases from an action file reach the state, the
+# trace and the save; a second start 90 minutes (on the wall clock) after the
+# first run's last save pays 90 passes of the wave cleared last.
+mkdir -p "$work/data17/saves"
+printf '%s' '{"SoundOn":true,"Coin":5000,"Gem":10,"WaveNum":0,"ClearedWave":0,"Stat":{"MaxHealthLevel":1,"AttackLevel":1,"RangeLevel":1,"FireDelayLevel":1,"CriticalChanceLevel":1,"CriticalDamageLevel":1,"PerkTypes":[]},"Types":[102,104,103],"Levels":[0,0,0]}' \
+  >"$work/data17/saves/saveData.json"
+# 2026-06-01T12:00:00Z as a file time: no time away at the first start.
+printf '{"value":134247888000000000}' >"$work/data17/saves/saveTime.json"
+cat >"$work/game.actions" <<'ACTIONS'
+0.5 buy-stat AttackLevel
+0.5 buy-stat AttackLevel
+1   buy-stat RangeLevel
+2   buy-perk KnockBack   # unlocks Stun
+3   buy-perk Stun
+4   buy-perk Penetrate
+4   buy-perk Penetrate   # unlocks the shotgun
+5   buy-perk Electric    # still locked: refused
+ACTIONS
+check "scripted game" 0 "$game" --headless --content "$content" --seconds 150 --data-dir "$work/data17" \
+  --now 2026-06-01T12:00:00Z --actions "$work/game.actions" --state "$work/game1.json" --trace "$work/game1.jsonl" \
+  --log "$work/log17"
+expect_in "scripted game: the refusal is logged" "$work/log17" "refused perk Electric: locked"
+verdict "scripted game: the prepared save time is the start" sh -c '! grep -q "ahead of the clock" "$1"' _ "$work/log17"
+if python3 - "$work/game1.json" "$work/game1.jsonl" "$work/data17/saves/saveData.json" <<'PY'
+import json, sys
+state = json.load(open(sys.argv[1]))
+trace = [json.loads(l) for l in open(sys.argv[2])]
+save = json.load(open(sys.argv[3]))
+stats = {"AttackLevel": 3, "RangeLevel": 2}
+perks = {"KnockBack": 1, "Stun": 1, "Penetrate": 2}
+for k, v in stats.items():
+    assert state["StatLevels"][k] == v and save["Stat"][k] == v, (k, state, save)
+for k, v in perks.items():
+    assert state["PerkLevels"][k] == v, (k, state)
+saved = dict(zip(save["Types"], save["Levels"]))
+assert (saved[103], saved[106], saved[102]) == (1, 1, 2), saved
+assert save["Gem"] == state["Gem"] == 10 - 1 - 2 - 1 - 2, (save, state)
+assert save["Coin"] == state["Coin"], (save, state)
+unlocked = [p["Perk"] for p in state["UnlockedPerks"]]
+assert unlocked == ["Penetrate", "Dobitan", "KnockBack", "Stun", "MutipleBullet"], unlocked
+assert state["BulletOptions"]["AllowStun"] is True, state["BulletOptions"]
+assert state["ClearedWave"] == 1 and state["WaveNum"] == 2, state
+made = [(e["what"], e["level"]) for e in trace if e["event"] == "purchase-made"]
+assert made == [("AttackLevel", 2), ("AttackLevel", 3), ("RangeLevel", 2), ("KnockBack", 1), ("Stun", 1),
+                ("Penetrate", 1), ("Penetrate", 2)], made
+refused = [(e["what"], e["reason"]) for e in trace if e["event"] == "purchase-refused"]
+assert refused == [("Electric", "locked")], refused
+reward = [e for e in trace if e["event"] == "offline-reward"]
+assert len(reward) == 1 and reward[0]["minutes"] == 0, reward
+waves = [(e["event"], e["wave"]) for e in trace if e["event"].startswith("wave-")]
+assert waves == [("wave-started", 0), ("wave-cleared", 0), ("wave-started", 1), ("wave-cleared", 1),
+                 ("wave-started", 2)], waves
+assert sum(e["event"] == "enemy-killed" and e["how"] != "wave-clear" for e in trace) == state["Kills"], state
+PY
+then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: the scripted game"; fi
+# The second start: 90 minutes after the save-time file's moment, to the tick.
+later=$(python3 - "$work/data17/saves/saveTime.json" <<'PY'
+import datetime, json, sys
+ticks = json.load(open(sys.argv[1]))["value"] - 116444736000000000 + 90 * 60 * 10**7
+when = datetime.datetime(1970, 1, 1) + datetime.timedelta(seconds=ticks // 10**7)
+print(when.strftime("%Y-%m-%dT%H:%M:%S") + ".%07dZ" % (ticks % 10**7))
+PY
+)
+check "90 minutes later" 0 "$game" --headless --content "$content" --frames 0 --data-dir "$work/data17" \
+  --now "$later" --state "$work/game2.json" --trace "$work/game2.jsonl"
+if python3 - "$work/game1.json" "$work/game2.json" "$work/game2.jsonl" "$content" <<'PY'
+import json, sys
+before, after = (json.load(open(p)) for p in sys.argv[1:3])
+trace = [json.loads(l) for l in open(sys.argv[3])]
+content = sys.argv[4]
+# The coins of one pass of the wave cleared last: each spawn line's enemy
+# coins times its count, times the wave's gold multiplier.
+wave = json.load(open(content + "/tables/waves.json"))["waveDatas"][before["ClearedWave"]]
+def coin(kind):
+    t = json.load(open(content + "/templates/enemies/" + kind + ".json"))
+    return next(c["coin"] for c in t["components"] if "coin" in c)
+per_minute = sum(coin(line["Type"]) * line["Number"] for line in wave["enemyWave"]) * wave["goldMultiplier"]
+assert per_minute > 0, wave
+assert after["Coin"] == before["Coin"] + 90 * per_minute, (before["Coin"], after["Coin"], per_minute)
+reward = [e for e in trace if e["event"] == "offline-reward"]
+assert len(reward) == 1 and reward[0]["minutes"] == 90, reward
+PY
+then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: the offline reward 90 minutes later"; fi
+
+# A player's hands: shop panels opened by their buttons, purchases by taps and
+# by holding a buy button, the sound switched in the settings; the state tells
+# what the screen would read.
+mkdir -p "$work/data18/saves"
+printf '%s' '{"SoundOn":true,"Coin":5000,"Gem":10,"WaveNum":0,"ClearedWave":0,"Stat":{"MaxHealthLevel":1,"AttackLevel":1,"RangeLevel":1,"FireDelayLevel":1,"CriticalChanceLevel":1,"CriticalDamageLevel":1,"PerkTypes":[]},"Types":[102,104,103],"Levels":[0,0,0]}' \
+  >"$work/data18/saves/saveData.json"
+cat >"$work/hands.actions" <<'ACTIONS'
+1   tap stat:AttackLevel        # the stat panel is closed: its buttons take no press
+2   tap UI/StatShopButton
+2.5 tap stat:AttackLevel
+3   press stat:RangeLevel
+4.6 release stat:RangeLevel     # held 1.6 s: two levels
+5   tap UI/PerkShopButton       # closes the stat panel
+5.5 tap perk:KnockBack          # unlocks Stun: the panel is built again
+6   tap perk:Stun
+6.5 tap perk:MutipleBullet      # still locked
+7   tap UI/SettingButton
+7.5 tap UI/Settings/Sound
+8   tap UI/Settings/Close
+9   quit
+ACTIONS
+check "a player's hands" 0 "$game" --headless --content "$content" --seconds 60 --data-dir "$work/data18" \
+  --actions "$work/hands.actions" --state "$work/hands.json" --log "$work/log18"
+expect_in "a player's hands: a closed panel takes no press" "$work/log18" "stat:AttackLevel does not take the press"
+if python3 - "$work/hands.json" "$work/data18/saves/saveData.json" <<'PY'
+import json, sys
+state = json.load(open(sys.argv[1]))
+save = json.load(open(sys.argv[2]))
+ui = state["Interface"]
+assert ui["Panels"] == ["UI/PerkPanel"], ui["Panels"]
+assert ui["Camera"] == [0.0, -6.0, -10.0], ui["Camera"]
+assert state["StatLevels"]["AttackLevel"] == 2 and state["StatLevels"]["RangeLevel"] == 3, state["StatLevels"]
+stat = {r["Type"]: r for r in ui["StatShop"]}
+assert stat["AttackLevel"]["Level"] == "Lv.2" and stat["RangeLevel"]["Level"] == "Lv.3", stat
+perk = [r["Type"] for r in ui["PerkShop"]]
+assert perk[:4] == ["Penetrate", "Dobitan", "KnockBack", "Stun"], perk
+rows = {r["Type"]: r for r in ui["PerkShop"]}
+assert rows["KnockBack"]["Level"] == "LV.1" and rows["Stun"]["Level"] == "LV.1", rows
+assert rows["MutipleBullet"]["Locked"] and rows["MutipleBullet"]["LockedText"].startswith("UNLOCK: "), rows
+assert state["PerkLevels"].get("MutipleBullet", 0) == 0, state["PerkLevels"]
+assert ui["Labels"]["UI/Gem"] == str(state["Gem"]) and state["Gem"] == 10 - 1 - 2, (ui["Labels"], state["Gem"])
+assert ui["Labels"]["UI/Wave"] == "WAVE 1", ui["Labels"]
+assert save["SoundOn"] is False, save
+PY
+then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: a player's hands"; fi
+
 # A run that ends before its first frame reports the game as it loaded (and
 # saves it unchanged), not the zeros of a game that never started.
 check "a run that makes a save" 0 "$game" --headless --content "$content" --seconds 30 \
@@ -233,6 +394,18 @@ check "state into a pipe through a link" 0 timeout 60 "$game" --headless --conte
   --data-dir "$work/data12" --state "$work/state-link"
 wait
 verdict "the pipe carried the state" is_json "$work/from-pipe"
+mkfifo "$work/trace-pipe"
+read_pipe "$work/trace-pipe" "$work/trace-from-pipe" "$work/trace-pipe-ready"
+check "trace into a pipe" 0 timeout 60 "$game" --headless --content "$content" --seconds 20 \
+  --data-dir "$work/data16" --trace "$work/trace-pipe"
+wait
+verdict "the pipe carried the trace" python3 -c '
+import json, sys
+events = [json.loads(l)["event"] for l in open(sys.argv[1])]
+assert events[:2] == ["offline-reward", "wave-started"], events[:5]
+assert "enemy-spawned" in events, events
+' "$work/trace-from-pipe"
+verdict "the trace pipe is still a pipe" test -p "$work/trace-pipe"
 verdict "the pipe is still a pipe" test -p "$work/state-pipe"
 verdict "the link is still a link" test -L "$work/state-link"
 # A node of our own for the null device, so that no fault can touch the system's.

@@ -10,6 +10,9 @@
 #include "game/OutGame/OutGameManager.h"
 #include "game/OutGame/OutGameVariables.h"
 #include "game/OutGame/ShopPurchase.h"
+#include "game/OutGame/UI/PerkPanel.h"
+#include "game/OutGame/UI/ShopPanelElement.h"
+#include "game/OutGame/UI/StatPanel.h"
 #include "game/OutGame/UI/UIManager.h"
 #include "game/Util/Coin.h"
 #include "game/Util/Gem.h"
@@ -148,35 +151,38 @@ TEST_F(Shop, TheStatButtonsFollowTheStatTables) {
     }
 }
 
-// The display keeps the buttons the panels show: each coin change refreshes the
-// stat shop's, each gem change the perk shop's in the order it was built in,
-// and only a perk level applied rebuilds the perk shop in its new order.
+// The shop panels' buy buttons follow the purchases' currencies: each coin
+// change refreshes the stat rows, each gem change the perk rows in the order
+// the panel was built in, and only a perk level applied rebuilds the perk
+// panel in its new order.
 TEST_F(Shop, TheShownButtonsFollowEveryCoinAndGemChange) {
     auto* ui = GetReference::UIManager();
     ASSERT_NE(ui, nullptr);
     ASSERT_TRUE(ui->IsInit());
+    using Game::OutGame::UI::ShopPanelElement;
     using Game::Util::Coin;
     using Game::Util::Gem;
+    auto picture = [](const ShopPanelElement* e) { return e->ButtonImage()->Sprite(); };
+    auto perkRow = [&](size_t i) { return ui->GetPerkPanel()->Elements().at(i).Get(); };
 
     Coin::RemoveCoin(Vars().Coin);
-    ASSERT_FALSE(ui->StatPanelButtons().empty());
-    EXPECT_EQ(ui->StatPanelButtons()[0].state, BuyButtonState::CannotBuy);
-    Coin::AddCoin(ui->StatPanelButtons()[0].cost);
-    EXPECT_EQ(ui->StatPanelButtons()[0].state, BuyButtonState::CanBuy);
+    const ShopPanelElement* firstStat = ui->GetStatPanel()->Elements().at(0).Get();
+    ASSERT_NE(firstStat, nullptr);
+    EXPECT_EQ(picture(firstStat), firstStat->CannotBuySprite());
+    Coin::AddCoin(firstStat->CostValue());
+    EXPECT_EQ(picture(firstStat), firstStat->CanBuySprite());
 
     Gem::RemoveGem(Vars().Gem);
-    const auto before = ui->PerkPanelButtons();
-    ASSERT_EQ(before.size(), 8u);
-    EXPECT_EQ(before[2].type, PerkType::KnockBack);
-    EXPECT_EQ(before[2].state, BuyButtonState::CannotBuy);
+    ASSERT_EQ(ui->GetPerkPanel()->Elements().size(), 8u);
+    EXPECT_EQ(perkRow(2)->PerkTypeOf(), PerkType::KnockBack);
+    EXPECT_EQ(picture(perkRow(2)), perkRow(2)->CannotBuySprite());
     Gem::AddGem(2);
-    EXPECT_EQ(ui->PerkPanelButtons()[2].state, BuyButtonState::CanBuy);
-    EXPECT_FALSE(ui->PerkPanelButtons()[3].unlocked);
+    EXPECT_EQ(picture(perkRow(2)), perkRow(2)->CanBuySprite());
+    EXPECT_NE(perkRow(3)->PerkTypeOf(), PerkType::Stun);
 
-    const int builds = ui->PerkPanelBuilds();
+    const ShopPanelElement* before = perkRow(2);
     ASSERT_EQ(BuyPerk(PerkType::KnockBack), PurchaseResult::Bought);  // unlocks Stun
-    EXPECT_EQ(ui->PerkPanelBuilds(), builds + 1);
-    EXPECT_EQ(ui->PerkPanelButtons()[3].type, PerkType::Stun);
-    EXPECT_TRUE(ui->PerkPanelButtons()[3].unlocked);
-    EXPECT_EQ(ui->PerkPanelButtons()[2].cost, 1);  // knock-back's second level
+    EXPECT_NE(perkRow(2), before) << "the panel was rebuilt";
+    EXPECT_EQ(perkRow(3)->PerkTypeOf(), PerkType::Stun);
+    EXPECT_EQ(perkRow(2)->CostValue(), 1);  // knock-back's second level
 }

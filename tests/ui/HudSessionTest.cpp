@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/Ingame/Enemy/EnemyManager.h"
+#include "game/Ingame/Player/PlayerManager.h"
 #include "game/OutGame/OutGameVariables.h"
 #include "game/OutGame/UI/EnemyBounded.h"
 #include "game/OutGame/UI/UIManager.h"
@@ -68,6 +69,30 @@ TEST_F(HudSession, WaveCaptionShowsTheWaveCountedFromOne) {
         ui->UpdateWaveUI();
         EXPECT_EQ(Label("Wave"), "WAVE " + std::to_string(wave + 1));
     }
+}
+
+TEST_F(HudSession, WaveCaptionFollowsAClearedWaveAndAWaveLost) {
+    auto* waves = GetReference::EnemyManager();
+    waves->PlayWave(2);
+    EXPECT_EQ(Label("Wave"), "WAVE 3");
+    game.Run(static_cast<int>(waves->MaxTime() * 60.f) + 2);  // past the time limit
+    EXPECT_EQ(Label("Wave"), "WAVE 4");
+    GetReference::PlayerManager()->OnDead().Invoke();  // fifty at the defence line
+    EXPECT_EQ(Label("Wave"), "WAVE 3");
+}
+
+TEST_F(HudSession, StartingFastGoesThroughTheFastButtonsOwnSwitch) {
+    for (int round = 0; round < 2; ++round) {  // a second call changes nothing
+        ui->SetFast(true);
+        EXPECT_EQ(Label("FastButton/Caption"), "X2");
+        EXPECT_EQ(game.Scene().TimeScale(), 2.f);
+    }
+    hud->Find("FastButton")->GetComponent<host::UIButton>()->Click();
+    EXPECT_EQ(Label("FastButton/Caption"), "X1");
+    EXPECT_EQ(game.Scene().TimeScale(), 1.f);
+    ui->SetFast(false);
+    EXPECT_EQ(Label("FastButton/Caption"), "X1");
+    EXPECT_EQ(game.Scene().TimeScale(), 1.f);
 }
 
 TEST_F(HudSession, WaveTimerShowsTheShareOfTheTimeLimitPassed) {

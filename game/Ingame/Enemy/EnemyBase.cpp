@@ -3,12 +3,16 @@
 #include <cmath>
 #include <limits>
 
+#include "game/Core/DataManager.h"
 #include "game/Core/EventManager.h"
+#include "game/Core/GameTrace.h"
 #include "game/Core/SoundManager.h"
 #include "game/Data/EnumField.h"
 #include "game/Ingame/Effect/EffectManager.h"
 #include "game/Ingame/Enemy/EnemyManager.h"
+#include "game/OutGame/OutGameVariables.h"
 #include "game/OutGame/UI/UIManager.h"
+#include "game/Util/Amount.h"
 #include "game/Util/Calculation.h"
 #include "game/Util/Coin.h"
 #include "game/Util/GetReference.h"
@@ -49,6 +53,7 @@ float EnemyBase::FrameTime() const { return GetScene().DeltaTime(); }
 void EnemyBase::Init(float hpMulti) {
     isSummoned = false;
     isStunned = false;
+    lastHitType = DamageType::None;
     IsInvicible = true;
     IsDotDamage = false;
     stunnedTime = 0.f;
@@ -153,6 +158,7 @@ void EnemyBase::StunUpdate() {
 }
 
 void EnemyBase::TakeHit(int damage, DamageType type) {
+    lastHitType = type;
     CurrentHealth = SaturatingSub(CurrentHealth, damage);
     if (auto* ui = GetReference::UIManager()) ui->UpdateEnemyUI(*this);
     if (auto* ev = GetReference::EventManager()) ev->OnEnemyAttacked->Invoke();
@@ -184,6 +190,8 @@ void EnemyBase::GetDotDamaged(int damage, DamageType) {
 
 host::Routine EnemyBase::BleedingDamage(int damage) {
     for (int tick = 0; tick < kBleedTicks; ++tick) {
+        if (auto* trace = GameTrace::Of(GetScene())) trace->Hit(Object().Name(), static_cast<float>(damage), false, "bleeding");
+        lastHitType = DamageType::Dot;
         CurrentHealth = SaturatingSub(CurrentHealth, damage);
         if (auto* ui = GetReference::UIManager()) ui->UpdateEnemyUI(*this);
         if (auto* fx = GetReference::EffectManager()) fx->SpawnDamage(Object().Position(), damage, DamageType::Dot);
@@ -198,6 +206,8 @@ host::Routine EnemyBase::BleedingDamage(int damage) {
 
 void EnemyBase::InstantDeath() {
     if (static_cast<int>(type) > kLastOrdinaryEnemy) return;
+    if (auto* trace = GameTrace::Of(GetScene()); trace && TakesHits())
+        trace->Hit(Object().Name(), static_cast<float>(CurrentMaxHealth), false, "instant-kill");
     GetDamaged(CurrentMaxHealth, DamageType::InstantDeath);
     if (auto* fx = GetReference::EffectManager()) fx->SpawnEffect(kInstantDeathEffect, Object().Position());
 }
@@ -217,10 +227,26 @@ void EnemyBase::EndDeath() {
     GetScene().Invoke(*this, kDestroyDelay, [this] { DestroyDead(); });
 }
 
+void EnemyBase::TraceKill(const char* how) {
+    auto* trace = GameTrace::Of(GetScene());
+    if (!trace) return;
+    // The pay as AddCoinEnemyDead reckons it.
+    const auto* vars = GetReference::OutGameVariables();
+    const auto* data = GetReference::DataManager();
+    const double multiplier = vars && data ? data->GetCurrentGoldMulti(vars->WaveNum) : 1.0;
+    trace->Killed(Object().Name(), how, Util::Amount::Product(coin, multiplier));
+}
+
 void EnemyBase::Dead() {
     BeginDeath();
     if (auto* em = GetReference::EnemyManager()) em->EnemyDead(*this);
     if (auto* ev = GetReference::EventManager()) ev->OnEnemyDead->Invoke();
+    switch (lastHitType) {
+        case DamageType::Dot: TraceKill("bleeding"); break;
+        case DamageType::Electric: TraceKill("electric"); break;
+        case DamageType::InstantDeath: TraceKill("instant-kill"); break;
+        default: TraceKill("bullet"); break;
+    }
     Util::Coin::AddCoinEnemyDead(coin);
     if (auto* sound = GetReference::SoundManager())
         if (auto* src = audioSource.Get()) sound->PlayDeadSound(*src, type, false);
@@ -230,6 +256,7 @@ void EnemyBase::Dead() {
 void EnemyBase::DestoryEnemyOnClear() {
     BeginDeath();
     if (auto* ev = GetReference::EventManager()) ev->OnEnemyDead->Invoke();
+    TraceKill("wave-clear");
     Util::Coin::AddCoinEnemyDead(coin);
     if (auto* ui = GetReference::UIManager()) ui->DestroyEnemyHPIndicator(*this);
     EndDeath();

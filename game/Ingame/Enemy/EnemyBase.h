@@ -51,6 +51,8 @@ public:
     int MaxHealthBase() const { return MaxHealth; }
     float MoveSpeed() const { return moveSpeed; }
     bool IsDead() const { return isDead; }
+    // Whether a hit now would land: not during arrival, not once dead.
+    bool TakesHits() const { return !IsInvicible && !isDead; }
     host::GameObject* TargetIndicator() const { return targetIndicaterSprite.Get(); }
     host::Event<>& OnDead() { return onDead; }
 
@@ -99,6 +101,8 @@ private:
     void BeginDeath();
     void EndDeath();
     void DestroyDead();
+    // What the trace says about a death: its cause and its pay.
+    void TraceKill(const char* how);
 
 protected:
 
@@ -124,6 +128,8 @@ protected:
 
 private:
     HPBarLink hpBar;
+    // The kind of the last hit taken, which tells what killed the enemy.
+    Data::DamageType lastHitType = Data::DamageType::None;
 };
 
 class BasicEnemy : public host::ComponentOf<BasicEnemy, EnemyBase> {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/Core/DataManager.h"
+#include "game/Core/GameTrace.h"
 #include "game/Core/SoundManager.h"
 #include "game/Ingame/Effect/EffectManager.h"
 #include "game/Ingame/Enemy/EnemyBase.h"
@@ -79,6 +80,7 @@ void EnemyManager::PlayWave(int waveNum) {
     currTime = 0.f;
     playSound = false;
     waveStarted = true;
+    if (auto* trace = GameTrace::Of(GetScene())) trace->WaveStarted(wave);
 
     if (IsBossWave(wave))
         if (const Data::WaveData* boss = data->GetBossWaveOf(wave + 1))
@@ -109,6 +111,8 @@ void EnemyManager::SpawnEnemy(Data::EnemyType type) {
 void EnemyManager::EnemyInit(EnemyBase& enemy) {
     enemy.Init(hpMultiplier);
     enemyList.emplace_back(&enemy);
+    if (auto* trace = GameTrace::Of(GetScene()))
+        trace->EnemySpawned(enemy.Object().Name(), Data::NameOf(enemy.Type()), static_cast<float>(enemy.CurrentHealth));
 }
 
 void EnemyManager::EnemyDead(EnemyBase& enemy) {
@@ -117,6 +121,7 @@ void EnemyManager::EnemyDead(EnemyBase& enemy) {
     const host::Ref<EnemyBase> dead(&enemy);
     auto it = std::find_if(enemyList.begin(), enemyList.end(), [&](const host::Ref<EnemyBase>& r) { return r == dead; });
     if (it != enemyList.end()) enemyList.erase(it);
+    ++kills;
 }
 
 void EnemyManager::Update(float dt) {
@@ -134,6 +139,7 @@ void EnemyManager::WaveClear() {
     if (auto* fx = GetReference::EffectManager()) fx->SpawnEffectFinale();
     auto* vars = GetReference::OutGameVariables();
     int wave = currWaveIndex();
+    if (auto* trace = GameTrace::Of(GetScene())) trace->WaveCleared(wave);
     if (vars && vars->ClearedWave < wave)
         if (int gems = GemsForClearing(wave)) Util::Gem::AddGem(gems);
     waveStarted = false;
@@ -141,13 +147,17 @@ void EnemyManager::WaveClear() {
     // Each enemy pays and plays its death; none of this touches the list.
     std::vector<host::Ref<EnemyBase>> enemies = enemyList;
     for (auto& e : enemies)
-        if (EnemyBase* enemy = e.Get()) enemy->DestoryEnemyOnClear();
+        if (EnemyBase* enemy = e.Get()) {
+            enemy->DestoryEnemyOnClear();
+            ++clearedOnWaveEnd;
+        }
     enemyList.clear();
     if (vars) vars->ClearedWave = wave;
     PlayWave(wave + 1);
 }
 
 void EnemyManager::GoBackWave() {
+    if (auto* trace = GameTrace::Of(GetScene())) trace->WaveLost(currWaveIndex());
     waveStarted = false;
     StopAllRoutines();
     std::vector<host::Ref<EnemyBase>> enemies = enemyList;

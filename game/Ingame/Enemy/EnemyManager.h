@@ -2,6 +2,7 @@
 // The wave director: starts waves by number, runs their spawn lines, keeps
 // the living enemies, counts the wave clock, and moves on at the time limit
 // or one wave back when the player's death event is raised.
+#include <cstdint>
 #include <vector>
 
 #include "game/Data/EnemySpawnData.h"
@@ -35,6 +36,10 @@ public:
     float CurrTime() const { return currTime; }
     float MaxTime() const { return currWave ? currWave->timeLimit : 0.f; }
     bool WaveStarted() const { return waveStarted; }
+    // Enemies of this run killed in combat, and those paid for at a wave's
+    // clear; kept for reports, not saved.
+    uint64_t Kills() const { return kills; }
+    uint64_t ClearedOnWaveEnd() const { return clearedOnWaveEnd; }
     float HpMultiplier() const { return hpMultiplier; }
     const Data::WaveData* CurrWave() const { return currWave; }
     EnemyBase* CurrentTarget() const;
@@ -62,6 +67,8 @@ private:
     bool waveStarted = false;
     float hpMultiplier = 1.f;
     bool playSound = false;
+    uint64_t kills = 0;
+    uint64_t clearedOnWaveEnd = 0;
 };
 
 }  // namespace Game::Ingame::Enemy

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/Core/EventManager.h"
+#include "game/Core/GameTrace.h"
 #include "game/Data/EnumField.h"
 #include "game/Ingame/Enemy/EnemyBase.h"
 #include "game/Util/Calculation.h"
@@ -128,6 +129,10 @@ void BulletBase::GiveDamage(Enemy::EnemyBase& enemy) {
     bool isCritical = false;
     int damage = Calculation::AttackDamage(BulletOption, true, isCritical);
     Data::DamageType type = isCritical ? Data::DamageType::Critical : Data::DamageType::None;
+    if (auto* trace = GameTrace::Of(GetScene()); trace && enemy.TakesHits())
+        // A bullet that has hit before and not bounced has passed through.
+        trace->Hit(enemy.Object().Name(), static_cast<float>(damage), isCritical,
+                   BulletOption.IsRicochet ? "ricochet" : alreadyHitEnemy ? "penetrate" : "bullet");
     // Only a bullet on its first flight throws a killed body along its path.
     if (BulletOption.IsRicochet)
         enemy.GetDamaged(damage, type);

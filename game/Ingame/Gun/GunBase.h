@@ -32,6 +32,7 @@ public:
     void Stay();
 
     const GunStat& Stat() const { return stat; }
+    Data::GunType Type() const { return GunType; }
     Gun::BulletOption& Option() { return BulletOption; }
     GunActionType CurrentAction() const { return currentAction; }
     float CoolTime(GunActionType a) const;

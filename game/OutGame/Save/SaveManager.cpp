@@ -107,7 +107,7 @@ void SaveManager::Save() {
     // The state is fixed here; the writer only puts the text on disk.
     writer.Submit(Texts(data));
     Log("Save Success: " + SaveDataFile());
-    if (auto* trace = scene.TryService<GameTrace>()) trace->SaveWritten(SaveDataFile());
+    if (auto* trace = GameTrace::Of(scene)) trace->SaveWritten(SaveDataFile());
 }
 
 void SaveManager::Flush() {
@@ -325,7 +325,7 @@ double SaveManager::CalculateCoin(double befCoin, DateTime befTime, int WaveNum)
         ui->timeSpan = timeSpan;
         ui->offlineCoin = offlineCoin;
     }
-    if (auto* trace = scene.TryService<GameTrace>()) trace->OfflineReward(timeSpan, perMinute, offlineCoin);
+    if (auto* trace = GameTrace::Of(scene)) trace->OfflineReward(timeSpan, perMinute, offlineCoin);
     return Util::Amount::Sum(offlineCoin, befCoin);
 }
 

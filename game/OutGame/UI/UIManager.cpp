@@ -9,6 +9,12 @@
 #include "game/OutGame/UI/EnemyBounded.h"
 #include "game/OutGame/UI/GemIndicator.h"
 #include "game/OutGame/UI/HPInidicator.h"
+#include "game/OutGame/UI/OfflineRewardPanel.h"
+#include "game/OutGame/UI/PerkPanel.h"
+#include "game/OutGame/UI/SettingButton.h"
+#include "game/OutGame/UI/SettingPanel.h"
+#include "game/OutGame/UI/ShopButton.h"
+#include "game/OutGame/UI/StatPanel.h"
 #include "game/Util/GetReference.h"
 #include "host/FieldReader.h"
 #include "host/Scene.h"
@@ -21,11 +27,19 @@ UIManager::UIManager(const UIManager& o)
     : ComponentOf(o),
       timeSpan(o.timeSpan),
       offlineCoin(o.offlineCoin),
+      mainCamera(o.mainCamera),
+      offlineReward(o.offlineReward),
       coinIndicator(o.coinIndicator),
       gemIndicator(o.gemIndicator),
       enemyCountUI(o.enemyCountUI),
+      shopButton1(o.shopButton1),
+      shopButton2(o.shopButton2),
       fastButton(o.fastButton),
       fastText(o.fastText),
+      settingButton(o.settingButton),
+      settingPanel(o.settingPanel),
+      statPanel(o.statPanel),
+      perkPanel(o.perkPanel),
       hpIndicatorTemplate(o.hpIndicatorTemplate),
       hpIndicatorHolder(o.hpIndicatorHolder),
       enemyHPColor(o.enemyHPColor),
@@ -35,20 +49,45 @@ void UIManager::Init() {
     // The listeners below join their events once only.
     if (isInit) return;
     GetScene().GetLog().Write("Init UIManager");
-    // The offline-reward panel, the shop buttons and panels and the settings
-    // are not part of the display yet; they take their places in this order
-    // when they come: offline reward before the counters, the shop buttons,
-    // settings button, settings panel, stat panel and perk panel after the
-    // enemy count.
+    // Texts only: the panel stays hidden until the end of Init.
+    if (OfflineRewardPanel* offline = offlineReward.Get()) offline->Init(timeSpan, offlineCoin);
+    // This order is also the order in which their listeners join the
+    // out-game events.
     if (GemIndicator* gems = gemIndicator.Get()) gems->Init();
     if (CoinIndicator* coins = coinIndicator.Get()) coins->Init();
     if (EnemyBounded* count = enemyCountUI.Get()) count->Init();
+    if (ShopButton* b = shopButton1.Get()) b->Init();
+    if (ShopButton* b = shopButton2.Get()) b->Init();
+    if (SettingButton* b = settingButton.Get()) b->Init();
+    if (SettingPanel* p = settingPanel.Get()) p->Init();
+    if (StatPanel* p = statPanel.Get()) p->Init();
+    if (PerkPanel* p = perkPanel.Get()) p->Init();
     // The bar list starts empty when the manager is made; bars made before
     // Init keep their entries so that none is left on screen unowned.
     isInit = true;
-    statButtons = ShopPurchase::StatButtons();
-    perkButtons = ShopPurchase::PerkButtons();
     if (host::UIButton* fast = fastButton.Get()) fast->OnClick().AddListener(*this, [this] { ToggleFast(); });
+    // A player still on the first wave is paid all the same, without the panel.
+    auto* waves = Util::GetReference::EnemyManager();
+    if (OfflineRewardPanel* offline = offlineReward.Get();
+        offline && waves && waves->CurrentWave() >= kFirstWaveShowingOfflineReward)
+        offline->Object().SetActive(true);
+}
+
+OfflineRewardPanel* UIManager::OfflineReward() const { return offlineReward.Get(); }
+StatPanel* UIManager::GetStatPanel() const { return statPanel.Get(); }
+PerkPanel* UIManager::GetPerkPanel() const { return perkPanel.Get(); }
+ShopButton* UIManager::ShopButton1() const { return shopButton1.Get(); }
+ShopButton* UIManager::ShopButton2() const { return shopButton2.Get(); }
+
+bool UIManager::IsPanelOn() const {
+    if (const PerkPanel* p = perkPanel.Get(); p && p->Object().ActiveSelf()) return true;
+    const StatPanel* s = statPanel.Get();
+    return s && s->Object().ActiveSelf();
+}
+
+void UIManager::SetCamera() {
+    if (host::CameraView* camera = mainCamera.Get())
+        camera->SetPosition(IsPanelOn() ? kPanelCameraPosition : kCameraPosition);
 }
 
 bool UIManager::Exists(const EnemyBase& enemy) { return !enemy.IsRemoved() && !enemy.Object().IsDestroyed(); }
@@ -150,24 +189,18 @@ void UIManager::UpdateWaveUI() {
 }
 
 void UIManager::UpdatePanels(bool isStat) {
-    // The panels' elements exist from Init on; before it there is nothing to refresh.
+    // The panels' rows exist from Init on; before it there is nothing to refresh.
     if (!isInit) return;
     if (isStat) {
-        statButtons = ShopPurchase::StatButtons();
-        return;
+        if (StatPanel* p = statPanel.Get()) p->UpdateCanBuy();
+    } else if (PerkPanel* p = perkPanel.Get()) {
+        p->UpdateCanBuy();
     }
-    // A gem change refreshes the buttons in the order the panel was built in;
-    // only a perk level applied rebuilds it in a new order.
-    const std::vector<PerkBuyButton> fresh = ShopPurchase::PerkButtons();
-    for (PerkBuyButton& shown : perkButtons)
-        for (const PerkBuyButton& now : fresh)
-            if (now.type == shown.type) shown = now;
 }
 
 void UIManager::UpdatePerkDisplay() {
     if (!isInit) return;
-    perkButtons = ShopPurchase::PerkButtons();
-    ++perkPanelBuilds;
+    if (PerkPanel* p = perkPanel.Get()) p->UpdatePanels();
 }
 
 void UIManager::ToggleFast() {
@@ -176,13 +209,28 @@ void UIManager::ToggleFast() {
     if (GameManager* game = GameManager::Instance()) game->ToggleFast();
 }
 
+void UIManager::SetFast(bool fast) {
+    const host::UILabel* caption = fastText.Get();
+    const bool shownFast = caption && caption->Text() == kFastCaption;
+    if (shownFast != fast) ToggleFast();
+}
+
 void UIManager::LoadFields(host::FieldReader& in) {
     using host::Need;
+    // The widgets a test scene may leave out; the shipped scene has them all.
+    in.Component("mainCamera", mainCamera);
+    in.Component("offlineReward", offlineReward);
     in.Component("coinIndicator", coinIndicator);
     in.Component("gemIndicator", gemIndicator);
     in.Component("enemyCountUI", enemyCountUI, Need::Required);
+    in.Component("shopButton1", shopButton1);
+    in.Component("shopButton2", shopButton2);
     in.Component("fastButton", fastButton, Need::Required);
     in.Component("fastText", fastText, Need::Required);
+    in.Component("settingButton", settingButton);
+    in.Component("settingPanel", settingPanel);
+    in.Component("statPanel", statPanel);
+    in.Component("perkPanel", perkPanel);
     in.Template("hpIndicatorTemplate", hpIndicatorTemplate, Need::Required);
     in.Object("hpIndicatorHolder", hpIndicatorHolder, Need::Required);
     in.Colour("enemyHPColor", enemyHPColor);
@@ -190,11 +238,19 @@ void UIManager::LoadFields(host::FieldReader& in) {
 }
 
 void UIManager::VisitRefs(host::RefVisitor& v) {
+    v(mainCamera);
+    v(offlineReward);
     v(coinIndicator);
     v(gemIndicator);
     v(enemyCountUI);
+    v(shopButton1);
+    v(shopButton2);
     v(fastButton);
     v(fastText);
+    v(settingButton);
+    v(settingPanel);
+    v(statPanel);
+    v(perkPanel);
     v(hpIndicatorHolder);
     v(waveIndicator);
 }

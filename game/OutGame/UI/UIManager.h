@@ -1,10 +1,12 @@
 #pragma once
 // The heads-up display: counters, the wave caption and timer, the enemy
-// count, the enemy health bars and the fast button.
+// count, the enemy health bars, the fast button, the offline-reward panel,
+// and the shop and settings panels with their buttons. It sets every widget
+// up at start and moves the camera while a shop panel is open.
 #include <cstdint>
 #include <vector>
 
-#include "game/OutGame/ShopPurchase.h"
+#include "host/CameraView.h"
 #include "host/Colour.h"
 #include "host/Component.h"
 #include "host/Math.h"
@@ -23,12 +25,24 @@ class CoinIndicator;
 class GemIndicator;
 class EnemyBounded;
 class HPInidicator;
+class OfflineRewardPanel;
+class ShopButton;
+class SettingButton;
+class SettingPanel;
+class StatPanel;
+class PerkPanel;
 
 class UIManager : public host::ComponentOf<UIManager> {
 public:
     static constexpr std::string_view kTypeName = "UIManager";
     static constexpr std::string_view kNormalCaption = "X1";
     static constexpr std::string_view kFastCaption = "X2";
+    // Where the camera looks while a shop panel is open, and otherwise: the
+    // battlefield shows 6 units higher, above the panel.
+    static constexpr host::Vec3 kPanelCameraPosition{0.f, -6.f, -10.f};
+    static constexpr host::Vec3 kCameraPosition{0.f, 0.f, -10.f};
+    // The offline-reward panel is shown from this wave on (counted from 1).
+    static constexpr int kFirstWaveShowingOfflineReward = 2;
 
     void Init();
     // Creates, moves or (at zero health) removes the enemy's health bar.
@@ -45,19 +59,26 @@ public:
     void UpdatePanels(bool isStat);
     // Rebuilds the perk shop in its current order; nothing before Init.
     void UpdatePerkDisplay();
+    // The fast button's click: caption and time scale switch together.
     void ToggleFast();
+    // Fast mode (or normal speed) as the fast button would set it, for a run
+    // that starts fast: nothing happens when the caption already says so.
+    void SetFast(bool fast);
+    // Whether a shop panel is open: the perk panel's object, else the stat panel's.
+    bool IsPanelOn() const;
+    void SetCamera();
 
     bool IsInit() const { return isInit; }
     // The enemy's bar, or null when it has none.
     HPInidicator* EnemyHPIndicator(const Ingame::Enemy::EnemyBase& enemy) const;
     size_t EnemyHPIndicatorCount() const { return barCount; }
 
-    // What the shop panels' buy buttons show, refreshed with every coin and
-    // gem change once Init has run; empty before.
-    const std::vector<StatBuyButton>& StatPanelButtons() const { return statButtons; }
-    const std::vector<PerkBuyButton>& PerkPanelButtons() const { return perkButtons; }
-    // How often the perk shop was rebuilt since Init.
-    int PerkPanelBuilds() const { return perkPanelBuilds; }
+    OfflineRewardPanel* OfflineReward() const;
+    StatPanel* GetStatPanel() const;
+    PerkPanel* GetPerkPanel() const;
+    ShopButton* ShopButton1() const;
+    ShopButton* ShopButton2() const;
+    host::CameraView* MainCamera() const { return mainCamera.Get(); }
 
     // Written by the offline-reward computation before Init.
     int timeSpan = 0;
@@ -88,19 +109,24 @@ private:
     void RemoveBar(uint32_t slot);
     static constexpr uint32_t kNoSlot = UINT32_MAX;
 
+    host::Ref<host::CameraView> mainCamera;
+    host::Ref<OfflineRewardPanel> offlineReward;
     host::Ref<CoinIndicator> coinIndicator;
     host::Ref<GemIndicator> gemIndicator;
     host::Ref<EnemyBounded> enemyCountUI;
+    host::Ref<ShopButton> shopButton1;
+    host::Ref<ShopButton> shopButton2;
     host::Ref<host::UIButton> fastButton;
     host::Ref<host::UILabel> fastText;
+    host::Ref<SettingButton> settingButton;
+    host::Ref<SettingPanel> settingPanel;
+    host::Ref<StatPanel> statPanel;
+    host::Ref<PerkPanel> perkPanel;
     host::TemplateRef hpIndicatorTemplate;
     host::ObjectRef hpIndicatorHolder;
     host::Colour enemyHPColor{1.f, 0.f, 0.f, 1.f};
     host::Ref<host::UILabel> waveIndicator;
     bool isInit = false;
-    std::vector<StatBuyButton> statButtons;
-    std::vector<PerkBuyButton> perkButtons;
-    int perkPanelBuilds = 0;
     // The bars by slot; freed slots are reused, so the array stays as large
     // as the most bars alive at once.
     std::vector<EnemyBar> enemyHPIndicators;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/Core/EventManager.h"
+#include "game/Core/GameTrace.h"
 #include "game/Ingame/Effect/EffectManager.h"
 #include "game/Ingame/Enemy/EnemyBase.h"
 #include "game/Ingame/Gun/BulletBase.h"
@@ -64,6 +65,8 @@ void Electric::ApplyElectricEffect(EnemyBase& target, EnemyBase& parent, bool is
     GetScene().GetLog().Write(std::move(line));
     const int hit = Util::Calculation::AttackDamage(option, false);
     const int damage = Util::Calculation::SaturatingInt(static_cast<float>(hit) * kShockDamageFactor);
+    if (auto* trace = GameTrace::Of(GetScene()); trace && target.TakesHits())
+        trace->Hit(target.Object().Name(), static_cast<float>(damage), false, "electric");
     target.GetDamaged(damage, Data::DamageType::Electric);
     if (auto* effects = GetReference::EffectManager()) effects->SpawnEffect(kElectricEffectNumber, target.Object());
     alreadyHitEnemyList.emplace_back(&target);

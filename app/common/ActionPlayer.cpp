@@ -1,0 +1,187 @@
+#include "app/common/ActionPlayer.h"
+
+#include <cstdio>
+#include <string>
+
+#include "game/OutGame/OutGameManager.h"
+#include "game/OutGame/OutGameVariables.h"
+#include "game/OutGame/ShopPurchase.h"
+#include "game/OutGame/UI/PerkPanel.h"
+#include "game/OutGame/UI/PurchaseButton.h"
+#include "game/OutGame/UI/ShopPanelElement.h"
+#include "game/OutGame/UI/StatPanel.h"
+#include "game/OutGame/UI/UIManager.h"
+#include "game/Util/GetReference.h"
+#include "host/Log.h"
+#include "host/Scene.h"
+#include "host/ui/UIButton.h"
+
+namespace app {
+
+using Game::OutGame::PurchaseResult;
+using Game::OutGame::ShopPurchase;
+using Game::Util::GetReference;
+
+namespace {
+
+std::string Seconds(double t) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.3f", t);
+    std::string s = buf;
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+    return s;
+}
+
+// buy-stat and buy-perk buy without a row's button (its panel may be closed),
+// so no row lends its own audio source; the out-game root's plays the
+// upgrade sound in its place.
+host::AudioSource* ShopSource() {
+    auto* root = GetReference::OutGameManager();
+    return root ? root->OGMAudioSource() : nullptr;
+}
+
+std::string Held(PurchaseResult result, int price) {
+    auto* vars = GetReference::OutGameVariables();
+    char buf[120] = "";
+    if (vars && result == PurchaseResult::TooFewCoins)
+        std::snprintf(buf, sizeof buf, " (costs %d coins, %.0f held)", price, vars->Coin);
+    if (vars && result == PurchaseResult::TooFewGems)
+        std::snprintf(buf, sizeof buf, " (costs %d gems, %d held)", price, vars->Gem);
+    return buf;
+}
+
+template <class Panel>
+host::UIButton* RowButton(const Panel* panel, auto matches) {
+    if (!panel) return nullptr;
+    for (const auto& ref : panel->Elements())
+        if (Game::OutGame::UI::ShopPanelElement* row = ref.Get(); row && matches(*row))
+            if (Game::OutGame::UI::PurchaseButton* buy = row->UpgradeButton()) return buy->Button();
+    return nullptr;
+}
+
+// "stat:TYPE" and "perk:TYPE" are a shop row's buy button; anything else is
+// an object path from a root, "UI/Settings/Close".
+host::UIButton* FindButton(const std::string& name) {
+    auto* ui = GetReference::UIManager();
+    if (!ui) return nullptr;
+    if (name.rfind("stat:", 0) == 0) {
+        Game::Data::StatType type{};
+        if (!Game::Data::TryParse(name.substr(5), type)) return nullptr;
+        return RowButton(ui->GetStatPanel(), [&](const auto& row) { return row.StatTypeOf() == type; });
+    }
+    if (name.rfind("perk:", 0) == 0) {
+        Game::Data::PerkType type{};
+        if (!Game::Data::TryParse(name.substr(5), type)) return nullptr;
+        return RowButton(ui->GetPerkPanel(), [&](const auto& row) { return row.PerkTypeOf() == type; });
+    }
+    const size_t slash = name.find('/');
+    host::GameObject* object = ui->GetScene().FindRoot(name.substr(0, slash));
+    if (object && slash != std::string::npos) object = object->Find(name.substr(slash + 1));
+    return object ? object->GetComponent<host::UIButton>() : nullptr;
+}
+
+}  // namespace
+
+// A purchase made without the row's button leaves the row's texts as they
+// were; the row says what was bought as if its button had been pressed.
+void ActionPlayer::ShowStatBought(Game::Data::StatType type) {
+    if (auto* ui = GetReference::UIManager())
+        if (auto* panel = ui->GetStatPanel()) panel->UpdateElementOf(type);
+}
+
+bool ActionPlayer::RunDue(double gameTime, host::Log& log) {
+    while (next_ < actions_.size() && actions_[next_].time <= gameTime) {
+        const Action& a = actions_[next_++];
+        Perform(a, log);
+        if (a.kind == Action::Kind::Quit) return true;
+    }
+    return false;
+}
+
+void ActionPlayer::Perform(const Action& a, host::Log& log) {
+    const std::string head = "Action at " + Seconds(a.time) + " s (line " + std::to_string(a.line) + "): ";
+    switch (a.kind) {
+        case Action::Kind::BuyStat: {
+            const std::string item = "stat " + std::string(Game::Data::NameOf(a.stat));
+            const int price = ShopPurchase::StatCost(a.stat);
+            const PurchaseResult r = ShopPurchase::BuyStat(a.stat, ShopSource());
+            if (r == PurchaseResult::Bought) {
+                ShowStatBought(a.stat);
+                log.Write(head + "bought " + item + " for " + std::to_string(price) + " coins, now level " +
+                          std::to_string(GetReference::GetPlayerLevelOf(a.stat)));
+            } else
+                log.Write(head + "refused " + item + ": " + std::string(ShopPurchase::NameOf(r)) + Held(r, price));
+            return;
+        }
+        case Action::Kind::BuyPerk: {
+            const std::string item = "perk " + std::string(Game::Data::NameOf(a.perk));
+            const int price = ShopPurchase::PerkCost(a.perk);
+            const PurchaseResult r = ShopPurchase::BuyPerk(a.perk, ShopSource());
+            auto* vars = GetReference::OutGameVariables();
+            if (r == PurchaseResult::Bought)
+                log.Write(head + "bought " + item + " for " + std::to_string(price) + " gems, now level " +
+                          std::to_string(vars ? vars->FindLevelOfPerk(a.perk) : 0));
+            else
+                log.Write(head + "refused " + item + ": " + std::string(ShopPurchase::NameOf(r)) + Held(r, price));
+            return;
+        }
+        case Action::Kind::Fast:
+            if (auto* ui = GetReference::UIManager()) {
+                ui->ToggleFast();
+                log.Write(head + "pressed the fast button");
+            } else {
+                log.Write(head + "there is no fast button to press");
+            }
+            return;
+        case Action::Kind::Sound: {
+            auto* vars = GetReference::OutGameVariables();
+            const char* want = a.on ? "on" : "off";
+            if (!vars) {
+                log.Write(head + "there is no sound button to press");
+            } else if (vars->SoundOn == a.on) {
+                log.Write(head + "the sound is " + want + " already; the sound button is not pressed");
+            } else {
+                // What the sound button does when pressed: the switch turned over.
+                vars->ChangeSound(!vars->SoundOn);
+                log.Write(head + "pressed the sound button: sound " + want);
+            }
+            return;
+        }
+        case Action::Kind::Press:
+        case Action::Kind::Release:
+        case Action::Kind::Tap: {
+            host::UIButton* button = FindButton(a.button);
+            if (!button) {
+                log.Write(head + "there is no button " + a.button);
+                return;
+            }
+            if (a.kind == Action::Kind::Release) {
+                // Lifted over the button it went down on: a click.
+                const bool held = button->IsPressed();
+                button->Release();
+                if (held) button->Click();
+                log.Write(head + (held ? "released " : "released (it was not pressed) ") + a.button);
+                return;
+            }
+            button->Press();
+            if (!button->IsPressed()) {
+                log.Write(head + a.button + " does not take the press: hidden or not interactable");
+                return;
+            }
+            if (a.kind == Action::Kind::Tap) {
+                button->Release();
+                button->Click();
+                log.Write(head + "tapped " + a.button);
+            } else {
+                log.Write(head + "pressed " + a.button);
+            }
+            return;
+        }
+        case Action::Kind::Quit:
+            log.Write(head + "quit");
+            return;
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,29 @@
+#include "game/OutGame/UI/OfflineRewardPanel.h"
+
+#include "game/Util/Coin.h"
+#include "host/FieldReader.h"
+#include "host/GameObject.h"
+
+namespace Game::OutGame::UI {
+
+void OfflineRewardPanel::Init(int offlineTime, double reward) {
+    using Util::Coin;
+    if (host::UILabel* l = time.Get())
+        l->SetText(std::string(kTimePrefix) + std::to_string(offlineTime) + std::string(kTimeUnit));
+    if (host::UILabel* l = timePerReward.Get())
+        l->SetText(offlineTime != 0 ? Coin::CurrencyToString(reward / offlineTime) + "\n" + std::string(kPerMinute)
+                                    : std::string("0"));
+    if (host::UILabel* l = rewards.Get()) l->SetText(Coin::CurrencyToString(reward));
+    if (host::UIButton* exit = exitButton.Get())
+        exit->OnClick().AddListener(*this, [this] { Object().SetActive(false); });
+}
+
+void OfflineRewardPanel::LoadFields(host::FieldReader& in) {
+    using host::Need;
+    in.Component("time", time, Need::Required);
+    in.Component("timePerReward", timePerReward, Need::Required);
+    in.Component("rewards", rewards, Need::Required);
+    in.Component("exitButton", exitButton, Need::Required);
+}
+
+}  // namespace Game::OutGame::UI

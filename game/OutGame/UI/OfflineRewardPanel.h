@@ -1,0 +1,44 @@
+#pragma once
+// The panel that tells, once at start, how long the player was away and what
+// that paid. The coins were credited when the save loaded; closing it only
+// hides it.
+#include <string>
+
+#include "host/Component.h"
+#include "host/FieldReader.h"
+#include "host/Ref.h"
+#include "host/ui/UIButton.h"
+#include "host/ui/UILabel.h"
+
+namespace Game::OutGame::UI {
+
+class OfflineRewardPanel : public host::ComponentOf<OfflineRewardPanel> {
+public:
+    static constexpr std::string_view kTypeName = "OfflineRewardPanel";
+    static constexpr std::string_view kTimePrefix = "TOTAL TIME: ";
+    static constexpr std::string_view kTimeUnit = "MIN";
+    static constexpr std::string_view kPerMinute = "/1MIN";
+
+    void Init(int offlineTime, double reward);
+
+    host::UILabel* TimeLabel() const { return time.Get(); }
+    host::UILabel* TimePerRewardLabel() const { return timePerReward.Get(); }
+    host::UILabel* RewardsLabel() const { return rewards.Get(); }
+    host::UIButton* ExitButton() const { return exitButton.Get(); }
+
+    void LoadFields(host::FieldReader& in) override;
+    void VisitRefs(host::RefVisitor& v) override {
+        v(time);
+        v(timePerReward);
+        v(rewards);
+        v(exitButton);
+    }
+
+private:
+    host::Ref<host::UILabel> time;
+    host::Ref<host::UILabel> timePerReward;
+    host::Ref<host::UILabel> rewards;
+    host::Ref<host::UIButton> exitButton;
+};
+
+}  // namespace Game::OutGame::UI

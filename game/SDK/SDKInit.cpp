@@ -1,0 +1,137 @@
+#include "game/SDK/SDKInit.h"
+
+#include <algorithm>
+
+#include "game/SDK/AttributionConfig.h"
+#include "game/SDK/SdkServices.h"
+#include "host/FieldReader.h"
+#include "host/Log.h"
+#include "host/Scene.h"
+
+namespace Game::SDK {
+
+bool SDKInit::initialized = false;
+const SDKInit* SDKInit::starter = nullptr;
+
+namespace {
+
+void Field(host::Log& log, std::string_view label, const std::optional<std::string>& value) {
+    if (value) log.Write(std::string(label) + *value);
+}
+
+void WillRetry(host::Log& log, bool willRetry) {
+    log.Write(std::string("WillRetry: ") + (willRetry ? "True" : "False"));
+}
+
+}  // namespace
+
+SDKInit::~SDKInit() {
+    if (starter == this) {
+        starter = nullptr;
+        initialized = false;
+    }
+}
+
+void SDKInit::Awake() {
+    if (initialized) return;
+    initialized = true;
+    starter = this;
+    host::Scene& scene = GetScene();
+    SocialService& social = scene.Service<SdkServices>().Social();
+    // The scene outlives its services, so the callback may hold it.
+    social.Init([&scene, &social] {
+        scene.GetLog().Write(std::string(social.IsInitialized() ? kSocialInitialized : kSocialFailed));
+    });
+    AttributionInit();
+}
+
+void SDKInit::AttributionInit() {
+    host::Scene& scene = GetScene();
+    const bool debug = scene.IsDebugBuild();
+    scene.GetLog().Write(std::string(kAttributionStarted));
+    AttributionConfig config;
+    config.appToken = appToken;
+    config.environment = debug ? AttributionEnvironment::Sandbox : AttributionEnvironment::Production;
+    config.logLevel = AttributionLogLevel::Verbose;
+    // The log is looked up at each report: the scene may have replaced it since.
+    config.logDelegate = [&scene](const std::string& message) { scene.GetLog().Write(message); };
+    config.eventSuccess = [&scene](const EventSuccessData& d) { EventSuccessCallback(scene.GetLog(), d); };
+    config.eventFailure = [&scene](const EventFailureData& d) { EventFailureCallback(scene.GetLog(), d); };
+    config.sessionSuccess = [&scene](const SessionSuccessData& d) { SessionSuccessCallback(scene.GetLog(), d); };
+    config.sessionFailure = [&scene](const SessionFailureData& d) { SessionFailureCallback(scene.GetLog(), d); };
+    config.deferredDeeplink = [&scene](const std::optional<std::string>& url) {
+        DeferredDeeplinkCallback(scene.GetLog(), url);
+    };
+    config.attributionChanged = [&scene](const AttributionData& d) { AttributionChangedCallback(scene.GetLog(), d); };
+    scene.Service<SdkServices>().Attribution().Start(config);
+}
+
+void SDKInit::AttributionChangedCallback(host::Log& log, const AttributionData& d) {
+    log.Write("Attribution changed!");
+    Field(log, "Tracker name: ", d.trackerName);
+    Field(log, "Tracker token: ", d.trackerToken);
+    Field(log, "Network: ", d.network);
+    Field(log, "Campaign: ", d.campaign);
+    Field(log, "Adgroup: ", d.adgroup);
+    Field(log, "Creative: ", d.creative);
+    Field(log, "Click label: ", d.clickLabel);
+    Field(log, "ADID: ", d.adid);
+}
+
+void SDKInit::EventSuccessCallback(host::Log& log, const EventSuccessData& d) {
+    log.Write("Event tracked successfully!");
+    Field(log, "Message: ", d.message);
+    Field(log, "Timestamp: ", d.timestamp);
+    Field(log, "Adid: ", d.adid);
+    Field(log, "EventToken: ", d.eventToken);
+    Field(log, "CallbackId: ", d.callbackId);
+    Field(log, "JsonResponse: ", d.jsonResponse);
+}
+
+void SDKInit::EventFailureCallback(host::Log& log, const EventFailureData& d) {
+    log.Write("Event tracking failed!");
+    Field(log, "Message: ", d.message);
+    Field(log, "Timestamp: ", d.timestamp);
+    Field(log, "Adid: ", d.adid);
+    Field(log, "EventToken: ", d.eventToken);
+    Field(log, "CallbackId: ", d.callbackId);
+    Field(log, "JsonResponse: ", d.jsonResponse);
+    WillRetry(log, d.willRetry);
+}
+
+void SDKInit::SessionSuccessCallback(host::Log& log, const SessionSuccessData& d) {
+    log.Write("Session tracked successfully!");
+    Field(log, "Message: ", d.message);
+    Field(log, "Timestamp: ", d.timestamp);
+    Field(log, "Adid: ", d.adid);
+    Field(log, "JsonResponse: ", d.jsonResponse);
+}
+
+void SDKInit::SessionFailureCallback(host::Log& log, const SessionFailureData& d) {
+    log.Write("Session tracking failed!");
+    Field(log, "Message: ", d.message);
+    Field(log, "Timestamp: ", d.timestamp);
+    Field(log, "Adid: ", d.adid);
+    Field(log, "JsonResponse: ", d.jsonResponse);
+    WillRetry(log, d.willRetry);
+}
+
+void SDKInit::DeferredDeeplinkCallback(host::Log& log, const std::optional<std::string>& deeplinkURL) {
+    log.Write("Deferred deeplink reported!");
+    if (deeplinkURL)
+        log.Write("Deeplink URL: " + *deeplinkURL);
+    else
+        log.Write("Deeplink URL is null!");
+}
+
+void SDKInit::LoadFields(host::FieldReader& in) {
+    if (!in.String("appToken", appToken, host::Need::Required)) return;
+    const bool wellFormed = appToken.size() == kAppTokenLength &&
+                            std::all_of(appToken.begin(), appToken.end(), [](char c) {
+                                return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+                            });
+    // The message leaves the value out: the token is a secret of the app.
+    if (!wellFormed) in.Error("appToken", "must be 12 lowercase letters and digits");
+}
+
+}  // namespace Game::SDK

@@ -1,0 +1,16 @@
+#pragma once
+// An app session the attribution service failed to track. A field it does not supply is empty; the response is JSON text.
+#include <optional>
+#include <string>
+
+namespace Game::SDK {
+
+struct SessionFailureData {
+    std::optional<std::string> message;
+    std::optional<std::string> timestamp;
+    std::optional<std::string> adid;
+    std::optional<std::string> jsonResponse;
+    bool willRetry = false;
+};
+
+}  // namespace Game::SDK
