@@ -234,7 +234,8 @@ void Electric::FindNearCells(Hop& hop) const {
 
 int32_t Electric::NextFromGrid(Hop& hop) {
     // Ranks only grow within a hop, so each cell is read on from where the
-    // hop left it: what lies before its cursor ranks below the last one taken.
+    // hop left it: what lies before its cursor is shocked already or ranks
+    // below the last one taken.
     int32_t best = -1, bestAt = -1;
     for (int32_t k = 0; k < hop.cellCount; ++k) {
         Cell& cell = cells[static_cast<size_t>(hop.cells[k])];
