@@ -12,6 +12,7 @@
 
 namespace host {
 
+#ifndef HOST_BLOCK_CACHE_PASS_THROUGH
 namespace {
 
 constexpr std::size_t kClasses = BlockCache::kLargestBlock / BlockCache::kGranule;
@@ -34,7 +35,7 @@ struct Shelves {
         for (std::size_t c = 0; c < kClasses; ++c)
             while (FreeBlock* b = top[c]) {
                 top[c] = b->next;
-                ::operator delete(b, (c + 1) * BlockCache::kGranule);
+                ::operator delete(b);
             }
     }
 };
@@ -45,6 +46,7 @@ thread_local Shelves shelves;
 std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / BlockCache::kGranule; }
 
 }  // namespace
+#endif
 
 void* BlockCache::Take(std::size_t size) {
 #ifndef HOST_BLOCK_CACHE_PASS_THROUGH
@@ -76,11 +78,12 @@ void BlockCache::Give(void* block, std::size_t size) noexcept {
             shelves.bytes += bytes;
             return;
         }
-        ::operator delete(block, bytes);
+        ::operator delete(block);
         return;
     }
 #endif
-    ::operator delete(block, size);
+    (void)size;  // the general allocator is asked unsized: not every compiler offers the sized form
+    ::operator delete(block);
 }
 
 }  // namespace host

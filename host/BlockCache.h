@@ -30,8 +30,8 @@ public:
         static void operator delete(void* block, std::size_t size) noexcept { Give(block, size); }
         // Over-aligned types are rare here; they go to the general allocator.
         static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
-        static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
-            ::operator delete(block, size, align);
+        static void operator delete(void* block, std::size_t, std::align_val_t align) noexcept {
+            ::operator delete(block, align);
         }
     };
 

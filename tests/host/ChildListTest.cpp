@@ -56,7 +56,9 @@ TEST(ChildList, KeepsTheOrderOfAQueueThroughPutsFirstLastAndErasures) {
             model.erase(std::remove_if(model.begin(), model.end(), freed), model.end());
         }
         ASSERT_EQ(list.size(), model.size()) << "after step " << step;
-        if (step % 97 == 0) ASSERT_EQ(Indices(list), Indices(model)) << "after step " << step;
+        if (step % 97 == 0) {
+            ASSERT_EQ(Indices(list), Indices(model)) << "after step " << step;
+        }
     }
     EXPECT_EQ(Indices(list), Indices(model));
 }
