@@ -154,12 +154,12 @@ void BM_ElectricChain(benchmark::State& state) {
     }
     std::sort(ms.begin(), ms.end());
     auto at = [&](double q) { return ms.empty() ? 0.0 : ms[std::min(ms.size() - 1, static_cast<size_t>(q * ms.size()))]; };
+    // The goals are judged, and a miss fails the run, in the closing summary.
     state.counters["median_ms"] = at(0.5);
+    state.counters["median_ms_goal"] = kGoalMs;
     state.counters["p99_ms"] = at(0.99);
-    state.counters["goal_ms"] = kGoalMs;
+    state.counters["p99_ms_goal"] = kGoalMs;
     state.counters["shocked"] = static_cast<double>(crowd.Shocked());
-    std::printf("electric chain through %zu packed enemies: median %.3f ms, p99 %.3f ms (goal: within %.0f ms)\n",
-                crowd.Crowd(), at(0.5), at(0.99), kGoalMs);
 }
 
 }  // namespace

@@ -39,6 +39,7 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
+    bool IsCollider() const override { return true; }
 
 private:
     ShapeDef WorldShape() const;

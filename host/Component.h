@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 
+#include "host/BlockCache.h"
 #include "host/Ref.h"
 
 namespace host {
@@ -16,7 +17,7 @@ class RefVisitor;
 class Collider;
 class Routine;
 
-class Component {
+class Component : public BlockCache::Allocated {
 public:
     Component() = default;
     virtual ~Component() = default;
@@ -64,6 +65,9 @@ protected:
     virtual void OnContactStay(Collider& /*mine*/, Collider& /*other*/) {}
     // Called when the component is freed at the end of the frame.
     virtual void OnDestroy() {}
+    // Colliders are synced into the physics world every frame. Asked of
+    // every component made, so it must be cheaper than a dynamic_cast.
+    virtual bool IsCollider() const { return false; }
 
     void WantsStep() { wantsStep_ = true; }
 

@@ -93,13 +93,13 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
 
 GameObject* GameObject::Child(size_t i) const { return i < children_.size() ? scene_->Find(children_[i]) : nullptr; }
 
-static std::deque<ObjectId>* SiblingsOf(const GameObject& o) {
+static ChildList* SiblingsOf(const GameObject& o) {
     GameObject* p = o.Parent();
-    return p ? const_cast<std::deque<ObjectId>*>(&p->ChildIds()) : nullptr;
+    return p ? const_cast<ChildList*>(&p->ChildIds()) : nullptr;
 }
 
 // Searched from the back: the object moved is most often the one just made.
-static void EraseSibling(std::deque<ObjectId>& sib, ObjectId id) {
+static void EraseSibling(ChildList& sib, ObjectId id) {
     auto it = std::find(sib.rbegin(), sib.rend(), id);
     if (it != sib.rend()) sib.erase(std::next(it).base());
 }

@@ -2,12 +2,13 @@
 // A scene object: name, tag, active flag, a transform in a parent/child tree,
 // and its components. Objects are owned by their Scene and reached through
 // raw pointers that stay valid until the end of the frame they are destroyed in.
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "host/BlockCache.h"
+#include "host/ChildList.h"
 #include "host/Component.h"
 #include "host/Math.h"
 #include "host/ObjectId.h"
@@ -16,7 +17,7 @@ namespace host {
 
 class Scene;
 
-class GameObject {
+class GameObject : public BlockCache::Allocated {
 public:
     GameObject(Scene& scene, ObjectId id, std::string name);
     GameObject(const GameObject&) = delete;
@@ -65,7 +66,7 @@ public:
     void SetParent(GameObject* parent, bool keepWorld = true);
     size_t ChildCount() const { return children_.size(); }
     GameObject* Child(size_t i) const;
-    const std::deque<ObjectId>& ChildIds() const { return children_; }
+    const ChildList& ChildIds() const { return children_; }
     void SetAsFirstSibling();
     void SetAsLastSibling();
     size_t SiblingIndex() const;
@@ -90,7 +91,8 @@ public:
     // This object first, then depth first. Defined in host/Scene.h.
     template <class T>
     T* GetComponentInChildren() const;
-    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    using ComponentList = std::vector<std::unique_ptr<Component>, BlockCache::Allocator<std::unique_ptr<Component>>>;
+    const ComponentList& Components() const { return components_; }
     Component* Attach(std::unique_ptr<Component> component);
 
     // Marks this object and its children for destruction at the end of the frame.
@@ -113,9 +115,9 @@ private:
     Quat localRotation_{};
     Vec3 localScale_{1.f, 1.f, 1.f};
     ObjectId parent_{};
-    // A deque: a bar made behind all others goes to the front in constant time.
-    std::deque<ObjectId> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    // A bar made behind all others goes to the front in constant time.
+    ChildList children_;
+    ComponentList components_;
 };
 
 }  // namespace host

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <iterator>
 
 #include "host/Collider.h"
 #include "host/FieldReader.h"
@@ -120,7 +121,7 @@ void Scene::Adopt(GameObject& object, Component& c) {
 
 void Scene::Register(Component& c) {
     StepEntry e = EntryOf(c);
-    if (dynamic_cast<Collider*>(&c)) colliders_.push_back(e);
+    if (c.IsCollider()) colliders_.push_back(e);
     if (c.wantsStep_) steps_.push_back(e);
     pendingStarts_.push_back(e);
 }
@@ -132,8 +133,7 @@ bool Scene::Alive(const StepEntry& e) const {
 
 // --------------------------------------------------------------- templates
 
-GameObject* Scene::CloneTree(const GameObject& original, GameObject* parent,
-                             std::unordered_map<ObjectId, ObjectId>& map) {
+GameObject* Scene::CloneTree(const GameObject& original, GameObject* parent, CloneMap& map) {
     GameObject& copy = NewObject(original.name_, parent, parent ? parent->template_ : false);
     copy.tag_ = original.tag_;
     copy.active_ = original.active_;
@@ -141,7 +141,9 @@ GameObject* Scene::CloneTree(const GameObject& original, GameObject* parent,
     copy.localPosition_ = original.localPosition_;
     copy.localRotation_ = original.localRotation_;
     copy.localScale_ = original.localScale_;
-    map[original.id_] = copy.id_;
+    map.push_back({original.id_, copy.id_, static_cast<uint32_t>(map.size())});
+    copy.components_.reserve(original.components_.size());
+    copy.children_.reserve(original.children_.size());
     for (auto& c : original.components_) {
         if (c->removed_) continue;
         std::unique_ptr<Component> clone = c->Clone();
@@ -152,29 +154,38 @@ GameObject* Scene::CloneTree(const GameObject& original, GameObject* parent,
         ref.object_ = &copy;
         ref.serial_ = nextSerial_++;
     }
-    // Children are read by id: cloning may grow slots_, but objects stay put.
-    std::vector<ObjectId> children(original.children_.begin(), original.children_.end());
-    for (ObjectId childId : children)
-        if (GameObject* child = Find(childId))
+    // Children are read by id: cloning may grow slots_, but objects stay put,
+    // and only the copies gain children.
+    for (size_t i = 0; i < original.children_.size(); ++i)
+        if (GameObject* child = Find(original.children_[i]))
             if (!child->destroyed_) CloneTree(*child, &copy, map);
     return &copy;
 }
 
 namespace {
 
+bool IdLess(ObjectId a, ObjectId b) { return a.index != b.index ? a.index < b.index : a.generation < b.generation; }
+
+template <class Entry>
+bool EntryLess(const Entry& a, const Entry& b) {
+    if (a.original != b.original) return IdLess(a.original, b.original);
+    return a.order < b.order;
+}
+
 // Points the references of a fresh copy into the copy itself.
+template <class Entry>
 class RemapVisitor : public RefVisitor {
 public:
-    RemapVisitor(Scene& scene, const std::unordered_map<ObjectId, ObjectId>& map) : scene_(scene), map_(map) {}
+    // `map` is sorted by the originals' ids, then by the order of copying.
+    RemapVisitor(Scene& scene, std::span<const Entry> map) : scene_(scene), map_(map) {}
     void Visit(ObjectRef& ref) override {
-        auto it = map_.find(ref.Id());
-        if (it != map_.end()) ref = ObjectRef(scene_.Find(it->second));
+        if (const ObjectId* to = CopyOf(ref.Id())) ref = ObjectRef(scene_.Find(*to));
     }
     void Visit(ComponentRefBase& ref) override {
-        auto it = map_.find(ref.ObjectIdOf());
-        if (it == map_.end()) return;
+        const ObjectId* to = CopyOf(ref.ObjectIdOf());
+        if (!to) return;
         GameObject* oldObj = scene_.Find(ref.ObjectIdOf());
-        GameObject* newObj = scene_.Find(it->second);
+        GameObject* newObj = scene_.Find(*to);
         Component* old = ref.GetBase();
         if (!oldObj || !newObj || !old) return;
         // The same component position on the copy (removed ones were skipped).
@@ -188,8 +199,14 @@ public:
     }
 
 private:
+    const ObjectId* CopyOf(ObjectId original) const {
+        auto it = std::upper_bound(map_.begin(), map_.end(), original,
+                                   [](ObjectId id, const auto& entry) { return IdLess(id, entry.original); });
+        if (it == map_.begin() || std::prev(it)->original != original) return nullptr;
+        return &std::prev(it)->copy;
+    }
     Scene& scene_;
-    const std::unordered_map<ObjectId, ObjectId>& map_;
+    std::span<const Entry> map_;
 };
 
 void CollectTree(Scene& scene, GameObject& root, std::vector<GameObject*>& out) {
@@ -206,26 +223,36 @@ std::vector<GameObject*> Scene::InstantiateAll(const std::vector<GameObject*>& r
 
 std::vector<GameObject*> Scene::InstantiateAll(const std::vector<GameObject*>& roots,
                                                const std::function<void(GameObject&)>& place) {
-    std::unordered_map<ObjectId, ObjectId> map;
-    std::vector<GameObject*> newRoots;
-    for (GameObject* r : roots) {
-        GameObject* copy = CloneTree(*r, nullptr, map);
+    std::vector<GameObject*> newRoots(roots.size());
+    CloneAll(roots, newRoots, place);
+    return newRoots;
+}
+
+void Scene::CloneAll(std::span<GameObject* const> originals, std::span<GameObject*> copies,
+                     const std::function<void(GameObject&)>& place) {
+    CloneMap map = std::move(cloneMap_);
+    map.clear();
+    for (size_t i = 0; i < originals.size(); ++i) {
+        GameObject* copy = CloneTree(*originals[i], nullptr, map);
         copy->template_ = false;
-        newRoots.push_back(copy);
+        copies[i] = copy;
     }
-    std::vector<GameObject*> all;
-    for (GameObject* r : newRoots) CollectTree(*this, *r, all);
-    RemapVisitor remap(*this, map);
+    std::sort(map.begin(), map.end(), EntryLess<CloneEntry>);
+    std::vector<GameObject*> all = std::move(cloneAll_);
+    all.clear();
+    for (GameObject* r : copies) CollectTree(*this, *r, all);
+    RemapVisitor<CloneEntry> remap(*this, map);
     for (GameObject* o : all) {
         o->template_ = false;
         for (auto& c : o->components_) c->VisitRefs(remap);
     }
+    cloneMap_ = std::move(map);  // not needed from here on; an Awake may copy again
     for (GameObject* o : all)
         for (auto& c : o->components_) Register(*c);  // serials were issued by CloneTree
     // Placed before any Awake, so that Awake (and colliders entering the
     // world) see the copy where it will be.
     if (place)
-        for (GameObject* r : newRoots) place(*r);
+        for (GameObject* r : copies) place(*r);
     for (GameObject* o : all) {
         if (!Find(o->id_)) continue;
         // Components added by an earlier Awake are not awoken twice: walk by index.
@@ -234,20 +261,27 @@ std::vector<GameObject*> Scene::InstantiateAll(const std::vector<GameObject*>& r
             if (!c->removed_) c->Awake();
         }
     }
-    return newRoots;
+    all.clear();
+    cloneAll_ = std::move(all);
 }
 
 GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent) {
-    return InstantiateAll({const_cast<GameObject*>(&original)}, [parent](GameObject& copy) {
-        if (parent) copy.SetParent(parent, false);
-    })[0];
+    GameObject* const originals[] = {const_cast<GameObject*>(&original)};
+    GameObject* copy = nullptr;
+    CloneAll(originals, std::span(&copy, 1), [parent](GameObject& made) {
+        if (parent) made.SetParent(parent, false);
+    });
+    return copy;
 }
 
 GameObject* Scene::Instantiate(const GameObject& original, Vec3 position, Quat rotation) {
-    return InstantiateAll({const_cast<GameObject*>(&original)}, [&](GameObject& copy) {
-        copy.SetLocalPosition(position);
-        copy.SetLocalRotation(rotation);
-    })[0];
+    GameObject* const originals[] = {const_cast<GameObject*>(&original)};
+    GameObject* copy = nullptr;
+    CloneAll(originals, std::span(&copy, 1), [&](GameObject& made) {
+        made.SetLocalPosition(position);
+        made.SetLocalRotation(rotation);
+    });
+    return copy;
 }
 
 GameObject* Scene::Instantiate(const TemplateRef& tpl, GameObject* parent) {
@@ -350,8 +384,10 @@ void Scene::Step(float frameTime) {
 }
 
 void Scene::RunStarts() {
-    // Start() may create objects; those start next frame.
-    std::vector<StepEntry> starts;
+    // Start() may create objects; those start next frame. The list swapped
+    // in keeps its room, so a frame after many new objects allocates nothing.
+    std::vector<StepEntry> starts = std::move(startsScratch_);
+    starts.clear();
     starts.swap(pendingStarts_);
     for (auto& e : starts) {
         if (!Alive(e)) continue;
@@ -363,6 +399,8 @@ void Scene::RunStarts() {
         c.started_ = true;
         c.Start();
     }
+    starts.clear();
+    startsScratch_ = std::move(starts);
 }
 
 void Scene::RunContacts() {

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -172,8 +173,18 @@ private:
     bool Alive(const StepEntry& e) const;
     StepEntry EntryOf(Component& c) const { return {&c, c.object_->id_, c.serial_}; }
     void Register(Component& c);
-    GameObject* CloneTree(const GameObject& original, GameObject* parent,
-                          std::unordered_map<ObjectId, ObjectId>& map);
+    // Original to copy, sorted by the original's id once the trees are cloned;
+    // an original copied twice in one go maps to its later copy.
+    struct CloneEntry {
+        ObjectId original;
+        ObjectId copy;
+        uint32_t order;
+    };
+    using CloneMap = std::vector<CloneEntry>;
+    GameObject* CloneTree(const GameObject& original, GameObject* parent, CloneMap& map);
+    // Copies `originals` into `copies` (as many); see InstantiateAll.
+    void CloneAll(std::span<GameObject* const> originals, std::span<GameObject*> copies,
+                  const std::function<void(GameObject&)>& place);
 
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
@@ -198,6 +209,11 @@ private:
     // Reused every frame so that a steady frame allocates nothing here.
     std::vector<ContactPair> beganScratch_, stayedScratch_;
     std::vector<InvokeEntry> dueScratch_;
+    // Kept between copies so that an effect made every frame allocates
+    // nothing here; a copy made by an Awake takes its own.
+    CloneMap cloneMap_;
+    std::vector<GameObject*> cloneAll_;
+    std::vector<StepEntry> startsScratch_;
 
     float timeScale_ = 1.f;
     float deltaTime_ = 0.f;

@@ -24,12 +24,16 @@ void SoundManager::SetSoundOnOff(bool turnOn) {
 void SoundManager::PlaySoundWith(host::AudioSource& source, SoundType type, bool loop) {
     for (const Data::SoundData& row : soundDataList) {
         if (row.Type != type) continue;
-        source.SetClip(row.Clip);
+        // A source mostly plays the same sound again (an enemy shocked by
+        // every chain): the clip's text is copied only when it changes.
+        if (source.Clip() != row.Clip) source.SetClip(row.Clip);
         source.SetLoop(loop);
         // With sound off the clip is set but never started, not even later.
         if (isSoundOn) {
             source.Play();
-            GetScene().GetLog().Write("Play " + Data::NameOf(type));
+            std::string line = Data::NameOf(type);
+            line.insert(0, "Play ");
+            GetScene().GetLog().Write(std::move(line));
         }
         return;
     }

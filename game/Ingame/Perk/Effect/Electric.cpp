@@ -46,18 +46,23 @@ void Electric::BeginChain() {
     chainEnemies.clear();
     chainEnemyHit.clear();
     gridPlaceOf.clear();
-    slotOfEnemy.clear();
     haveGrid = false;
     if (++chainNumber == 0) {
         // After 2^32 chains the stamps would repeat: forget them all once.
         for (HandleSeen& seen : seenByHandle) seen = HandleSeen{};
+        for (SlotEntry& entry : slotTable) entry = SlotEntry{};
         chainNumber = 1;
     }
 }
 
 void Electric::ApplyElectricEffect(EnemyBase& target, EnemyBase& parent, bool isRoot) {
-    GetScene().GetLog().Write("Apply Electric Effect to " + target.Object().Name() + " - from " +
-                              parent.Object().Name());
+    static constexpr std::string_view kApply = "Apply Electric Effect to ", kFrom = " - from ";
+    const std::string& to = target.Object().Name();
+    const std::string& from = parent.Object().Name();
+    std::string line;
+    line.reserve(kApply.size() + to.size() + kFrom.size() + from.size());
+    line.append(kApply).append(to).append(kFrom).append(from);
+    GetScene().GetLog().Write(std::move(line));
     const int hit = Util::Calculation::AttackDamage(option, false);
     const int damage = Util::Calculation::SaturatingInt(static_cast<float>(hit) * kShockDamageFactor);
     if (auto* trace = GameTrace::Of(GetScene()); trace && target.TakesHits())
@@ -114,17 +119,26 @@ void Electric::OpenHop(EnemyBase& from) {
     const host::Vec3 at = from.Object().Position();
     const float dx = at.x - gridCentre.x, dy = at.y - gridCentre.y;
     if (haveGrid && dx * dx + dy * dy <= gridReach * gridReach) {
-        hops.push_back({&from, at, true, 0, 0, 0, -1});
+        Hop& hop = hops.emplace_back();
+        hop.from = &from;
+        hop.at = at;
+        hop.fromGrid = true;
+        FindNearCells(hop);
         return;
     }
     GetScene().Physics().OverlapCircle({at.x, at.y}, static_cast<float>(electricChainDistance()), query);
     const size_t begin = entries.size();
     entries.insert(entries.end(), query.begin(), query.end());
-    hops.push_back({&from, at, false, begin, begin, entries.size(), -1});
+    Hop& hop = hops.emplace_back();
+    hop.from = &from;
+    hop.at = at;
+    hop.fromGrid = false;
+    hop.begin = hop.next = begin;
+    hop.end = entries.size();
+    hop.cellCount = 0;
 }
 
 void Electric::BuildGrid(const Hop& rootHop, float hop, float queryRadius) {
-    cellOfKey.clear();
     cellsInUse = 0;
     slotOfRank.clear();
     // A little wider than a hop, so that rounding can never put two enemies
@@ -133,11 +147,21 @@ void Electric::BuildGrid(const Hop& rootHop, float hop, float queryRadius) {
     gridCentre = rootHop.at;
     gridReach = queryRadius - 2.f * hop;
     if (!(hop > 0.f) || gridReach < 0.f) return;
+    // A hop's enemy is at most gridReach out, so in a cell at most
+    // ceil(gridReach / gridCell) from the centre's; its neighbours one more,
+    // and one more for rounding.
+    const float span = std::ceil(gridReach / gridCell) + 2.f;
+    if (!(span <= static_cast<float>(kMaxGridSpan))) return;  // every hop asks the physics world
+    gridSpan = static_cast<int32_t>(span);
+    const auto side = static_cast<size_t>(2 * gridSpan + 1);
+    cellOfCoords.assign(side * side, -1);
     for (size_t i = rootHop.begin; i < rootHop.end; ++i) {
         const int32_t slot = EnemyOf(entries[i]);
         if (slot < 0 || gridPlaceOf[static_cast<size_t>(slot)].cell >= 0) continue;
         const host::Vec3 at = chainEnemies[static_cast<size_t>(slot)]->Object().Position();
-        const int32_t c = CellAt(CellOf(at), true);
+        // Farther out it is never within a hop of a hop that reads the grid.
+        const int32_t c = MakeCellAt(CellOf(at));
+        if (c < 0) continue;
         Cell& cell = cells[static_cast<size_t>(c)];
         gridPlaceOf[static_cast<size_t>(slot)] = {c, static_cast<int32_t>(cell.ranks.size())};
         cell.ranks.push_back(static_cast<int32_t>(slotOfRank.size()));
@@ -158,22 +182,31 @@ void Electric::BuildGrid(const Hop& rootHop, float hop, float queryRadius) {
 }
 
 Electric::CellCoords Electric::CellOf(host::Vec3 at) const {
-    // Within the query circle the cell numbers stay small.
-    return {static_cast<int32_t>(std::floor((at.x - gridCentre.x) / gridCell)),
-            static_cast<int32_t>(std::floor((at.y - gridCentre.y) / gridCell))};
+    // Clamped so that an enemy however far out maps to a cell past the
+    // grid's edge, never to an overflowing number.
+    const float limit = static_cast<float>(kMaxGridSpan + 2);
+    const float x = std::clamp(std::floor((at.x - gridCentre.x) / gridCell), -limit, limit);
+    const float y = std::clamp(std::floor((at.y - gridCentre.y) / gridCell), -limit, limit);
+    return {static_cast<int32_t>(x), static_cast<int32_t>(y)};
 }
 
-int32_t Electric::CellAt(CellCoords coords, bool create) {
-    const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(coords.x)) << 32) |
-                         static_cast<uint32_t>(coords.y);
-    if (auto it = cellOfKey.find(key); it != cellOfKey.end()) return it->second;
-    if (!create) return -1;
+int32_t Electric::CellAt(CellCoords coords) const {
+    if (coords.x < -gridSpan || coords.x > gridSpan || coords.y < -gridSpan || coords.y > gridSpan) return -1;
+    const auto side = static_cast<size_t>(2 * gridSpan + 1);
+    return cellOfCoords[static_cast<size_t>(coords.y + gridSpan) * side + static_cast<size_t>(coords.x + gridSpan)];
+}
+
+int32_t Electric::MakeCellAt(CellCoords coords) {
+    if (coords.x < -gridSpan || coords.x > gridSpan || coords.y < -gridSpan || coords.y > gridSpan) return -1;
+    const auto side = static_cast<size_t>(2 * gridSpan + 1);
+    int32_t& at = cellOfCoords[static_cast<size_t>(coords.y + gridSpan) * side + static_cast<size_t>(coords.x + gridSpan)];
+    if (at >= 0) return at;
     if (cellsInUse == cells.size()) cells.emplace_back();
     Cell& cell = cells[cellsInUse];
     cell.ranks.clear();
     cell.next.clear();
-    cellOfKey.emplace(key, static_cast<int32_t>(cellsInUse));
-    return static_cast<int32_t>(cellsInUse++);
+    at = static_cast<int32_t>(cellsInUse++);
+    return at;
 }
 
 int32_t Electric::FirstUnshocked(Cell& cell, int32_t index) {
@@ -187,24 +220,37 @@ int32_t Electric::FirstUnshocked(Cell& cell, int32_t index) {
     return index;
 }
 
-int32_t Electric::NextFromGrid(Hop& hop) {
-    // Everyone within a hop lies in the 3 x 3 cells about the hop's enemy.
-    int32_t best = -1;
+void Electric::FindNearCells(Hop& hop) const {
+    hop.cellCount = 0;
     const CellCoords centre = CellOf(hop.at);
     for (int32_t dx = -1; dx <= 1; ++dx)
-        for (int32_t dy = -1; dy <= 1; ++dy) {
-            const int32_t c = CellAt({centre.x + dx, centre.y + dy}, false);
-            if (c < 0) continue;
-            Cell& cell = cells[static_cast<size_t>(c)];
-            auto from = std::upper_bound(cell.ranks.begin(), cell.ranks.end(), hop.lastRank);
-            const int32_t i = FirstUnshocked(cell, static_cast<int32_t>(from - cell.ranks.begin()));
-            if (i < static_cast<int32_t>(cell.ranks.size())) {
-                const int32_t rank = cell.ranks[static_cast<size_t>(i)];
-                if (best < 0 || rank < best) best = rank;
+        for (int32_t dy = -1; dy <= 1; ++dy)
+            if (const int32_t c = CellAt({centre.x + dx, centre.y + dy}); c >= 0) {
+                hop.cells[hop.cellCount] = c;
+                hop.cursor[hop.cellCount] = 0;
+                ++hop.cellCount;
+            }
+}
+
+int32_t Electric::NextFromGrid(Hop& hop) {
+    // Ranks only grow within a hop, so each cell is read on from where the
+    // hop left it: what lies before its cursor is shocked already or ranks
+    // below the last one taken.
+    int32_t best = -1, bestAt = -1;
+    for (int32_t k = 0; k < hop.cellCount; ++k) {
+        Cell& cell = cells[static_cast<size_t>(hop.cells[k])];
+        const int32_t i = FirstUnshocked(cell, hop.cursor[k]);
+        hop.cursor[k] = i;
+        if (i < static_cast<int32_t>(cell.ranks.size())) {
+            const int32_t rank = cell.ranks[static_cast<size_t>(i)];
+            if (best < 0 || rank < best) {
+                best = rank;
+                bestAt = k;
             }
         }
+    }
     if (best < 0) return -1;
-    hop.lastRank = best;
+    ++hop.cursor[bestAt];
     return slotOfRank[static_cast<size_t>(best)];
 }
 
@@ -221,14 +267,41 @@ int32_t Electric::EnemyOf(host::ColliderHandle handle) {
     return seen.enemy;
 }
 
+namespace {
+
+size_t HashOf(const EnemyBase* enemy) {
+    // Fibonacci hashing of the address; the low bits of an address say little.
+    return static_cast<size_t>((reinterpret_cast<uintptr_t>(enemy) >> 4) * 0x9E3779B97F4A7C15ull >> 16);
+}
+
+}  // namespace
+
 int32_t Electric::SlotOf(EnemyBase& enemy) {
-    auto [it, added] = slotOfEnemy.try_emplace(&enemy, static_cast<int32_t>(chainEnemies.size()));
-    if (added) {
-        chainEnemies.push_back(&enemy);
-        chainEnemyHit.push_back(0);
-        gridPlaceOf.emplace_back();
+    // Kept at most half full, so a probe ends soon.
+    if (2 * (chainEnemies.size() + 1) > slotTable.size()) GrowSlotTable();
+    const size_t mask = slotTable.size() - 1;
+    for (size_t i = HashOf(&enemy) & mask;; i = (i + 1) & mask) {
+        SlotEntry& entry = slotTable[i];
+        if (entry.chain != chainNumber) {
+            entry = {&enemy, static_cast<int32_t>(chainEnemies.size()), chainNumber};
+            chainEnemies.push_back(&enemy);
+            chainEnemyHit.push_back(0);
+            gridPlaceOf.emplace_back();
+            return entry.slot;
+        }
+        if (entry.enemy == &enemy) return entry.slot;
     }
-    return it->second;
+}
+
+void Electric::GrowSlotTable() {
+    std::vector<SlotEntry> grown(std::max<size_t>(64, slotTable.size() * 2));
+    const size_t mask = grown.size() - 1;
+    for (size_t slot = 0; slot < chainEnemies.size(); ++slot) {
+        size_t i = HashOf(chainEnemies[slot]) & mask;
+        while (grown[i].chain == chainNumber) i = (i + 1) & mask;
+        grown[i] = {chainEnemies[slot], static_cast<int32_t>(slot), chainNumber};
+    }
+    slotTable.swap(grown);
 }
 
 std::string Electric::PerkDescription(int level) const { return DescribeLevel(level, &ShowHopDistance); }

@@ -3,7 +3,6 @@
 // hop, every enemy standing within the hop distance of one already shocked.
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "game/Ingame/Gun/BulletOption.h"
@@ -74,12 +73,18 @@ private:
         uint32_t chain = 0;
         int32_t enemy = -1;
     };
+    // Everyone within a hop lies in the 3 x 3 cells about the hop's enemy.
+    static constexpr int kNearCells = 9;
     struct Hop {
         Enemy::EnemyBase* from;
         host::Vec3 at;
         bool fromGrid;
         size_t begin, next, end;  // a queried hop: its entries in `entries`
-        int32_t lastRank;         // a grid hop: the last rank it looked at
+        // A grid hop: the cells about it that hold enemies, and in each the
+        // index from which it has not looked yet.
+        int32_t cellCount;
+        int32_t cells[kNearCells];
+        int32_t cursor[kNearCells];
     };
     // The grid's enemies of one cell, by rank (their order in the hit
     // enemy's query); `next` skips those already shocked.
@@ -97,12 +102,15 @@ private:
     // The grid enemy of lowest rank after the hop's last one that is not
     // shocked yet, or -1.
     int32_t NextFromGrid(Hop& hop);
+    void FindNearCells(Hop& hop) const;
     int32_t FirstUnshocked(Cell& cell, int32_t index);
     struct CellCoords {
         int32_t x, y;
     };
     CellCoords CellOf(host::Vec3 at) const;
-    int32_t CellAt(CellCoords coords, bool create);
+    // The cell in use at `coords`, or -1; -1 too outside the grid.
+    int32_t CellAt(CellCoords coords) const;
+    int32_t MakeCellAt(CellCoords coords);
 
     uint32_t chainNumber = 0;
     bool chainRunning = false;
@@ -110,7 +118,15 @@ private:
     std::vector<Enemy::EnemyBase*> chainEnemies;   // every enemy met in this chain
     std::vector<char> chainEnemyHit;               // parallel to chainEnemies
     std::vector<GridPlace> gridPlaceOf;            // parallel to chainEnemies
-    std::unordered_map<const Enemy::EnemyBase*, int32_t> slotOfEnemy;
+    // Slot of each enemy met in this chain: open addressing, an entry counts
+    // only when stamped with this chain.
+    struct SlotEntry {
+        const Enemy::EnemyBase* enemy = nullptr;
+        int32_t slot = -1;
+        uint32_t chain = 0;
+    };
+    std::vector<SlotEntry> slotTable;  // a power of two long
+    void GrowSlotTable();
     std::vector<host::ColliderHandle> entries;     // the query results of the open hops
     std::vector<host::ColliderHandle> query;
     std::vector<Hop> hops;
@@ -122,7 +138,11 @@ private:
     float gridReach = 0.f;  // hops from enemies this near the centre read the grid
     std::vector<Cell> cells;
     size_t cellsInUse = 0;
-    std::unordered_map<uint64_t, int32_t> cellOfKey;
+    // Only hops from enemies within gridReach of the centre read the grid, so
+    // it needs the cells up to this many from the centre's, and no more.
+    static constexpr int32_t kMaxGridSpan = 64;
+    int32_t gridSpan = 0;
+    std::vector<int32_t> cellOfCoords;  // (2 span + 1)^2, row by row; -1 for none
     std::vector<int32_t> slotOfRank;
 };
 
