@@ -120,6 +120,7 @@ struct PhysicsWorld::Impl {
     HashGrid grid;
     std::vector<uint32_t> dirty;  // slots whose grid entries are out of date
     std::vector<uint64_t> rankBits;  // one bit per rank, all clear between queries
+    std::vector<uint32_t> queryRanks;  // a query's hits, one place per rank
     // The cell size in use, and what has changed since it was chosen.
     bool cellChosen = false;
     size_t shapeChanges = 0;
@@ -213,6 +214,7 @@ struct PhysicsWorld::Impl {
         ranges.resize(n);
         isOversize.assign(n, 0);
         rankBits.assign((n + 63) / 64, 0);
+        queryRanks.resize(n);
         oversize.clear();
         // Colliders are grouped by layer, so that a layer whose members never
         // report each other (enemies among enemies) costs no pair tests.
@@ -336,19 +338,20 @@ struct PhysicsWorld::Impl {
         previous.swap(keys);
     }
 
-    // `out` holds distinct ranks in its index fields; they become handles in
-    // rank order. A bitmap over all ranks is read in one pass when the hits
-    // are many for its size, which is far cheaper than comparing them.
-    void SortRanksToHandles(std::vector<ColliderHandle>& out) {
-        if (out.size() * 4 < rankBits.size()) {
-            std::sort(out.begin(), out.end(), [](ColliderHandle a, ColliderHandle b) { return a.index < b.index; });
-            for (ColliderHandle& h : out) h = HandleOfRank(h.index);
+    // `ranks` are distinct; they become handles in rank order. A bitmap over
+    // all ranks is read in one pass when the hits are many for its size,
+    // which is far cheaper than comparing them.
+    void SortRanksToHandles(uint32_t* ranks, size_t count, std::vector<ColliderHandle>& out) {
+        out.resize(count);
+        if (count * 4 < rankBits.size()) {
+            std::sort(ranks, ranks + count);
+            for (size_t i = 0; i < count; ++i) out[i] = HandleOfRank(ranks[i]);
             return;
         }
         size_t lo = rankBits.size(), hi = 0;
-        for (ColliderHandle h : out) {
-            const size_t word = h.index / 64;
-            rankBits[word] |= uint64_t(1) << (h.index % 64);
+        for (size_t i = 0; i < count; ++i) {
+            const size_t word = ranks[i] / 64;
+            rankBits[word] |= uint64_t(1) << (ranks[i] % 64);
             lo = std::min(lo, word);
             hi = std::max(hi, word);
         }
@@ -369,12 +372,6 @@ struct PhysicsWorld::Impl {
             return (s.layer & mask) != 0 && physics::Overlap({s.minX, s.minY, s.maxX, s.maxY}, box) &&
                    physics::ShapeTouchesCircle(s, centre.x, centre.y, radius);
         };
-        auto touches = [&](uint32_t r) {
-            const Disc& d = discs[r];
-            if ((d.layer & mask) == 0) return false;
-            return d.r >= 0.f ? physics::CircleTouchesCircle(d.cx, d.cy, d.r, centre.x, centre.y, radius)
-                              : physics::ShapeTouchesCircle(bodies[r], centre.x, centre.y, radius);
-        };
 
         const CellRange range = grid.RangeOf(box);
         if (range.Area() > int64_t(grid.EntryCount()) + 64) {
@@ -387,14 +384,31 @@ struct PhysicsWorld::Impl {
             return;
         }
         // Hits from the grid are collected as ranks, which sort into creation
-        // order without looking up any slot.
+        // order without looking up any slot. Each rank comes at most once,
+        // so the scratch space holds them all. The grid's candidates are
+        // tested in one loop without branches on the outcome: which of them
+        // touch is unpredictable, and the loop writes every one and keeps a
+        // hit by advancing the count.
         const bool allCurrent = dirty.empty() && removedSinceBuild == 0;
-        grid.ForEachOverlapping(box, [&](uint32_t r) {
-            if ((allCurrent || RankCurrent(r)) && touches(r)) out.push_back({r, 0});
+        uint32_t* found = queryRanks.data();
+        size_t count = 0;
+        const float cx = centre.x, cy = centre.y;
+        grid.ForEachOverlapping(box, [&](const uint32_t* items, uint32_t n) {
+            for (uint32_t k = 0; k < n; ++k) {
+                const uint32_t r = items[k];
+                const Disc& d = discs[r];
+                // The same sums as CircleTouchesCircle, so circles are decided alike.
+                const float dx = d.cx - cx, dy = d.cy - cy, rr = d.r + radius;
+                bool touch = dx * dx + dy * dy <= rr * rr;
+                if (d.r < 0.f) touch = physics::ShapeTouchesCircle(bodies[r], cx, cy, radius);
+                if (!allCurrent) touch = touch && RankCurrent(r);
+                found[count] = r;
+                count += size_t(touch & ((d.layer & mask) != 0));
+            }
         });
         for (uint32_t r : oversize)
-            if (RankCurrent(r) && hits(bodies[r])) out.push_back({r, 0});
-        SortRanksToHandles(out);
+            if (RankCurrent(r) && hits(bodies[r])) found[count++] = r;
+        SortRanksToHandles(found, count, out);
 
         const size_t fromGrid = out.size();
         for (uint32_t index : dirty) {

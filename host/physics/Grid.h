@@ -100,8 +100,9 @@ public:
         else PairsIn<false>(f);
     }
 
-    // Calls f(item) once for every item whose bounds overlap `box`: in the
-    // cell where the two cell ranges' low corners meet.
+    // Calls f(items, count) with batches of the items whose bounds overlap
+    // `box`, each item once: in the cell where the two cell ranges' low
+    // corners meet. Batches let the caller test them in a loop of its own.
     template <class F>
     void ForEachOverlapping(const Aabb& box, F&& f) const {
         if (entries_.empty()) return;
@@ -195,7 +196,7 @@ private:
                 batch[count] = e.item & kItemMask;
                 count += keep;
                 if (count == kBatch) {
-                    for (uint32_t k = 0; k < count; ++k) f(batch[k]);
+                    f(static_cast<const uint32_t*>(batch), count);
                     count = 0;
                 }
             }
@@ -218,7 +219,7 @@ private:
                 }
             }
         }
-        for (uint32_t k = 0; k < n; ++k) f(batch[k]);
+        if (n > 0) f(static_cast<const uint32_t*>(batch), n);
     }
 
     uint32_t Bucket(int32_t x, int32_t y) const {
