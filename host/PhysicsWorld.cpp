@@ -46,6 +46,9 @@ constexpr size_t kRadixSortFrom = 256;
 // are sorted by comparison rather than by insertion.
 constexpr uint32_t kInsertionSortUpTo = 128;
 
+// Places a query's scratch list of ranks keeps beyond one per collider.
+constexpr size_t kRankSlack = 4;
+
 ShapeDef Sanitised(const ShapeDef& def) {
     assert(def.radius >= 0.f && def.halfExtents.x >= 0.f && def.halfExtents.y >= 0.f);
     ShapeDef d = def;
@@ -214,7 +217,7 @@ struct PhysicsWorld::Impl {
         ranges.resize(n);
         isOversize.assign(n, 0);
         rankBits.assign((n + 63) / 64, 0);
-        queryRanks.resize(n);
+        queryRanks.resize(n + kRankSlack);
         oversize.clear();
         // Colliders are grouped by layer, so that a layer whose members never
         // report each other (enemies among enemies) costs no pair tests.
@@ -340,27 +343,39 @@ struct PhysicsWorld::Impl {
 
     // `ranks` are distinct; they become handles in rank order. A bitmap over
     // all ranks is read in one pass when the hits are many for its size,
-    // which is far cheaper than comparing them.
+    // which is far cheaper than comparing them. `ranks` has kRankSlack
+    // places to spare past `count`.
     void SortRanksToHandles(uint32_t* ranks, size_t count, std::vector<ColliderHandle>& out) {
         out.resize(count);
         if (count * 4 < rankBits.size()) {
             std::sort(ranks, ranks + count);
-            for (size_t i = 0; i < count; ++i) out[i] = HandleOfRank(ranks[i]);
-            return;
+        } else {
+            size_t lo = rankBits.size(), hi = 0;
+            for (size_t i = 0; i < count; ++i) {
+                const size_t word = ranks[i] / 64;
+                rankBits[word] |= uint64_t(1) << (ranks[i] % 64);
+                lo = std::min(lo, word);
+                hi = std::max(hi, word);
+            }
+            // A word holds a few hits at most, as many as anyone's guess: the
+            // first kRankSlack are taken without asking whether they are
+            // there (an absent one is written and not counted), the rest by
+            // a loop that rarely runs.
+            size_t n = 0;
+            for (size_t word = lo; word <= hi; ++word) {
+                uint64_t bits = rankBits[word];
+                rankBits[word] = 0;
+                const uint32_t base = uint32_t(word * 64);
+                for (size_t k = 0; k < kRankSlack; ++k) {
+                    ranks[n] = base + uint32_t(std::countr_zero(bits));
+                    n += bits != 0;
+                    bits &= bits - 1;
+                }
+                for (; bits != 0; bits &= bits - 1) ranks[n++] = base + uint32_t(std::countr_zero(bits));
+            }
         }
-        size_t lo = rankBits.size(), hi = 0;
-        for (size_t i = 0; i < count; ++i) {
-            const size_t word = ranks[i] / 64;
-            rankBits[word] |= uint64_t(1) << (ranks[i] % 64);
-            lo = std::min(lo, word);
-            hi = std::max(hi, word);
-        }
-        size_t n = 0;
-        for (size_t word = lo; word <= hi && word < rankBits.size(); ++word) {
-            for (uint64_t bits = rankBits[word]; bits != 0; bits &= bits - 1)
-                out[n++] = HandleOfRank(uint32_t(word * 64 + size_t(std::countr_zero(bits))));
-            rankBits[word] = 0;
-        }
+        ColliderHandle* to = out.data();
+        for (size_t i = 0; i < count; ++i) to[i] = HandleOfRank(ranks[i]);
     }
 
     void Query(Vec2 centre, float radius, std::vector<ColliderHandle>& out, uint32_t mask) {

@@ -24,6 +24,7 @@ namespace host::physics {
 struct Aabb {
     float minX, minY, maxX, maxY;
 };
+static_assert(sizeof(Aabb) == 4 * sizeof(float), "read as one four-lane vector");
 
 // Inclusive: touching boxes overlap. Bitwise so that it compiles without branches.
 inline bool Overlap(const Aabb& a, const Aabb& b) {
@@ -54,6 +55,7 @@ struct CellRange {
     bool Empty() const { return x0 > x1; }
     int64_t Area() const { return Empty() ? 0 : int64_t(x1 - x0 + 1) * int64_t(y1 - y0 + 1); }
 };
+static_assert(sizeof(CellRange) == 4 * sizeof(int32_t), "written as one four-lane vector");
 
 class HashGrid {
 public:
@@ -77,7 +79,24 @@ public:
         if (c > kCellLimit) c = kCellLimit;
         return int32_t(c);
     }
-    CellRange RangeOf(const Aabb& b) const { return {Cell(b.minX), Cell(b.minY), Cell(b.maxX), Cell(b.maxY)}; }
+    // Cell() of each corner coordinate, four at a time where the vector
+    // unit allows: the clamp comes first, which gives the same cells since
+    // the limits are whole numbers, and floor is truncation corrected below zero.
+    CellRange RangeOf(const Aabb& b) const {
+#if defined(__SSE2__)
+        const __m128 limit = _mm_set1_ps(kCellLimit);
+        __m128 v = _mm_mul_ps(_mm_loadu_ps(&b.minX), _mm_set1_ps(inverse_));
+        v = _mm_max_ps(v, _mm_sub_ps(_mm_setzero_ps(), limit));  // NaN takes the second operand
+        v = _mm_min_ps(v, limit);
+        __m128i t = _mm_cvttps_epi32(v);
+        t = _mm_add_epi32(t, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(t), v)));
+        CellRange r;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&r), t);
+        return r;
+#else
+        return {Cell(b.minX), Cell(b.minY), Cell(b.maxX), Cell(b.maxY)};
+#endif
+    }
 
     // Item i has bounds[i] and covers ranges[i] (its RangeOf, or empty to
     // keep it out). `groups` (optional, one per item, below 32) sorts each
@@ -280,10 +299,23 @@ inline void HashGrid::Build(std::span<const CellRange> ranges, std::span<const A
     heightMask_ = (1u << heightBits) - 1;
     const size_t buckets = size_t(1) << (widthBits_ + heightBits);
     starts_.assign(buckets + 1, 0u);
-    entries_.resize(size_t(total));
+    entries_.resize(size_t(total) + 1);  // and a spare place for cells an item skips
 
+    // Most items span one or two cells each way. Their four cells are
+    // counted and filled without branching on the span, which is as
+    // unpredictable as where the item lies; a cell the item does not cover
+    // counts nothing and its entry goes to the spare place past the end.
+    auto spansFew = [](const CellRange& r) { return r.x1 - r.x0 <= 1 && r.y1 - r.y0 <= 1; };
     for (const CellRange& r : ranges) {
         if (r.Empty()) continue;
+        if (spansFew(r)) {
+            const uint32_t wide = uint32_t(r.x1 - r.x0), tall = uint32_t(r.y1 - r.y0);
+            ++starts_[Bucket(r.x0, r.y0)];
+            starts_[Bucket(r.x0 + 1, r.y0)] += wide;
+            starts_[Bucket(r.x0, r.y0 + 1)] += tall;
+            starts_[Bucket(r.x0 + 1, r.y0 + 1)] += wide & tall;
+            continue;
+        }
         for (int32_t y = r.y0; y <= r.y1; ++y)
             for (int32_t x = r.x0; x <= r.x1; ++x) ++starts_[Bucket(x, y)];
     }
@@ -306,20 +338,40 @@ inline void HashGrid::Build(std::span<const CellRange> ranges, std::span<const A
         for (int k = 1; k < 33; ++k) counts[k] += counts[k - 1];
         for (size_t i = 0; i < groups.size(); ++i) order_[counts[groups[i]]++] = uint32_t(i);
     }
+    // Where each entry's partners start: the next entry, or for an item that
+    // does not pair with its own group, the end of its group's run. When
+    // every group present pairs with itself, that is always the next entry.
+    uint32_t present = groups.empty() ? 1u : 0u;
+    for (uint8_t g : groups) present |= 1u << g;
+    const bool allSelfPairing = (present & ~selfPairing) == 0;
+    const uint32_t spare = uint32_t(total);
     for (size_t k = order_.size(); k-- > 0;) {
         const size_t i = order_[k];
         const CellRange& r = ranges[i];
         if (r.Empty()) continue;
+        const PackedBox box = Pack(bounds[i]);
+        auto put = [&](int32_t x, int32_t y, uint32_t flags, bool covered) {
+            uint32_t& start = starts_[Bucket(x, y)];
+            start -= uint32_t(covered);
+            const uint32_t at = covered ? start : spare;
+            entries_[at] = {box, x, y, uint32_t(i) | flags, at + 1};
+        };
+        // Cells from the far corner back, in the same order either way.
+        if (spansFew(r)) {
+            const bool wide = r.x1 > r.x0, tall = r.y1 > r.y0;
+            put(r.x0 + 1, r.y0 + 1, 0u, wide & tall);
+            put(r.x0, r.y0 + 1, kFirstColumn, tall);
+            put(r.x0 + 1, r.y0, kFirstRow, wide);
+            put(r.x0, r.y0, kFirstRow | kFirstColumn, true);
+            continue;
+        }
         for (int32_t y = r.y1; y >= r.y0; --y) {
             const uint32_t row = y == r.y0 ? kFirstRow : 0u;
-            for (int32_t x = r.x1; x >= r.x0; --x) {
-                const uint32_t item = uint32_t(i) | row | (x == r.x0 ? kFirstColumn : 0u);
-                entries_[--starts_[Bucket(x, y)]] = {Pack(bounds[i]), x, y, item, 0u};
-            }
+            for (int32_t x = r.x1; x >= r.x0; --x) put(x, y, row | (x == r.x0 ? kFirstColumn : 0u), true);
         }
     }
-    // Where each entry's partners start: the next entry, or for an item that
-    // does not pair with its own group, the end of its group's run.
+    entries_.resize(size_t(total));
+    if (allSelfPairing) return;
     for (size_t h = 0; h < buckets; ++h) {
         const uint32_t begin = starts_[h], end = starts_[h + 1];
         uint32_t runEnd = end;
