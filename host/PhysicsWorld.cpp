@@ -116,6 +116,7 @@ struct PhysicsWorld::Impl {
     std::vector<WorldShape> bodies;
     std::vector<Aabb> bounds;  // the bodies' bounds alone, as the grid takes them
     std::vector<Disc> discs;
+    std::vector<Disc> homeDiscs;  // discs in the grid's home order
     std::vector<CellRange> ranges;
     std::vector<uint8_t> isOversize;
     std::vector<uint8_t> groups;  // per rank: the collider's layer bit, 31 for anything else
@@ -251,6 +252,10 @@ struct PhysicsWorld::Impl {
             ranges[r] = range;
         }
         grid.Build(ranges, bounds, groups, selfPairing);
+        grid.BuildHomes(ranges);
+        const std::span<const uint32_t> homes = grid.HomeOrder();
+        homeDiscs.resize(homes.size());
+        for (size_t k = 0; k < homes.size(); ++k) homeDiscs[k] = discs[homes[k]];
         for (uint32_t index : dirty) slots[index].dirty = false;
         dirty.clear();
         removedSinceBuild = 0;
@@ -408,19 +413,38 @@ struct PhysicsWorld::Impl {
         uint32_t* found = queryRanks.data();
         size_t count = 0;
         const float cx = centre.x, cy = centre.y;
-        grid.ForEachOverlapping(box, [&](const uint32_t* items, uint32_t n) {
-            for (uint32_t k = 0; k < n; ++k) {
-                const uint32_t r = items[k];
-                const Disc& d = discs[r];
-                // The same sums as CircleTouchesCircle, so circles are decided alike.
-                const float dx = d.cx - cx, dy = d.cy - cy, rr = d.r + radius;
-                bool touch = dx * dx + dy * dy <= rr * rr;
-                if (d.r < 0.f) touch = physics::ShapeTouchesCircle(bodies[r], cx, cy, radius);
-                if (!allCurrent) touch = touch && RankCurrent(r);
-                found[count] = r;
-                count += size_t(touch & ((d.layer & mask) != 0));
+        // Pure, so that it inlines into the loops below and they keep their
+        // count in a register rather than in the closure.
+        auto touches = [this, cx, cy, radius, mask, allCurrent](const Disc& d, uint32_t r) -> size_t {
+            // The same sums as CircleTouchesCircle, so circles are decided alike.
+            const float dx = d.cx - cx, dy = d.cy - cy, rr = d.r + radius;
+            bool touch = dx * dx + dy * dy <= rr * rr;
+            if (d.r < 0.f) touch = physics::ShapeTouchesCircle(bodies[r], cx, cy, radius);
+            if (!allCurrent) touch = touch && RankCurrent(r);
+            return size_t(touch & ((d.layer & mask) != 0));
+        };
+        // Each collider once, from its home cell: no bounds test is needed
+        // before the exact one, nor a check of which cell it was met in.
+        const uint32_t* homes = grid.HomeOrder().data();
+        const Disc* homeDisc = homeDiscs.data();
+        const bool viaHomes = grid.ForEachHomeRun(box, [&](uint32_t from, uint32_t to) {
+            size_t n = count;
+            for (uint32_t k = from; k < to; ++k) {
+                found[n] = homes[k];
+                n += touches(homeDisc[k], homes[k]);
             }
+            count = n;
         });
+        if (!viaHomes) {
+            grid.ForEachOverlapping(box, [&](const uint32_t* items, uint32_t size) {
+                size_t n = count;
+                for (uint32_t k = 0; k < size; ++k) {
+                    found[n] = items[k];
+                    n += touches(discs[items[k]], items[k]);
+                }
+                count = n;
+            });
+        }
         for (uint32_t r : oversize)
             if (RankCurrent(r) && hits(bodies[r])) found[count++] = r;
         SortRanksToHandles(found, count, out);

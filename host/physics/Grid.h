@@ -109,6 +109,42 @@ public:
 
     size_t EntryCount() const { return entries_.size(); }
 
+    // Every item also listed once, by the cell of its low corner (its home),
+    // items ascending inside a cell: a query can then visit each item at most
+    // once without checking which of its cells it meets it in. Call after
+    // Build with the same ranges.
+    void BuildHomes(std::span<const CellRange> ranges);
+    // Item numbers in home order, for the caller to keep what it tests
+    // alongside in the same order.
+    std::span<const uint32_t> HomeOrder() const { return homeItems_; }
+
+    // Calls f(from, to) for stretches [from, to) of HomeOrder() holding every
+    // item whose bounds may overlap `box`: the homes up to the widest item's
+    // span before the box's cells. False (and no calls) when the grid is
+    // folded, where a bucket would mix homes of several cells.
+    template <class F>
+    bool ForEachHomeRun(const Aabb& box, F&& f) const {
+        if (folded_) return false;
+        CellRange q = RangeOf(box);
+        q.x0 = std::max(q.x0 - homeSpan_.x1, occupied_.x0), q.y0 = std::max(q.y0 - homeSpan_.y1, occupied_.y0);
+        q.x1 = std::min(q.x1, occupied_.x1), q.y1 = std::min(q.y1, occupied_.y1);
+        if (q.x0 > q.x1 || q.y0 > q.y1) return true;
+        // Unfolded, the occupied columns fit in the width: a row of the box
+        // is one run of buckets, or two where it wraps round.
+        const uint32_t a = uint32_t(q.x0) & widthMask_, b = uint32_t(q.x1) & widthMask_;
+        const uint32_t* starts = homeStarts_.data();
+        for (int32_t y = q.y0; y <= q.y1; ++y) {
+            const uint32_t row = (uint32_t(y) & heightMask_) << widthBits_;
+            if (a <= b) {
+                f(starts[row + a], starts[row + b + 1]);
+            } else {
+                f(starts[row + a], starts[row + widthMask_ + 1]);
+                f(starts[row], starts[row + b + 1]);
+            }
+        }
+        return true;
+    }
+
     // Calls f(itemA, itemB) once for every two items whose bounds overlap
     // (and whose groups may pair); itemA < itemB within one group only. Such items share the cell at the low corner of
     // their overlap, the only shared cell where one of them starts a column
@@ -253,6 +289,9 @@ private:
     std::vector<uint32_t> starts_ = std::vector<uint32_t>(2, 0u);  // bucket h is [starts_[h], starts_[h+1])
     std::vector<Entry> entries_;
     std::vector<uint32_t> order_;
+    std::vector<uint32_t> homeStarts_ = std::vector<uint32_t>(2, 0u);
+    std::vector<uint32_t> homeItems_;
+    CellRange homeSpan_{0, 0, 0, 0};  // x1, y1: the most cells past its home any item covers
 };
 
 namespace detail {
@@ -385,6 +424,29 @@ inline void HashGrid::Build(std::span<const CellRange> ranges, std::span<const A
             entries_[i].pairFrom = (selfPairing >> g) & 1u ? i + 1 : runEnd;
         }
     }
+}
+
+inline void HashGrid::BuildHomes(std::span<const CellRange> ranges) {
+    homeStarts_.assign(starts_.size(), 0u);
+    homeSpan_ = {0, 0, 0, 0};
+    size_t count = 0;
+    for (const CellRange& r : ranges) {
+        if (r.Empty()) continue;
+        ++homeStarts_[Bucket(r.x0, r.y0) + 1];
+        homeSpan_.x1 = std::max(homeSpan_.x1, r.x1 - r.x0);
+        homeSpan_.y1 = std::max(homeSpan_.y1, r.y1 - r.y0);
+        ++count;
+    }
+    for (size_t h = 1; h < homeStarts_.size(); ++h) homeStarts_[h] += homeStarts_[h - 1];
+    homeItems_.resize(count);
+    // Each start advances past its bucket's items while filling, then is
+    // set back from the one before.
+    for (size_t i = 0; i < ranges.size(); ++i) {
+        const CellRange& r = ranges[i];
+        if (!r.Empty()) homeItems_[homeStarts_[Bucket(r.x0, r.y0)]++] = uint32_t(i);
+    }
+    for (size_t h = homeStarts_.size() - 1; h > 0; --h) homeStarts_[h] = homeStarts_[h - 1];
+    homeStarts_[0] = 0;
 }
 
 }  // namespace host::physics
