@@ -263,17 +263,30 @@ struct PhysicsWorld::Impl {
     }
 
     void FindPairs() {
-        keys.clear();
-        grid.ForEachOverlappingPair([this](uint32_t a, uint32_t b) {
-            const Disc& A = discs[a];
-            const Disc& B = discs[b];
-            if (!(A.layer & B.mask) || !(B.layer & A.mask)) return;
-            // The same sums as the full test, so circles are decided alike.
-            const bool touch = A.r >= 0.f && B.r >= 0.f
-                                   ? physics::CircleTouchesCircle(A.cx, A.cy, A.r, B.cx, B.cy, B.r)
-                                   : physics::ShapesTouch(bodies[a], bodies[b]);
-            if (touch) keys.push_back(a < b ? PairKey(a, b) : PairKey(b, a));
+        // Each candidate is written and kept by advancing the count, as
+        // whether it touches is unpredictable. The keys are written in place
+        // with room to spare, and cut to size after; what the buffer held
+        // before is overwritten rather than cleared.
+        keys.resize(std::max(keys.capacity(), size_t(4 * HashGrid::kBatch)));
+        size_t used = 0;
+        grid.ForEachOverlappingPair([this, &used](const uint32_t* pairs, uint32_t count) {
+            if (used + HashGrid::kBatch > keys.size()) keys.resize(2 * keys.size());
+            uint64_t* touching = keys.data();
+            size_t n = used;
+            for (uint32_t k = 0; k < count; ++k) {
+                const uint32_t a = pairs[2 * k], b = pairs[2 * k + 1];
+                const Disc& A = discs[a];
+                const Disc& B = discs[b];
+                // The same sums as the full test, so circles are decided alike.
+                const float dx = A.cx - B.cx, dy = A.cy - B.cy, rr = A.r + B.r;
+                bool touch = dx * dx + dy * dy <= rr * rr;
+                if (A.r < 0.f || B.r < 0.f) touch = physics::ShapesTouch(bodies[a], bodies[b]);
+                touching[n] = PairKey(std::min(a, b), std::max(a, b));
+                n += size_t(touch & ((A.layer & B.mask) != 0) & ((B.layer & A.mask) != 0));
+            }
+            used = n;
         });
+        keys.resize(used);
         const uint32_t n = uint32_t(bodies.size());
         for (uint32_t o : oversize) {
             const WorldShape& O = bodies[o];

@@ -64,6 +64,8 @@ public:
     static constexpr float kCellLimit = float(1 << 29);
     // Items are numbered below this; an entry keeps two flags in the top bits.
     static constexpr uint32_t kMaxItems = 1u << 30;
+    // The most items, or pairs, a callback is handed at once.
+    static constexpr uint32_t kBatch = 128;
 
     void SetCellSize(float size) {
         cellSize_ = size;
@@ -145,10 +147,12 @@ public:
         return true;
     }
 
-    // Calls f(itemA, itemB) once for every two items whose bounds overlap
-    // (and whose groups may pair); itemA < itemB within one group only. Such items share the cell at the low corner of
-    // their overlap, the only shared cell where one of them starts a column
-    // and one of them starts a row; that cell reports them.
+    // Calls f(pairs, count) with batches of pairs, pairs[2k] and pairs[2k+1]
+    // two items whose bounds overlap (and whose groups may pair), each such
+    // two once; the first is the lower within one group only. Such items
+    // share the cell at the low corner of their overlap, the only shared
+    // cell where one of them starts a column and one of them starts a row;
+    // that cell reports them.
     template <class F>
     void ForEachOverlappingPair(F&& f) const {
         if (folded_) PairsIn<true>(f);
@@ -167,7 +171,6 @@ public:
 
 private:
     static constexpr uint32_t kFirstColumn = 1u << 31, kFirstRow = 1u << 30, kItemMask = kMaxItems - 1;
-    static constexpr uint32_t kBatch = 128;
 
     struct Entry {
         PackedBox box;  // the item's bounds, so that a scan reads memory in order
@@ -202,13 +205,13 @@ private:
                     batch[2 * n + 1] = b.item & kItemMask;
                     n += keep;
                     if (n == kBatch) {
-                        for (uint32_t k = 0; k < n; ++k) f(batch[2 * k], batch[2 * k + 1]);
+                        f(static_cast<const uint32_t*>(batch), n);
                         n = 0;
                     }
                 }
             }
         }
-        for (uint32_t k = 0; k < n; ++k) f(batch[2 * k], batch[2 * k + 1]);
+        if (n > 0) f(static_cast<const uint32_t*>(batch), n);
     }
 
     template <bool kFolded, class F>
