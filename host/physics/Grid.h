@@ -155,8 +155,13 @@ public:
     // that cell reports them.
     template <class F>
     void ForEachOverlappingPair(F&& f) const {
-        if (folded_) PairsIn<true>(f);
-        else PairsIn<false>(f);
+        if (sorted_) {
+            if (folded_) SortedPairsIn<true>(f);
+            else SortedPairsIn<false>(f);
+        } else {
+            if (folded_) PairsIn<true>(f);
+            else PairsIn<false>(f);
+        }
     }
 
     // Calls f(items, count) with batches of the items whose bounds overlap
@@ -171,6 +176,9 @@ public:
 
 private:
     static constexpr uint32_t kFirstColumn = 1u << 31, kFirstRow = 1u << 30, kItemMask = kMaxItems - 1;
+    // A bucket's runs when sorted, by an entry's two marks (first column,
+    // first row): its item's first column only, home, first row only, neither.
+    static constexpr uint32_t kRunOf[4] = {3, 2, 0, 1};
 
     struct Entry {
         PackedBox box;  // the item's bounds, so that a scan reads memory in order
@@ -210,6 +218,45 @@ private:
                     }
                 }
             }
+        }
+        if (n > 0) f(static_cast<const uint32_t*>(batch), n);
+    }
+
+    // With buckets in runs by marks, a pair is reported where one entry has
+    // the first-column mark and one the first-row mark: a home entry (both)
+    // with any other, or a first-column-only entry with a first-row-only
+    // one. Each entry of the first run is tested against the home and
+    // first-row runs, each home entry against the entries after it; no other
+    // two entries of a bucket are compared, nor are marks tested.
+    template <bool kFolded, class F>
+    void SortedPairsIn(F& f) const {
+        uint32_t batch[2 * kBatch];
+        uint32_t n = 0;
+        const Entry* entries = entries_.data();
+        const uint32_t* slots = slots_.data();
+        const size_t buckets = starts_.size() - 1;
+        auto scan = [&](uint32_t i, uint32_t from, uint32_t to) {
+            const Entry& a = entries[i];
+            const PackedBox reach = ReachOf(a.box);
+            const uint32_t item = a.item & kItemMask;
+            for (uint32_t j = from; j < to; ++j) {
+                const Entry& b = entries[j];
+                uint32_t keep = Within(b.box, reach);
+                if constexpr (kFolded) keep &= (a.x == b.x) & (a.y == b.y);
+                batch[2 * n] = item;
+                batch[2 * n + 1] = b.item & kItemMask;
+                n += keep;
+                if (n == kBatch) {
+                    f(static_cast<const uint32_t*>(batch), n);
+                    n = 0;
+                }
+            }
+        };
+        for (size_t h = 0; h < buckets; ++h) {
+            const uint32_t* run = slots + 4 * h;
+            const uint32_t columnOnly = run[0], home = run[1], rowOnly = run[2], neither = run[3], end = run[4];
+            for (uint32_t i = columnOnly; i < home; ++i) scan(i, home, neither);
+            for (uint32_t i = home; i < rowOnly; ++i) scan(i, i + 1, end);
         }
         if (n > 0) f(static_cast<const uint32_t*>(batch), n);
     }
@@ -292,6 +339,10 @@ private:
     std::vector<uint32_t> starts_ = std::vector<uint32_t>(2, 0u);  // bucket h is [starts_[h], starts_[h+1])
     std::vector<Entry> entries_;
     std::vector<uint32_t> order_;
+    // Where each slot starts (see Build); with sorted_, (bucket, run)
+    // slot 4h + k, runs in the order of kRunOf.
+    std::vector<uint32_t> slots_ = std::vector<uint32_t>(2, 0u);
+    bool sorted_ = false;
     std::vector<uint32_t> homeStarts_ = std::vector<uint32_t>(2, 0u);
     std::vector<uint32_t> homeItems_;
     CellRange homeSpan_{0, 0, 0, 0};  // x1, y1: the most cells past its home any item covers
@@ -340,8 +391,24 @@ inline void HashGrid::Build(std::span<const CellRange> ranges, std::span<const A
     widthMask_ = (1u << widthBits_) - 1;
     heightMask_ = (1u << heightBits) - 1;
     const size_t buckets = size_t(1) << (widthBits_ + heightBits);
-    starts_.assign(buckets + 1, 0u);
     entries_.resize(size_t(total) + 1);  // and a spare place for cells an item skips
+
+    // When every group present pairs with itself, a bucket is kept in four
+    // runs by how its entries meet their items' cells, so that the pair
+    // scan tests only entries that could report each other (see
+    // SortedPairsIn); otherwise by group, so that a group that does not pair
+    // with itself can be skipped. Entries are counted into slots: buckets,
+    // or (bucket, run) in the first case.
+    uint32_t present = groups.empty() ? 1u : 0u;
+    for (uint8_t g : groups) present |= 1u << g;
+    sorted_ = (present & ~selfPairing) == 0;
+    const unsigned shift = sorted_ ? 2 : 0;
+    const uint32_t runMask = sorted_ ? 3u : 0u;
+    slots_.assign((buckets << shift) + 1, 0u);
+    uint32_t* slots = slots_.data();
+    auto slot = [&](int32_t x, int32_t y, uint32_t flags) {
+        return (Bucket(x, y) << shift) | (kRunOf[flags >> 30] & runMask);
+    };
 
     // Most items span one or two cells each way. Their four cells are
     // counted and filled without branching on the span, which is as
@@ -352,23 +419,25 @@ inline void HashGrid::Build(std::span<const CellRange> ranges, std::span<const A
         if (r.Empty()) continue;
         if (spansFew(r)) {
             const uint32_t wide = uint32_t(r.x1 - r.x0), tall = uint32_t(r.y1 - r.y0);
-            ++starts_[Bucket(r.x0, r.y0)];
-            starts_[Bucket(r.x0 + 1, r.y0)] += wide;
-            starts_[Bucket(r.x0, r.y0 + 1)] += tall;
-            starts_[Bucket(r.x0 + 1, r.y0 + 1)] += wide & tall;
+            ++slots[slot(r.x0, r.y0, kFirstRow | kFirstColumn)];
+            slots[slot(r.x0 + 1, r.y0, kFirstRow)] += wide;
+            slots[slot(r.x0, r.y0 + 1, kFirstColumn)] += tall;
+            slots[slot(r.x0 + 1, r.y0 + 1, 0u)] += wide & tall;
             continue;
         }
         for (int32_t y = r.y0; y <= r.y1; ++y)
-            for (int32_t x = r.x0; x <= r.x1; ++x) ++starts_[Bucket(x, y)];
+            for (int32_t x = r.x0; x <= r.x1; ++x)
+                ++slots[slot(x, y, (y == r.y0 ? kFirstRow : 0u) | (x == r.x0 ? kFirstColumn : 0u))];
     }
-    // Inclusive prefix sums give each bucket's end; filling backwards then
-    // leaves each bucket's start behind and items ascending inside it.
+    // Inclusive prefix sums give each slot's end; filling backwards then
+    // leaves each slot's start behind and items ascending inside it.
+    const size_t slotCount = buckets << shift;
     uint32_t sum = 0;
-    for (size_t h = 0; h < buckets; ++h) {
-        sum += starts_[h];
-        starts_[h] = sum;
+    for (size_t h = 0; h < slotCount; ++h) {
+        sum += slots[h];
+        slots[h] = sum;
     }
-    starts_[buckets] = sum;
+    slots[slotCount] = sum;
     // Filling in descending (group, item) order leaves every bucket sorted
     // by group, then item.
     order_.resize(ranges.size());
@@ -380,12 +449,6 @@ inline void HashGrid::Build(std::span<const CellRange> ranges, std::span<const A
         for (int k = 1; k < 33; ++k) counts[k] += counts[k - 1];
         for (size_t i = 0; i < groups.size(); ++i) order_[counts[groups[i]]++] = uint32_t(i);
     }
-    // Where each entry's partners start: the next entry, or for an item that
-    // does not pair with its own group, the end of its group's run. When
-    // every group present pairs with itself, that is always the next entry.
-    uint32_t present = groups.empty() ? 1u : 0u;
-    for (uint8_t g : groups) present |= 1u << g;
-    const bool allSelfPairing = (present & ~selfPairing) == 0;
     const uint32_t spare = uint32_t(total);
     for (size_t k = order_.size(); k-- > 0;) {
         const size_t i = order_[k];
@@ -393,7 +456,7 @@ inline void HashGrid::Build(std::span<const CellRange> ranges, std::span<const A
         if (r.Empty()) continue;
         const PackedBox box = Pack(bounds[i]);
         auto put = [&](int32_t x, int32_t y, uint32_t flags, bool covered) {
-            uint32_t& start = starts_[Bucket(x, y)];
+            uint32_t& start = slots[slot(x, y, flags)];
             start -= uint32_t(covered);
             const uint32_t at = covered ? start : spare;
             entries_[at] = {box, x, y, uint32_t(i) | flags, at + 1};
@@ -413,7 +476,12 @@ inline void HashGrid::Build(std::span<const CellRange> ranges, std::span<const A
         }
     }
     entries_.resize(size_t(total));
-    if (allSelfPairing) return;
+    starts_.resize(buckets + 1);
+    for (size_t h = 0; h <= buckets; ++h) starts_[h] = slots[h << shift];
+    // Where each entry's partners start, when buckets are by group: the next
+    // entry, or for an item that does not pair with its own group, the end
+    // of its group's run.
+    if (sorted_) return;
     for (size_t h = 0; h < buckets; ++h) {
         const uint32_t begin = starts_[h], end = starts_[h + 1];
         uint32_t runEnd = end;
