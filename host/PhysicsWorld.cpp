@@ -5,6 +5,10 @@
 #include <cassert>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "host/physics/Grid.h"
 #include "host/physics/Shapes.h"
 
@@ -48,6 +52,11 @@ constexpr uint32_t kInsertionSortUpTo = 128;
 
 // Places a query's scratch list of ranks keeps beyond one per collider.
 constexpr size_t kRankSlack = 4;
+// Query hits up to this many are put in order by counting (see
+// SortRanksToHandles).
+constexpr size_t kPlaceHitsUpTo = 48;
+// Spare places after the home-ordered discs, read by a four-lane test.
+constexpr size_t kHomePadding = 4;
 
 ShapeDef Sanitised(const ShapeDef& def) {
     assert(def.radius >= 0.f && def.halfExtents.x >= 0.f && def.halfExtents.y >= 0.f);
@@ -116,7 +125,10 @@ struct PhysicsWorld::Impl {
     std::vector<WorldShape> bodies;
     std::vector<Aabb> bounds;  // the bodies' bounds alone, as the grid takes them
     std::vector<Disc> discs;
-    std::vector<Disc> homeDiscs;  // discs in the grid's home order
+    // The discs in the grid's home order, a field to an array so that a
+    // query tests four at a time; kHomePadding spare places at the end.
+    std::vector<float> homeX, homeY, homeR;
+    std::vector<uint32_t> homeLayer, homeRank;
     std::vector<CellRange> ranges;
     std::vector<uint8_t> isOversize;
     std::vector<uint8_t> groups;  // per rank: the collider's layer bit, 31 for anything else
@@ -254,8 +266,13 @@ struct PhysicsWorld::Impl {
         grid.Build(ranges, bounds, groups, selfPairing);
         grid.BuildHomes(ranges);
         const std::span<const uint32_t> homes = grid.HomeOrder();
-        homeDiscs.resize(homes.size());
-        for (size_t k = 0; k < homes.size(); ++k) homeDiscs[k] = discs[homes[k]];
+        const size_t padded = homes.size() + kHomePadding;
+        homeX.resize(padded), homeY.resize(padded), homeR.resize(padded);
+        homeLayer.resize(padded), homeRank.resize(padded);
+        for (size_t k = 0; k < homes.size(); ++k) {
+            const Disc& d = discs[homes[k]];
+            homeX[k] = d.cx, homeY[k] = d.cy, homeR[k] = d.r, homeLayer[k] = d.layer, homeRank[k] = homes[k];
+        }
         for (uint32_t index : dirty) slots[index].dirty = false;
         dirty.clear();
         removedSinceBuild = 0;
@@ -365,6 +382,30 @@ struct PhysicsWorld::Impl {
     // places to spare past `count`.
     void SortRanksToHandles(uint32_t* ranks, size_t count, std::vector<ColliderHandle>& out) {
         out.resize(count);
+#if defined(__SSE2__)
+        if (count <= kPlaceHitsUpTo) {
+            // Few hits: each goes straight to its place, the number of hits
+            // below it, counted four at a time (ranks stay below 2^30, so
+            // the signed comparison is exact).
+            ColliderHandle* to = out.data();
+            const size_t wide = count & ~size_t(3);
+            for (size_t i = 0; i < count; ++i) {
+                const uint32_t v = ranks[i];
+                const __m128i value = _mm_set1_epi32(int32_t(v));
+                __m128i below = _mm_setzero_si128();
+                size_t j = 0;
+                for (; j < wide; j += 4)
+                    below = _mm_sub_epi32(
+                        below, _mm_cmplt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(ranks + j)), value));
+                below = _mm_add_epi32(below, _mm_shuffle_epi32(below, _MM_SHUFFLE(1, 0, 3, 2)));
+                below = _mm_add_epi32(below, _mm_shuffle_epi32(below, _MM_SHUFFLE(2, 3, 0, 1)));
+                size_t place = size_t(uint32_t(_mm_cvtsi128_si32(below)));
+                for (; j < count; ++j) place += ranks[j] < v;
+                to[place] = HandleOfRank(v);
+            }
+            return;
+        }
+#endif
         if (count * 4 < rankBits.size()) {
             std::sort(ranks, ranks + count);
         } else {
@@ -438,16 +479,66 @@ struct PhysicsWorld::Impl {
         };
         // Each collider once, from its home cell: no bounds test is needed
         // before the exact one, nor a check of which cell it was met in.
-        const uint32_t* homes = grid.HomeOrder().data();
-        const Disc* homeDisc = homeDiscs.data();
-        const bool viaHomes = grid.ForEachHomeRun(box, [&](uint32_t from, uint32_t to) {
-            size_t n = count;
-            for (uint32_t k = from; k < to; ++k) {
-                found[n] = homes[k];
-                n += touches(homeDisc[k], homes[k]);
-            }
-            count = n;
-        });
+        const float *hx = homeX.data(), *hy = homeY.data(), *hr = homeR.data();
+        const uint32_t *hl = homeLayer.data(), *homes = homeRank.data();
+        auto homeDisc = [&](uint32_t k) { return Disc{hx[k], hy[k], hr[k], hl[k], 0u}; };
+        bool viaHomes;
+#if defined(__SSE2__)
+        if (allCurrent) {
+            // Four at a time, with the same sums in each lane as the scalar
+            // test. Lanes past the run are read from the padding or the next
+            // run and masked off; four with a box among them take the scalar test.
+            const __m128 qx = _mm_set1_ps(cx), qy = _mm_set1_ps(cy), qr = _mm_set1_ps(radius);
+            const __m128i qmask = _mm_set1_epi32(int32_t(mask));
+            viaHomes = grid.ForEachHomeRun(box, [&](uint32_t from, uint32_t to) {
+                // Locals, so that the stores below leave them in registers.
+                const float *hx = homeX.data(), *hy = homeY.data(), *hr = homeR.data();
+                const uint32_t *hl = homeLayer.data(), *homes = homeRank.data();
+                uint32_t* const out = found;
+                size_t n = count;
+                for (uint32_t k = from; k < to; k += 4) {
+                    const uint32_t lanes = to - k >= 4 ? 0xFu : (1u << (to - k)) - 1u;
+                    const __m128 r = _mm_loadu_ps(hr + k);
+                    const __m128 dx = _mm_sub_ps(_mm_loadu_ps(hx + k), qx);
+                    const __m128 dy = _mm_sub_ps(_mm_loadu_ps(hy + k), qy);
+                    const __m128 rr = _mm_add_ps(r, qr);
+                    const __m128 touch = _mm_cmple_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)),
+                                                      _mm_mul_ps(rr, rr));
+                    const __m128i layer = _mm_and_si128(
+                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(hl + k)), qmask);
+                    const uint32_t bits = uint32_t(_mm_movemask_ps(_mm_andnot_ps(
+                        _mm_castsi128_ps(_mm_cmpeq_epi32(layer, _mm_setzero_si128())), touch)));
+                    if (uint32_t(_mm_movemask_ps(_mm_cmplt_ps(r, _mm_setzero_ps()))) & lanes) {
+                        for (uint32_t l = 0; l < 4 && k + l < to; ++l) {
+                            out[n] = homes[k + l];
+                            n += touches(homeDisc(k + l), homes[k + l]);
+                        }
+                        continue;
+                    }
+                    const uint32_t keep = bits & lanes;
+                    out[n] = homes[k];
+                    n += keep & 1u;
+                    out[n] = homes[k + 1];
+                    n += (keep >> 1) & 1u;
+                    out[n] = homes[k + 2];
+                    n += (keep >> 2) & 1u;
+                    out[n] = homes[k + 3];
+                    n += keep >> 3;
+                }
+                count = n;
+            });
+        } else
+#endif
+        {
+            viaHomes = grid.ForEachHomeRun(box, [&](uint32_t from, uint32_t to) {
+                size_t n = count;
+                for (uint32_t k = from; k < to; ++k) {
+                    found[n] = homes[k];
+                    n += touches(homeDisc(k), homes[k]);
+                }
+                count = n;
+            });
+        }
         if (!viaHomes) {
             grid.ForEachOverlapping(box, [&](const uint32_t* items, uint32_t size) {
                 size_t n = count;
