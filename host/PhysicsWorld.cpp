@@ -492,37 +492,37 @@ struct PhysicsWorld::Impl {
             const __m128i qmask = _mm_set1_epi32(int32_t(mask));
             viaHomes = grid.ForEachHomeRun(box, [&](uint32_t from, uint32_t to) {
                 // Locals, so that the stores below leave them in registers.
-                const float *hx = homeX.data(), *hy = homeY.data(), *hr = homeR.data();
-                const uint32_t *hl = homeLayer.data(), *homes = homeRank.data();
+                const float *xs = homeX.data(), *ys = homeY.data(), *rs = homeR.data();
+                const uint32_t *layers = homeLayer.data(), *ranks = homeRank.data();
                 uint32_t* const out = found;
                 size_t n = count;
                 for (uint32_t k = from; k < to; k += 4) {
                     const uint32_t lanes = to - k >= 4 ? 0xFu : (1u << (to - k)) - 1u;
-                    const __m128 r = _mm_loadu_ps(hr + k);
-                    const __m128 dx = _mm_sub_ps(_mm_loadu_ps(hx + k), qx);
-                    const __m128 dy = _mm_sub_ps(_mm_loadu_ps(hy + k), qy);
+                    const __m128 r = _mm_loadu_ps(rs + k);
+                    const __m128 dx = _mm_sub_ps(_mm_loadu_ps(xs + k), qx);
+                    const __m128 dy = _mm_sub_ps(_mm_loadu_ps(ys + k), qy);
                     const __m128 rr = _mm_add_ps(r, qr);
                     const __m128 touch = _mm_cmple_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)),
                                                       _mm_mul_ps(rr, rr));
                     const __m128i layer = _mm_and_si128(
-                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(hl + k)), qmask);
+                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(layers + k)), qmask);
                     const uint32_t bits = uint32_t(_mm_movemask_ps(_mm_andnot_ps(
                         _mm_castsi128_ps(_mm_cmpeq_epi32(layer, _mm_setzero_si128())), touch)));
                     if (uint32_t(_mm_movemask_ps(_mm_cmplt_ps(r, _mm_setzero_ps()))) & lanes) {
                         for (uint32_t l = 0; l < 4 && k + l < to; ++l) {
-                            out[n] = homes[k + l];
-                            n += touches(homeDisc(k + l), homes[k + l]);
+                            out[n] = ranks[k + l];
+                            n += touches(homeDisc(k + l), ranks[k + l]);
                         }
                         continue;
                     }
                     const uint32_t keep = bits & lanes;
-                    out[n] = homes[k];
+                    out[n] = ranks[k];
                     n += keep & 1u;
-                    out[n] = homes[k + 1];
+                    out[n] = ranks[k + 1];
                     n += (keep >> 1) & 1u;
-                    out[n] = homes[k + 2];
+                    out[n] = ranks[k + 2];
                     n += (keep >> 2) & 1u;
-                    out[n] = homes[k + 3];
+                    out[n] = ranks[k + 3];
                     n += keep >> 3;
                 }
                 count = n;
