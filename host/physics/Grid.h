@@ -291,6 +291,7 @@ private:
         // Entries [from, to) of row y; `flag` marks what the position in the
         // query already grants (its first row, its first column).
         auto scan = [&, entries, q](uint32_t from, uint32_t to, uint32_t flag, int32_t y) {
+            if constexpr (!kFolded) (void)q, (void)y;  // only a folded grid checks cells
             uint32_t count = n;
             for (uint32_t i = from; i < to; ++i) {
                 const Entry& e = entries[i];
