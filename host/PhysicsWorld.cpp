@@ -5,6 +5,10 @@
 #include <cassert>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "host/physics/Grid.h"
 #include "host/physics/Shapes.h"
 
@@ -45,6 +49,14 @@ constexpr size_t kRadixSortFrom = 256;
 // Runs of one collider's partners longer than this (a giant among a crowd)
 // are sorted by comparison rather than by insertion.
 constexpr uint32_t kInsertionSortUpTo = 128;
+
+// Places a query's scratch list of ranks keeps beyond one per collider.
+constexpr size_t kRankSlack = 4;
+// Query hits up to this many are put in order by counting (see
+// SortRanksToHandles).
+constexpr size_t kPlaceHitsUpTo = 48;
+// Spare places after the home-ordered discs, read by a four-lane test.
+constexpr size_t kHomePadding = 4;
 
 ShapeDef Sanitised(const ShapeDef& def) {
     assert(def.radius >= 0.f && def.halfExtents.x >= 0.f && def.halfExtents.y >= 0.f);
@@ -113,6 +125,10 @@ struct PhysicsWorld::Impl {
     std::vector<WorldShape> bodies;
     std::vector<Aabb> bounds;  // the bodies' bounds alone, as the grid takes them
     std::vector<Disc> discs;
+    // The discs in the grid's home order, a field to an array so that a
+    // query tests four at a time; kHomePadding spare places at the end.
+    std::vector<float> homeX, homeY, homeR;
+    std::vector<uint32_t> homeLayer, homeRank;
     std::vector<CellRange> ranges;
     std::vector<uint8_t> isOversize;
     std::vector<uint8_t> groups;  // per rank: the collider's layer bit, 31 for anything else
@@ -120,6 +136,7 @@ struct PhysicsWorld::Impl {
     HashGrid grid;
     std::vector<uint32_t> dirty;  // slots whose grid entries are out of date
     std::vector<uint64_t> rankBits;  // one bit per rank, all clear between queries
+    std::vector<uint32_t> queryRanks;  // a query's hits, one place per rank
     // The cell size in use, and what has changed since it was chosen.
     bool cellChosen = false;
     size_t shapeChanges = 0;
@@ -213,6 +230,7 @@ struct PhysicsWorld::Impl {
         ranges.resize(n);
         isOversize.assign(n, 0);
         rankBits.assign((n + 63) / 64, 0);
+        queryRanks.resize(n + kRankSlack);
         oversize.clear();
         // Colliders are grouped by layer, so that a layer whose members never
         // report each other (enemies among enemies) costs no pair tests.
@@ -246,6 +264,15 @@ struct PhysicsWorld::Impl {
             ranges[r] = range;
         }
         grid.Build(ranges, bounds, groups, selfPairing);
+        grid.BuildHomes(ranges);
+        const std::span<const uint32_t> homes = grid.HomeOrder();
+        const size_t padded = homes.size() + kHomePadding;
+        homeX.resize(padded), homeY.resize(padded), homeR.resize(padded);
+        homeLayer.resize(padded), homeRank.resize(padded);
+        for (size_t k = 0; k < homes.size(); ++k) {
+            const Disc& d = discs[homes[k]];
+            homeX[k] = d.cx, homeY[k] = d.cy, homeR[k] = d.r, homeLayer[k] = d.layer, homeRank[k] = homes[k];
+        }
         for (uint32_t index : dirty) slots[index].dirty = false;
         dirty.clear();
         removedSinceBuild = 0;
@@ -253,17 +280,30 @@ struct PhysicsWorld::Impl {
     }
 
     void FindPairs() {
-        keys.clear();
-        grid.ForEachOverlappingPair([this](uint32_t a, uint32_t b) {
-            const Disc& A = discs[a];
-            const Disc& B = discs[b];
-            if (!(A.layer & B.mask) || !(B.layer & A.mask)) return;
-            // The same sums as the full test, so circles are decided alike.
-            const bool touch = A.r >= 0.f && B.r >= 0.f
-                                   ? physics::CircleTouchesCircle(A.cx, A.cy, A.r, B.cx, B.cy, B.r)
-                                   : physics::ShapesTouch(bodies[a], bodies[b]);
-            if (touch) keys.push_back(a < b ? PairKey(a, b) : PairKey(b, a));
+        // Each candidate is written and kept by advancing the count, as
+        // whether it touches is unpredictable. The keys are written in place
+        // with room to spare, and cut to size after; what the buffer held
+        // before is overwritten rather than cleared.
+        keys.resize(std::max(keys.capacity(), size_t(4 * HashGrid::kBatch)));
+        size_t used = 0;
+        grid.ForEachOverlappingPair([this, &used](const uint32_t* pairs, uint32_t count) {
+            if (used + HashGrid::kBatch > keys.size()) keys.resize(2 * keys.size());
+            uint64_t* touching = keys.data();
+            size_t n = used;
+            for (uint32_t k = 0; k < count; ++k) {
+                const uint32_t a = pairs[2 * k], b = pairs[2 * k + 1];
+                const Disc& A = discs[a];
+                const Disc& B = discs[b];
+                // The same sums as the full test, so circles are decided alike.
+                const float dx = A.cx - B.cx, dy = A.cy - B.cy, rr = A.r + B.r;
+                bool touch = dx * dx + dy * dy <= rr * rr;
+                if (A.r < 0.f || B.r < 0.f) touch = physics::ShapesTouch(bodies[a], bodies[b]);
+                touching[n] = PairKey(std::min(a, b), std::max(a, b));
+                n += size_t(touch & ((A.layer & B.mask) != 0) & ((B.layer & A.mask) != 0));
+            }
+            used = n;
         });
+        keys.resize(used);
         const uint32_t n = uint32_t(bodies.size());
         for (uint32_t o : oversize) {
             const WorldShape& O = bodies[o];
@@ -336,28 +376,65 @@ struct PhysicsWorld::Impl {
         previous.swap(keys);
     }
 
-    // `out` holds distinct ranks in its index fields; they become handles in
-    // rank order. A bitmap over all ranks is read in one pass when the hits
-    // are many for its size, which is far cheaper than comparing them.
-    void SortRanksToHandles(std::vector<ColliderHandle>& out) {
-        if (out.size() * 4 < rankBits.size()) {
-            std::sort(out.begin(), out.end(), [](ColliderHandle a, ColliderHandle b) { return a.index < b.index; });
-            for (ColliderHandle& h : out) h = HandleOfRank(h.index);
+    // `ranks` are distinct; they become handles in rank order. A bitmap over
+    // all ranks is read in one pass when the hits are many for its size,
+    // which is far cheaper than comparing them. `ranks` has kRankSlack
+    // places to spare past `count`.
+    void SortRanksToHandles(uint32_t* ranks, size_t count, std::vector<ColliderHandle>& out) {
+        out.resize(count);
+#if defined(__SSE2__)
+        if (count <= kPlaceHitsUpTo) {
+            // Few hits: each goes straight to its place, the number of hits
+            // below it, counted four at a time (ranks stay below 2^30, so
+            // the signed comparison is exact).
+            ColliderHandle* to = out.data();
+            const size_t wide = count & ~size_t(3);
+            for (size_t i = 0; i < count; ++i) {
+                const uint32_t v = ranks[i];
+                const __m128i value = _mm_set1_epi32(int32_t(v));
+                __m128i below = _mm_setzero_si128();
+                size_t j = 0;
+                for (; j < wide; j += 4)
+                    below = _mm_sub_epi32(
+                        below, _mm_cmplt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(ranks + j)), value));
+                below = _mm_add_epi32(below, _mm_shuffle_epi32(below, _MM_SHUFFLE(1, 0, 3, 2)));
+                below = _mm_add_epi32(below, _mm_shuffle_epi32(below, _MM_SHUFFLE(2, 3, 0, 1)));
+                size_t place = size_t(uint32_t(_mm_cvtsi128_si32(below)));
+                for (; j < count; ++j) place += ranks[j] < v;
+                to[place] = HandleOfRank(v);
+            }
             return;
         }
-        size_t lo = rankBits.size(), hi = 0;
-        for (ColliderHandle h : out) {
-            const size_t word = h.index / 64;
-            rankBits[word] |= uint64_t(1) << (h.index % 64);
-            lo = std::min(lo, word);
-            hi = std::max(hi, word);
+#endif
+        if (count * 4 < rankBits.size()) {
+            std::sort(ranks, ranks + count);
+        } else {
+            size_t lo = rankBits.size(), hi = 0;
+            for (size_t i = 0; i < count; ++i) {
+                const size_t word = ranks[i] / 64;
+                rankBits[word] |= uint64_t(1) << (ranks[i] % 64);
+                lo = std::min(lo, word);
+                hi = std::max(hi, word);
+            }
+            // A word holds a few hits at most, as many as anyone's guess: the
+            // first kRankSlack are taken without asking whether they are
+            // there (an absent one is written and not counted), the rest by
+            // a loop that rarely runs.
+            size_t n = 0;
+            for (size_t word = lo; word <= hi; ++word) {
+                uint64_t bits = rankBits[word];
+                rankBits[word] = 0;
+                const uint32_t base = uint32_t(word * 64);
+                for (size_t k = 0; k < kRankSlack; ++k) {
+                    ranks[n] = base + uint32_t(std::countr_zero(bits));
+                    n += bits != 0;
+                    bits &= bits - 1;
+                }
+                for (; bits != 0; bits &= bits - 1) ranks[n++] = base + uint32_t(std::countr_zero(bits));
+            }
         }
-        size_t n = 0;
-        for (size_t word = lo; word <= hi && word < rankBits.size(); ++word) {
-            for (uint64_t bits = rankBits[word]; bits != 0; bits &= bits - 1)
-                out[n++] = HandleOfRank(uint32_t(word * 64 + size_t(std::countr_zero(bits))));
-            rankBits[word] = 0;
-        }
+        ColliderHandle* to = out.data();
+        for (size_t i = 0; i < count; ++i) to[i] = HandleOfRank(ranks[i]);
     }
 
     void Query(Vec2 centre, float radius, std::vector<ColliderHandle>& out, uint32_t mask) {
@@ -368,12 +445,6 @@ struct PhysicsWorld::Impl {
         auto hits = [&](const WorldShape& s) {
             return (s.layer & mask) != 0 && physics::Overlap({s.minX, s.minY, s.maxX, s.maxY}, box) &&
                    physics::ShapeTouchesCircle(s, centre.x, centre.y, radius);
-        };
-        auto touches = [&](uint32_t r) {
-            const Disc& d = discs[r];
-            if ((d.layer & mask) == 0) return false;
-            return d.r >= 0.f ? physics::CircleTouchesCircle(d.cx, d.cy, d.r, centre.x, centre.y, radius)
-                              : physics::ShapeTouchesCircle(bodies[r], centre.x, centre.y, radius);
         };
 
         const CellRange range = grid.RangeOf(box);
@@ -387,14 +458,100 @@ struct PhysicsWorld::Impl {
             return;
         }
         // Hits from the grid are collected as ranks, which sort into creation
-        // order without looking up any slot.
+        // order without looking up any slot. Each rank comes at most once,
+        // so the scratch space holds them all. The grid's candidates are
+        // tested in one loop without branches on the outcome: which of them
+        // touch is unpredictable, and the loop writes every one and keeps a
+        // hit by advancing the count.
         const bool allCurrent = dirty.empty() && removedSinceBuild == 0;
-        grid.ForEachOverlapping(box, [&](uint32_t r) {
-            if ((allCurrent || RankCurrent(r)) && touches(r)) out.push_back({r, 0});
-        });
+        uint32_t* found = queryRanks.data();
+        size_t count = 0;
+        const float cx = centre.x, cy = centre.y;
+        // Pure, so that it inlines into the loops below and they keep their
+        // count in a register rather than in the closure.
+        auto touches = [this, cx, cy, radius, mask, allCurrent](const Disc& d, uint32_t r) -> size_t {
+            // The same sums as CircleTouchesCircle, so circles are decided alike.
+            const float dx = d.cx - cx, dy = d.cy - cy, rr = d.r + radius;
+            bool touch = dx * dx + dy * dy <= rr * rr;
+            if (d.r < 0.f) touch = physics::ShapeTouchesCircle(bodies[r], cx, cy, radius);
+            if (!allCurrent) touch = touch && RankCurrent(r);
+            return size_t(touch & ((d.layer & mask) != 0));
+        };
+        // Each collider once, from its home cell: no bounds test is needed
+        // before the exact one, nor a check of which cell it was met in.
+        const float *hx = homeX.data(), *hy = homeY.data(), *hr = homeR.data();
+        const uint32_t *hl = homeLayer.data(), *homes = homeRank.data();
+        auto homeDisc = [&](uint32_t k) { return Disc{hx[k], hy[k], hr[k], hl[k], 0u}; };
+        bool viaHomes;
+#if defined(__SSE2__)
+        if (allCurrent) {
+            // Four at a time, with the same sums in each lane as the scalar
+            // test. Lanes past the run are read from the padding or the next
+            // run and masked off; four with a box among them take the scalar test.
+            const __m128 qx = _mm_set1_ps(cx), qy = _mm_set1_ps(cy), qr = _mm_set1_ps(radius);
+            const __m128i qmask = _mm_set1_epi32(int32_t(mask));
+            viaHomes = grid.ForEachHomeRun(box, [&](uint32_t from, uint32_t to) {
+                // Locals, so that the stores below leave them in registers.
+                const float *xs = homeX.data(), *ys = homeY.data(), *rs = homeR.data();
+                const uint32_t *layers = homeLayer.data(), *ranks = homeRank.data();
+                uint32_t* const out = found;
+                size_t n = count;
+                for (uint32_t k = from; k < to; k += 4) {
+                    const uint32_t lanes = to - k >= 4 ? 0xFu : (1u << (to - k)) - 1u;
+                    const __m128 r = _mm_loadu_ps(rs + k);
+                    const __m128 dx = _mm_sub_ps(_mm_loadu_ps(xs + k), qx);
+                    const __m128 dy = _mm_sub_ps(_mm_loadu_ps(ys + k), qy);
+                    const __m128 rr = _mm_add_ps(r, qr);
+                    const __m128 touch = _mm_cmple_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)),
+                                                      _mm_mul_ps(rr, rr));
+                    const __m128i layer = _mm_and_si128(
+                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(layers + k)), qmask);
+                    const uint32_t bits = uint32_t(_mm_movemask_ps(_mm_andnot_ps(
+                        _mm_castsi128_ps(_mm_cmpeq_epi32(layer, _mm_setzero_si128())), touch)));
+                    if (uint32_t(_mm_movemask_ps(_mm_cmplt_ps(r, _mm_setzero_ps()))) & lanes) {
+                        for (uint32_t l = 0; l < 4 && k + l < to; ++l) {
+                            out[n] = ranks[k + l];
+                            n += touches(homeDisc(k + l), ranks[k + l]);
+                        }
+                        continue;
+                    }
+                    const uint32_t keep = bits & lanes;
+                    out[n] = ranks[k];
+                    n += keep & 1u;
+                    out[n] = ranks[k + 1];
+                    n += (keep >> 1) & 1u;
+                    out[n] = ranks[k + 2];
+                    n += (keep >> 2) & 1u;
+                    out[n] = ranks[k + 3];
+                    n += keep >> 3;
+                }
+                count = n;
+            });
+        } else
+#endif
+        {
+            viaHomes = grid.ForEachHomeRun(box, [&](uint32_t from, uint32_t to) {
+                size_t n = count;
+                for (uint32_t k = from; k < to; ++k) {
+                    found[n] = homes[k];
+                    n += touches(homeDisc(k), homes[k]);
+                }
+                count = n;
+            });
+        }
+        if (!viaHomes) {
+            grid.ForEachOverlapping(box, [&](const uint32_t* items, uint32_t size) {
+                size_t n = count;
+                for (uint32_t k = 0; k < size; ++k) {
+                    found[n] = items[k];
+                    n += touches(discs[items[k]], items[k]);
+                }
+                count = n;
+            });
+        }
         for (uint32_t r : oversize)
-            if (RankCurrent(r) && hits(bodies[r])) out.push_back({r, 0});
-        SortRanksToHandles(out);
+            if (RankCurrent(r) && hits(bodies[r])) found[count++] = r;
+        SortRanksToHandles(found, count, out);
 
         const size_t fromGrid = out.size();
         for (uint32_t index : dirty) {

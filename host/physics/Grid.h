@@ -24,6 +24,7 @@ namespace host::physics {
 struct Aabb {
     float minX, minY, maxX, maxY;
 };
+static_assert(sizeof(Aabb) == 4 * sizeof(float), "read as one four-lane vector");
 
 // Inclusive: touching boxes overlap. Bitwise so that it compiles without branches.
 inline bool Overlap(const Aabb& a, const Aabb& b) {
@@ -54,6 +55,7 @@ struct CellRange {
     bool Empty() const { return x0 > x1; }
     int64_t Area() const { return Empty() ? 0 : int64_t(x1 - x0 + 1) * int64_t(y1 - y0 + 1); }
 };
+static_assert(sizeof(CellRange) == 4 * sizeof(int32_t), "written as one four-lane vector");
 
 class HashGrid {
 public:
@@ -62,6 +64,8 @@ public:
     static constexpr float kCellLimit = float(1 << 29);
     // Items are numbered below this; an entry keeps two flags in the top bits.
     static constexpr uint32_t kMaxItems = 1u << 30;
+    // The most items, or pairs, a callback is handed at once.
+    static constexpr uint32_t kBatch = 128;
 
     void SetCellSize(float size) {
         cellSize_ = size;
@@ -77,7 +81,24 @@ public:
         if (c > kCellLimit) c = kCellLimit;
         return int32_t(c);
     }
-    CellRange RangeOf(const Aabb& b) const { return {Cell(b.minX), Cell(b.minY), Cell(b.maxX), Cell(b.maxY)}; }
+    // Cell() of each corner coordinate, four at a time where the vector
+    // unit allows: the clamp comes first, which gives the same cells since
+    // the limits are whole numbers, and floor is truncation corrected below zero.
+    CellRange RangeOf(const Aabb& b) const {
+#if defined(__SSE2__)
+        const __m128 limit = _mm_set1_ps(kCellLimit);
+        __m128 v = _mm_mul_ps(_mm_loadu_ps(&b.minX), _mm_set1_ps(inverse_));
+        v = _mm_max_ps(v, _mm_sub_ps(_mm_setzero_ps(), limit));  // NaN takes the second operand
+        v = _mm_min_ps(v, limit);
+        __m128i t = _mm_cvttps_epi32(v);
+        t = _mm_add_epi32(t, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(t), v)));
+        CellRange r;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&r), t);
+        return r;
+#else
+        return {Cell(b.minX), Cell(b.minY), Cell(b.maxX), Cell(b.maxY)};
+#endif
+    }
 
     // Item i has bounds[i] and covers ranges[i] (its RangeOf, or empty to
     // keep it out). `groups` (optional, one per item, below 32) sorts each
@@ -90,18 +111,62 @@ public:
 
     size_t EntryCount() const { return entries_.size(); }
 
-    // Calls f(itemA, itemB) once for every two items whose bounds overlap
-    // (and whose groups may pair); itemA < itemB within one group only. Such items share the cell at the low corner of
-    // their overlap, the only shared cell where one of them starts a column
-    // and one of them starts a row; that cell reports them.
+    // Every item also listed once, by the cell of its low corner (its home),
+    // items ascending inside a cell: a query can then visit each item at most
+    // once without checking which of its cells it meets it in. Call after
+    // Build with the same ranges.
+    void BuildHomes(std::span<const CellRange> ranges);
+    // Item numbers in home order, for the caller to keep what it tests
+    // alongside in the same order.
+    std::span<const uint32_t> HomeOrder() const { return homeItems_; }
+
+    // Calls f(from, to) for stretches [from, to) of HomeOrder() holding every
+    // item whose bounds may overlap `box`: the homes up to the widest item's
+    // span before the box's cells. False (and no calls) when the grid is
+    // folded, where a bucket would mix homes of several cells.
     template <class F>
-    void ForEachOverlappingPair(F&& f) const {
-        if (folded_) PairsIn<true>(f);
-        else PairsIn<false>(f);
+    bool ForEachHomeRun(const Aabb& box, F&& f) const {
+        if (folded_) return false;
+        CellRange q = RangeOf(box);
+        q.x0 = std::max(q.x0 - homeSpan_.x1, occupied_.x0), q.y0 = std::max(q.y0 - homeSpan_.y1, occupied_.y0);
+        q.x1 = std::min(q.x1, occupied_.x1), q.y1 = std::min(q.y1, occupied_.y1);
+        if (q.x0 > q.x1 || q.y0 > q.y1) return true;
+        // Unfolded, the occupied columns fit in the width: a row of the box
+        // is one run of buckets, or two where it wraps round.
+        const uint32_t a = uint32_t(q.x0) & widthMask_, b = uint32_t(q.x1) & widthMask_;
+        const uint32_t* starts = homeStarts_.data();
+        for (int32_t y = q.y0; y <= q.y1; ++y) {
+            const uint32_t row = (uint32_t(y) & heightMask_) << widthBits_;
+            if (a <= b) {
+                f(starts[row + a], starts[row + b + 1]);
+            } else {
+                f(starts[row + a], starts[row + widthMask_ + 1]);
+                f(starts[row], starts[row + b + 1]);
+            }
+        }
+        return true;
     }
 
-    // Calls f(item) once for every item whose bounds overlap `box`: in the
-    // cell where the two cell ranges' low corners meet.
+    // Calls f(pairs, count) with batches of pairs, pairs[2k] and pairs[2k+1]
+    // two items whose bounds overlap (and whose groups may pair), each such
+    // two once; the first is the lower within one group only. Such items
+    // share the cell at the low corner of their overlap, the only shared
+    // cell where one of them starts a column and one of them starts a row;
+    // that cell reports them.
+    template <class F>
+    void ForEachOverlappingPair(F&& f) const {
+        if (sorted_) {
+            if (folded_) SortedPairsIn<true>(f);
+            else SortedPairsIn<false>(f);
+        } else {
+            if (folded_) PairsIn<true>(f);
+            else PairsIn<false>(f);
+        }
+    }
+
+    // Calls f(items, count) with batches of the items whose bounds overlap
+    // `box`, each item once: in the cell where the two cell ranges' low
+    // corners meet. Batches let the caller test them in a loop of its own.
     template <class F>
     void ForEachOverlapping(const Aabb& box, F&& f) const {
         if (entries_.empty()) return;
@@ -111,7 +176,9 @@ public:
 
 private:
     static constexpr uint32_t kFirstColumn = 1u << 31, kFirstRow = 1u << 30, kItemMask = kMaxItems - 1;
-    static constexpr uint32_t kBatch = 128;
+    // A bucket's runs when sorted, by an entry's two marks (first column,
+    // first row): its item's first column only, home, first row only, neither.
+    static constexpr uint32_t kRunOf[4] = {3, 2, 0, 1};
 
     struct Entry {
         PackedBox box;  // the item's bounds, so that a scan reads memory in order
@@ -146,13 +213,52 @@ private:
                     batch[2 * n + 1] = b.item & kItemMask;
                     n += keep;
                     if (n == kBatch) {
-                        for (uint32_t k = 0; k < n; ++k) f(batch[2 * k], batch[2 * k + 1]);
+                        f(static_cast<const uint32_t*>(batch), n);
                         n = 0;
                     }
                 }
             }
         }
-        for (uint32_t k = 0; k < n; ++k) f(batch[2 * k], batch[2 * k + 1]);
+        if (n > 0) f(static_cast<const uint32_t*>(batch), n);
+    }
+
+    // With buckets in runs by marks, a pair is reported where one entry has
+    // the first-column mark and one the first-row mark: a home entry (both)
+    // with any other, or a first-column-only entry with a first-row-only
+    // one. Each entry of the first run is tested against the home and
+    // first-row runs, each home entry against the entries after it; no other
+    // two entries of a bucket are compared, nor are marks tested.
+    template <bool kFolded, class F>
+    void SortedPairsIn(F& f) const {
+        uint32_t batch[2 * kBatch];
+        uint32_t n = 0;
+        const Entry* entries = entries_.data();
+        const uint32_t* slots = slots_.data();
+        const size_t buckets = starts_.size() - 1;
+        auto scan = [&](uint32_t i, uint32_t from, uint32_t to) {
+            const Entry& a = entries[i];
+            const PackedBox reach = ReachOf(a.box);
+            const uint32_t item = a.item & kItemMask;
+            for (uint32_t j = from; j < to; ++j) {
+                const Entry& b = entries[j];
+                uint32_t keep = Within(b.box, reach);
+                if constexpr (kFolded) keep &= (a.x == b.x) & (a.y == b.y);
+                batch[2 * n] = item;
+                batch[2 * n + 1] = b.item & kItemMask;
+                n += keep;
+                if (n == kBatch) {
+                    f(static_cast<const uint32_t*>(batch), n);
+                    n = 0;
+                }
+            }
+        };
+        for (size_t h = 0; h < buckets; ++h) {
+            const uint32_t* run = slots + 4 * h;
+            const uint32_t columnOnly = run[0], home = run[1], rowOnly = run[2], neither = run[3], end = run[4];
+            for (uint32_t i = columnOnly; i < home; ++i) scan(i, home, neither);
+            for (uint32_t i = home; i < rowOnly; ++i) scan(i, i + 1, end);
+        }
+        if (n > 0) f(static_cast<const uint32_t*>(batch), n);
     }
 
     template <bool kFolded, class F>
@@ -185,6 +291,7 @@ private:
         // Entries [from, to) of row y; `flag` marks what the position in the
         // query already grants (its first row, its first column).
         auto scan = [&, entries, q](uint32_t from, uint32_t to, uint32_t flag, int32_t y) {
+            if constexpr (!kFolded) (void)q, (void)y;  // only a folded grid checks cells
             uint32_t count = n;
             for (uint32_t i = from; i < to; ++i) {
                 const Entry& e = entries[i];
@@ -195,7 +302,7 @@ private:
                 batch[count] = e.item & kItemMask;
                 count += keep;
                 if (count == kBatch) {
-                    for (uint32_t k = 0; k < count; ++k) f(batch[k]);
+                    f(static_cast<const uint32_t*>(batch), count);
                     count = 0;
                 }
             }
@@ -218,7 +325,7 @@ private:
                 }
             }
         }
-        for (uint32_t k = 0; k < n; ++k) f(batch[k]);
+        if (n > 0) f(static_cast<const uint32_t*>(batch), n);
     }
 
     uint32_t Bucket(int32_t x, int32_t y) const {
@@ -233,6 +340,13 @@ private:
     std::vector<uint32_t> starts_ = std::vector<uint32_t>(2, 0u);  // bucket h is [starts_[h], starts_[h+1])
     std::vector<Entry> entries_;
     std::vector<uint32_t> order_;
+    // Where each slot starts (see Build); with sorted_, (bucket, run)
+    // slot 4h + k, runs in the order of kRunOf.
+    std::vector<uint32_t> slots_ = std::vector<uint32_t>(2, 0u);
+    bool sorted_ = false;
+    std::vector<uint32_t> homeStarts_ = std::vector<uint32_t>(2, 0u);
+    std::vector<uint32_t> homeItems_;
+    CellRange homeSpan_{0, 0, 0, 0};  // x1, y1: the most cells past its home any item covers
 };
 
 namespace detail {
@@ -278,22 +392,53 @@ inline void HashGrid::Build(std::span<const CellRange> ranges, std::span<const A
     widthMask_ = (1u << widthBits_) - 1;
     heightMask_ = (1u << heightBits) - 1;
     const size_t buckets = size_t(1) << (widthBits_ + heightBits);
-    starts_.assign(buckets + 1, 0u);
-    entries_.resize(size_t(total));
+    entries_.resize(size_t(total) + 1);  // and a spare place for cells an item skips
 
+    // When every group present pairs with itself, a bucket is kept in four
+    // runs by how its entries meet their items' cells, so that the pair
+    // scan tests only entries that could report each other (see
+    // SortedPairsIn); otherwise by group, so that a group that does not pair
+    // with itself can be skipped. Entries are counted into slots: buckets,
+    // or (bucket, run) in the first case.
+    uint32_t present = groups.empty() ? 1u : 0u;
+    for (uint8_t g : groups) present |= 1u << g;
+    sorted_ = (present & ~selfPairing) == 0;
+    const unsigned shift = sorted_ ? 2 : 0;
+    const uint32_t runMask = sorted_ ? 3u : 0u;
+    slots_.assign((buckets << shift) + 1, 0u);
+    uint32_t* slots = slots_.data();
+    auto slot = [&](int32_t x, int32_t y, uint32_t flags) {
+        return (Bucket(x, y) << shift) | (kRunOf[flags >> 30] & runMask);
+    };
+
+    // Most items span one or two cells each way. Their four cells are
+    // counted and filled without branching on the span, which is as
+    // unpredictable as where the item lies; a cell the item does not cover
+    // counts nothing and its entry goes to the spare place past the end.
+    auto spansFew = [](const CellRange& r) { return r.x1 - r.x0 <= 1 && r.y1 - r.y0 <= 1; };
     for (const CellRange& r : ranges) {
         if (r.Empty()) continue;
+        if (spansFew(r)) {
+            const uint32_t wide = uint32_t(r.x1 - r.x0), tall = uint32_t(r.y1 - r.y0);
+            ++slots[slot(r.x0, r.y0, kFirstRow | kFirstColumn)];
+            slots[slot(r.x0 + 1, r.y0, kFirstRow)] += wide;
+            slots[slot(r.x0, r.y0 + 1, kFirstColumn)] += tall;
+            slots[slot(r.x0 + 1, r.y0 + 1, 0u)] += wide & tall;
+            continue;
+        }
         for (int32_t y = r.y0; y <= r.y1; ++y)
-            for (int32_t x = r.x0; x <= r.x1; ++x) ++starts_[Bucket(x, y)];
+            for (int32_t x = r.x0; x <= r.x1; ++x)
+                ++slots[slot(x, y, (y == r.y0 ? kFirstRow : 0u) | (x == r.x0 ? kFirstColumn : 0u))];
     }
-    // Inclusive prefix sums give each bucket's end; filling backwards then
-    // leaves each bucket's start behind and items ascending inside it.
+    // Inclusive prefix sums give each slot's end; filling backwards then
+    // leaves each slot's start behind and items ascending inside it.
+    const size_t slotCount = buckets << shift;
     uint32_t sum = 0;
-    for (size_t h = 0; h < buckets; ++h) {
-        sum += starts_[h];
-        starts_[h] = sum;
+    for (size_t h = 0; h < slotCount; ++h) {
+        sum += slots[h];
+        slots[h] = sum;
     }
-    starts_[buckets] = sum;
+    slots[slotCount] = sum;
     // Filling in descending (group, item) order leaves every bucket sorted
     // by group, then item.
     order_.resize(ranges.size());
@@ -305,20 +450,39 @@ inline void HashGrid::Build(std::span<const CellRange> ranges, std::span<const A
         for (int k = 1; k < 33; ++k) counts[k] += counts[k - 1];
         for (size_t i = 0; i < groups.size(); ++i) order_[counts[groups[i]]++] = uint32_t(i);
     }
+    const uint32_t spare = uint32_t(total);
     for (size_t k = order_.size(); k-- > 0;) {
         const size_t i = order_[k];
         const CellRange& r = ranges[i];
         if (r.Empty()) continue;
+        const PackedBox box = Pack(bounds[i]);
+        auto put = [&](int32_t x, int32_t y, uint32_t flags, bool covered) {
+            uint32_t& start = slots[slot(x, y, flags)];
+            start -= uint32_t(covered);
+            const uint32_t at = covered ? start : spare;
+            entries_[at] = {box, x, y, uint32_t(i) | flags, at + 1};
+        };
+        // Cells from the far corner back, in the same order either way.
+        if (spansFew(r)) {
+            const bool wide = r.x1 > r.x0, tall = r.y1 > r.y0;
+            put(r.x0 + 1, r.y0 + 1, 0u, wide & tall);
+            put(r.x0, r.y0 + 1, kFirstColumn, tall);
+            put(r.x0 + 1, r.y0, kFirstRow, wide);
+            put(r.x0, r.y0, kFirstRow | kFirstColumn, true);
+            continue;
+        }
         for (int32_t y = r.y1; y >= r.y0; --y) {
             const uint32_t row = y == r.y0 ? kFirstRow : 0u;
-            for (int32_t x = r.x1; x >= r.x0; --x) {
-                const uint32_t item = uint32_t(i) | row | (x == r.x0 ? kFirstColumn : 0u);
-                entries_[--starts_[Bucket(x, y)]] = {Pack(bounds[i]), x, y, item, 0u};
-            }
+            for (int32_t x = r.x1; x >= r.x0; --x) put(x, y, row | (x == r.x0 ? kFirstColumn : 0u), true);
         }
     }
-    // Where each entry's partners start: the next entry, or for an item that
-    // does not pair with its own group, the end of its group's run.
+    entries_.resize(size_t(total));
+    starts_.resize(buckets + 1);
+    for (size_t h = 0; h <= buckets; ++h) starts_[h] = slots[h << shift];
+    // Where each entry's partners start, when buckets are by group: the next
+    // entry, or for an item that does not pair with its own group, the end
+    // of its group's run.
+    if (sorted_) return;
     for (size_t h = 0; h < buckets; ++h) {
         const uint32_t begin = starts_[h], end = starts_[h + 1];
         uint32_t runEnd = end;
@@ -332,6 +496,29 @@ inline void HashGrid::Build(std::span<const CellRange> ranges, std::span<const A
             entries_[i].pairFrom = (selfPairing >> g) & 1u ? i + 1 : runEnd;
         }
     }
+}
+
+inline void HashGrid::BuildHomes(std::span<const CellRange> ranges) {
+    homeStarts_.assign(starts_.size(), 0u);
+    homeSpan_ = {0, 0, 0, 0};
+    size_t count = 0;
+    for (const CellRange& r : ranges) {
+        if (r.Empty()) continue;
+        ++homeStarts_[Bucket(r.x0, r.y0) + 1];
+        homeSpan_.x1 = std::max(homeSpan_.x1, r.x1 - r.x0);
+        homeSpan_.y1 = std::max(homeSpan_.y1, r.y1 - r.y0);
+        ++count;
+    }
+    for (size_t h = 1; h < homeStarts_.size(); ++h) homeStarts_[h] += homeStarts_[h - 1];
+    homeItems_.resize(count);
+    // Each start advances past its bucket's items while filling, then is
+    // set back from the one before.
+    for (size_t i = 0; i < ranges.size(); ++i) {
+        const CellRange& r = ranges[i];
+        if (!r.Empty()) homeItems_[homeStarts_[Bucket(r.x0, r.y0)]++] = uint32_t(i);
+    }
+    for (size_t h = homeStarts_.size() - 1; h > 0; --h) homeStarts_[h] = homeStarts_[h - 1];
+    homeStarts_[0] = 0;
 }
 
 }  // namespace host::physics
