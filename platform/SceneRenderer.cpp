@@ -136,7 +136,7 @@ void SceneRenderer::Draw(host::Scene& scene, const Letterbox& box) {
     SDL_RenderSetClipRect(renderer_, &screen);
     SDL_Texture* bg = nullptr;
     if (!content_.background.empty())
-        bg = pixelRenderer_ ? textures_.Scaled(content_.background, screen.w, screen.h, false, true)
+        bg = pixelRenderer_ ? textures_.Scaled(content_.background, screen.w, screen.h, false, true).texture
                             : textures_.Get(content_.background).texture;
     if (!bg) {
         SDL_SetRenderDrawColor(renderer_, Byte(cc.r), Byte(cc.g), Byte(cc.b), 255);
@@ -208,10 +208,12 @@ void SceneRenderer::DrawSprite(const WorldItem& item) {
     ++counts_.sprites;
     if (pixelRenderer_ && tex.texture && std::fabs(angle) < 0.5f * host::kDegToRad) {
         const int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
-        if (SDL_Texture* scaled = textures_.Scaled(s.Sprite(), iw, ih, flip)) {
-            SDL_Rect dst{static_cast<int>(std::lround(c.x - w / 2)), static_cast<int>(std::lround(c.y - h / 2)), iw, ih};
-            Tint(scaled, s.GetColour());
-            SDL_RenderCopy(renderer_, scaled, nullptr, &dst);
+        const TextureCache::ScaledCopy copy = textures_.Scaled(s.Sprite(), iw, ih, flip);
+        if (copy.texture) {
+            SDL_Rect dst{static_cast<int>(std::lround(c.x - w / 2)) + copy.part.x,
+                         static_cast<int>(std::lround(c.y - h / 2)) + copy.part.y, copy.part.w, copy.part.h};
+            Tint(copy.texture, s.GetColour());
+            SDL_RenderCopy(renderer_, copy.texture, nullptr, &dst);
         }
         return;
     }
@@ -326,10 +328,12 @@ void SceneRenderer::DrawImage(const UiItem& item) {
     SDL_Texture* texture = tex.texture;
     if (pixelRenderer_ && fill >= 1.f) {
         const int iw = static_cast<int>(std::lround(dst.w)), ih = static_cast<int>(std::lround(dst.h));
-        if (SDL_Texture* scaled = textures_.Scaled(img.Sprite(), iw, ih, false)) {
-            SDL_Rect r{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), iw, ih};
-            Tint(scaled, colour);
-            SDL_RenderCopy(renderer_, scaled, nullptr, &r);
+        const TextureCache::ScaledCopy copy = textures_.Scaled(img.Sprite(), iw, ih, false);
+        if (copy.texture) {
+            SDL_Rect r{static_cast<int>(std::lround(dst.x)) + copy.part.x, static_cast<int>(std::lround(dst.y)) + copy.part.y,
+                       copy.part.w, copy.part.h};
+            Tint(copy.texture, colour);
+            SDL_RenderCopy(renderer_, copy.texture, nullptr, &r);
             return;
         }
     }

@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -40,14 +42,20 @@ const TextureCache::Entry& TextureCache::Get(const std::string& sprite) {
         e.width = e.surface->w;
         e.height = e.surface->h;
         e.solid = true;
-        for (int y = 0; y < e.height && e.solid; ++y) {
+        int x0 = e.width, y0 = e.height, x1 = -1, y1 = -1;
+        for (int y = 0; y < e.height; ++y) {
             auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(e.surface->pixels) + y * e.surface->pitch);
-            for (int x = 0; x < e.width; ++x)
-                if (row[x] != 0xffffffffu) {
-                    e.solid = false;
-                    break;
+            for (int x = 0; x < e.width; ++x) {
+                if (row[x] != 0xffffffffu) e.solid = false;
+                if (row[x] >> 24) {
+                    x0 = std::min(x0, x);
+                    x1 = std::max(x1, x);
+                    y0 = std::min(y0, y);
+                    y1 = std::max(y1, y);
                 }
+            }
         }
+        e.visible = x1 < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
         if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
     }
     if (!e.texture) {
@@ -58,9 +66,10 @@ const TextureCache::Entry& TextureCache::Get(const std::string& sprite) {
     return entries_.emplace(sprite, e).first->second;
 }
 
-SDL_Texture* TextureCache::Scaled(const std::string& sprite, int width, int height, bool flip, bool opaque) {
+TextureCache::ScaledCopy TextureCache::Scaled(const std::string& sprite, int width, int height, bool flip,
+                                             bool opaque) {
     const Entry& e = Get(sprite);
-    if (!e.surface || width < 1 || height < 1) return nullptr;
+    if (!e.surface || width < 1 || height < 1) return {};
     std::string key = sprite;
     key += '\x1f';
     key += std::to_string(width);
@@ -71,23 +80,32 @@ SDL_Texture* TextureCache::Scaled(const std::string& sprite, int width, int heig
     auto it = scaled_.find(key);
     if (it != scaled_.end()) {
         it->second.lastUsed = frame_;
-        return it->second.texture;
+        return {it->second.texture, it->second.part};
     }
     ScaledEntry out;
     out.lastUsed = frame_;
-    if (width == e.width && height == e.height && !flip && !opaque) {
+    // Transparent borders cost a pixel renderer as much as the art itself:
+    // only the visible part is copied (all of it for an opaque copy).
+    SDL_Rect src = opaque ? SDL_Rect{0, 0, e.width, e.height} : e.visible;
+    const double sx = static_cast<double>(width) / e.width, sy = static_cast<double>(height) / e.height;
+    const int px0 = static_cast<int>(std::floor(src.x * sx)), py0 = static_cast<int>(std::floor(src.y * sy));
+    const int px1 = static_cast<int>(std::ceil((src.x + src.w) * sx)), py1 = static_cast<int>(std::ceil((src.y + src.h) * sy));
+    out.part = SDL_Rect{flip ? width - px1 : px0, py0, std::max(1, px1 - px0), std::max(1, py1 - py0)};
+    if (src.w <= 0 || src.h <= 0) {
+        out.part = SDL_Rect{0, 0, 0, 0};  // nothing visible: nothing to draw
+    } else if (width == e.width && height == e.height && !flip && !opaque && src.w == e.width && src.h == e.height) {
         out.texture = e.texture;
         out.owned = false;
-    } else if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)) {
+    } else if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, out.part.w, out.part.h, 32, SDL_PIXELFORMAT_ARGB8888)) {
         SDL_SetSurfaceBlendMode(e.surface, SDL_BLENDMODE_NONE);
-        SDL_SoftStretchLinear(e.surface, nullptr, s, nullptr);
+        SDL_SoftStretchLinear(e.surface, &src, s, nullptr);
         if (flip)
-            for (int y = 0; y < height; ++y) {
+            for (int y = 0; y < s->h; ++y) {
                 auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-                for (int x = 0; x < width / 2; ++x) std::swap(row[x], row[width - 1 - x]);
+                for (int x = 0; x < s->w / 2; ++x) std::swap(row[x], row[s->w - 1 - x]);
             }
         SDL_Window* window = SDL_RenderGetWindow(renderer_);
-        const Uint32 format = window ? SDL_GetWindowPixelFormat(window) : SDL_PIXELFORMAT_UNKNOWN;
+        const Uint32 format = window ? SDL_GetWindowPixelFormat(window) : Uint32{SDL_PIXELFORMAT_UNKNOWN};
         if (opaque && format != SDL_PIXELFORMAT_UNKNOWN)
             if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, format, 0)) {
                 SDL_FreeSurface(s);
@@ -97,7 +115,8 @@ SDL_Texture* TextureCache::Scaled(const std::string& sprite, int width, int heig
         if (out.texture) SDL_SetTextureBlendMode(out.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_FreeSurface(s);
     }
-    return scaled_.emplace(std::move(key), out).first->second.texture;
+    scaled_.emplace(std::move(key), out);
+    return {out.texture, out.part};
 }
 
 void TextureCache::EndFrame() {

@@ -16,6 +16,13 @@ public:
         int width = 0;
         int height = 0;
         bool solid = false;  // every pixel opaque white: a plain rectangle
+        SDL_Rect visible{};  // the part of the art that is not fully transparent
+    };
+    // A scaled copy covers only the visible part of its art: `part` is where
+    // that lies inside the full width x height rectangle asked for.
+    struct ScaledCopy {
+        SDL_Texture* texture = nullptr;
+        SDL_Rect part{};
     };
 
     TextureCache(SDL_Renderer* renderer, std::string artFolder) : renderer_(renderer), folder_(std::move(artFolder)) {}
@@ -30,7 +37,7 @@ public:
     // slower. Null when the sprite has no art.
     // `opaque`: drawn without blending (a background), so kept in the
     // window's own pixel format and copied row by row.
-    SDL_Texture* Scaled(const std::string& sprite, int width, int height, bool flip, bool opaque = false);
+    ScaledCopy Scaled(const std::string& sprite, int width, int height, bool flip, bool opaque = false);
     // Call once a frame: scaled copies unused for a while are dropped.
     void EndFrame();
     // A white 1x1 texture, for squares and bars.
@@ -42,6 +49,7 @@ private:
     std::unordered_map<std::string, Entry> entries_;
     struct ScaledEntry {
         SDL_Texture* texture = nullptr;
+        SDL_Rect part{};
         bool owned = true;  // false: the art's own texture, freed with it
         uint64_t lastUsed = 0;
     };
