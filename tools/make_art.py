@@ -289,6 +289,24 @@ def enemy(kind):
     return c
 
 
+def sample(canvas, fx, fy):
+    """Bilinear sample with premultiplied colour, so edges do not darken."""
+    x0, y0 = int(math.floor(fx)), int(math.floor(fy))
+    tx, ty = fx - x0, fy - y0
+    acc = [0.0, 0.0, 0.0, 0.0]
+    for dy, wy in ((0, 1 - ty), (1, ty)):
+        for dx, wx in ((0, 1 - tx), (1, tx)):
+            x, y = min(max(x0 + dx, 0), canvas.w - 1), min(max(y0 + dy, 0), canvas.h - 1)
+            p = canvas.px[y * canvas.w + x]
+            w = wx * wy
+            for i in range(3):
+                acc[i] += p[i] * p[3] * w
+            acc[3] += p[3] * w
+    if acc[3] <= 0:
+        return [0.0, 0.0, 0.0, 0.0]
+    return [acc[0] / acc[3], acc[1] / acc[3], acc[2] / acc[3], acc[3]]
+
+
 BOSS_COLOURS = ["#3fae3f", "#c8302a", "#7d3fc8", "#d8781c", "#36b8c9",
                 "#d4c23a", "#d24a9a", "#4b62d8", "#8a8f98", "#2b2b2b"]
 
@@ -299,11 +317,10 @@ def boss(n):
     c = Canvas(96, 96)
     col = hexrgb(BOSS_COLOURS[n - 1])
     base = enemy(1 + (n - 1) % 5)
-    # The base body, scaled up, tinted to the boss colour.
+    # The base body, scaled up smoothly, tinted to the boss colour.
     for y in range(96):
         for x in range(96):
-            sx, sy = int(x * 64 / 96), int(y * 64 / 96)
-            p = base.px[sy * 64 + sx]
+            p = sample(base, (x + 0.5) * 64 / 96 - 0.5, (y + 0.5) * 64 / 96 - 0.5)
             if p[3] > 0:
                 lum = (p[0] + p[1] + p[2]) / 3
                 rgb = mix(shade(col, 0.4 + lum), (p[0], p[1], p[2]), 0.25 if lum < 0.9 else 0.8)
@@ -330,8 +347,9 @@ def target_marker():
 
 def simple(kind):
     if kind == "range_dot":
-        c = Canvas(16, 16)
-        circle(c, 8, 8, 6.5, (1, 1, 1))
+        # Authored at a small scale: big art makes a dot of a few pixels.
+        c = Canvas(96, 96)
+        circle(c, 48, 48, 44, (1, 1, 1))
     elif kind == "particle":
         c = Canvas(16, 16)
         c.shape(lambda x, y: math.hypot(x - 8, y - 8) - 6, (0, 0, 16, 16), (1, 1, 1))
