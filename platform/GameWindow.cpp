@@ -77,31 +77,32 @@ void GameWindow::RefreshOutputSize() {
     box_ = Letterbox::Fit(logicalWidth_, logicalHeight_, outputWidth_, outputHeight_);
 }
 
-void GameWindow::PointerMoved(host::Scene& scene, float windowX, float windowY) {
-    // Window coordinates are points; the drawable may have more pixels.
+host::Vec2 GameWindow::ToDrawable(float windowX, float windowY) const {
     int ww = 1, wh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
-    const float sx = static_cast<float>(outputWidth_) / static_cast<float>(ww > 0 ? ww : 1);
-    const float sy = static_cast<float>(outputHeight_) / static_cast<float>(wh > 0 ? wh : 1);
-    pointer_ = box_.ToLogical({windowX * sx, windowY * sy});
-    scene.Service<host::Pointer>().SetPosition(pointer_);
+    return {windowX * static_cast<float>(outputWidth_) / static_cast<float>(ww > 0 ? ww : 1),
+            windowY * static_cast<float>(outputHeight_) / static_cast<float>(wh > 0 ? wh : 1)};
 }
 
-void GameWindow::PointerDown(host::Scene& scene) {
-    scene.Service<host::Pointer>().SetPressed(true);
-    if (host::UIButton* old = held_.Get()) old->Release();
-    held_ = scene_->ButtonAt(pointer_);
-    if (host::UIButton* b = held_.Get()) b->Press();
-}
-
-void GameWindow::PointerUp(host::Scene& scene) {
-    scene.Service<host::Pointer>().SetPressed(false);
-    host::UIButton* b = held_.Get();
-    held_ = nullptr;
-    if (!b) return;
-    const bool over = scene_->ButtonAt(pointer_) == b;
-    b->Release();
-    if (over) b->Click();
+void GameWindow::Pointer(host::Scene& scene, PointerEvent event, host::Vec2 drawable) {
+    pointer_ = box_.ToLogical(drawable);
+    auto& pointer = scene.Service<host::Pointer>();
+    pointer.SetPosition(pointer_);
+    if (event == PointerEvent::Down) {
+        pointer.SetPressed(true);
+        if (host::UIButton* old = held_.Get()) old->Release();
+        held_ = scene_->ButtonAt(pointer_);
+        if (host::UIButton* b = held_.Get()) b->Press();
+    } else if (event == PointerEvent::Up) {
+        pointer.SetPressed(false);
+        host::UIButton* b = held_.Get();
+        held_ = nullptr;
+        if (!b) return;
+        // A click only when let go over the button it went down on.
+        const bool over = scene_->ButtonAt(pointer_) == b;
+        b->Release();
+        if (over) b->Click();
+    }
 }
 
 void GameWindow::Tap(host::UIButton& button) {
@@ -147,31 +148,30 @@ GameWindow::Events GameWindow::Poll(host::Scene& scene) {
                     default: break;
                 }
                 break;
+            // Touches also arrive as mouse events; those are left out so a
+            // tap is not pressed twice.
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID)
-                    PointerMoved(scene, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                    Pointer(scene, PointerEvent::Move,
+                            ToDrawable(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
-                    PointerMoved(scene, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-                    PointerDown(scene);
-                }
-                break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
-                    PointerMoved(scene, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-                    PointerUp(scene);
-                }
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    Pointer(scene, e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Down : PointerEvent::Up,
+                            ToDrawable(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
                 break;
-            // One finger is the pointer; touch positions are fractions of the window.
+            // One finger is the pointer; touch positions are fractions of the drawable.
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
-                int ww = 1, wh = 1;
-                SDL_GetWindowSize(window_, &ww, &wh);
-                PointerMoved(scene, e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh));
-                if (e.type == SDL_FINGERDOWN) PointerDown(scene);
-                if (e.type == SDL_FINGERUP) PointerUp(scene);
+                const host::Vec2 at{e.tfinger.x * static_cast<float>(outputWidth_),
+                                    e.tfinger.y * static_cast<float>(outputHeight_)};
+                Pointer(scene,
+                        e.type == SDL_FINGERDOWN ? PointerEvent::Down
+                        : e.type == SDL_FINGERUP ? PointerEvent::Up
+                                                 : PointerEvent::Move,
+                        at);
                 break;
             }
             case SDL_KEYDOWN:

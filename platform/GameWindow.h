@@ -45,6 +45,12 @@ public:
     // scene's Pointer and to the button under it: a press on a button, its
     // release, and its click when released over the same button.
     Events Poll(host::Scene& scene);
+    // What one pointer event does, at a point in drawable pixels (y down):
+    // moves the scene's Pointer, and a press or release goes to the button
+    // drawn there last frame. Poll feeds mouse and touch events through it.
+    enum class PointerEvent { Move, Down, Up };
+    void Pointer(host::Scene& scene, PointerEvent event, host::Vec2 drawable);
+
     // Minimised or hidden: the game goes on, nothing is drawn.
     bool Hidden() const { return hidden_; }
 
@@ -65,9 +71,8 @@ public:
     int OutputHeight() const { return outputHeight_; }
 
 private:
-    void PointerMoved(host::Scene& scene, float windowX, float windowY);
-    void PointerDown(host::Scene& scene);
-    void PointerUp(host::Scene& scene);
+    // Window points to drawable pixels (more of them on a high-DPI screen).
+    host::Vec2 ToDrawable(float windowX, float windowY) const;
     void RefreshOutputSize();
 
     SDL_Window* window_ = nullptr;
