@@ -41,7 +41,7 @@ bool MixerAudio::Open(std::string& error) {
     if (!OpenDevice(first)) {
         // No sound card: the silent driver keeps every clip's timing and
         // channel use as they would be, without a device.
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         std::string second;
         if (!OpenDevice(second)) {
             error = "no sound device (" + first + "), and the silent driver failed too (" + second + ")";

@@ -154,6 +154,7 @@ void WindowRun::StartAudio(GameSession& session) {
         std::cerr << "idle-defence: " << error << "; playing without sound\n";
         return;
     }
+    scene.GetLog().Write("Sound through the '" + audio->Driver() + "' audio driver");
     platform::MixerAudio& backend = *audio;
     auto& system = scene.Service<host::AudioSystem>();
     system.SetBackend(std::move(audio));
