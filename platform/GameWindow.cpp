@@ -22,6 +22,9 @@ GameWindow::~GameWindow() {
         IMG_Quit();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
+    // Whatever else SDL started for the window (its connection to the
+    // session bus, say) ends with it.
+    SDL_Quit();
 }
 
 bool GameWindow::Open(const WindowContent& content, const std::string& contentDir, bool vsync, std::string& error) {

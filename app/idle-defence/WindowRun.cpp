@@ -124,7 +124,7 @@ std::unique_ptr<WindowRun> WindowRun::Open(const RunnerOptions& runner, const Wi
     }
     run->gameWindow_ = std::make_unique<platform::GameWindow>();
     // Vsync paces a normal game; a counted run goes as fast as it can.
-    const bool vsync = !runner.frames && !window.benchFrames;
+    const bool vsync = !runner.frames && !runner.seconds && !window.benchFrames;
     std::string why;
     if (!run->gameWindow_->Open(run->content_, contentDir, vsync, why)) {
         if (why.rfind("no display", 0) == 0) {

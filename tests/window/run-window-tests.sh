@@ -63,7 +63,10 @@ pixels "offscreen runs draw the same pixels" "$work/off2.png" "same:$work/off1.p
 # --- a real X window on a virtual display ---
 if command -v xvfb-run >/dev/null; then
   boss_save "$work/x11"
-  if xvfb-run -a -s "-screen 0 1280x1024x24" env SDL_AUDIODRIVER=dummy \
+  # Its GL driver and SDL's session-bus connection keep memory to the end of
+  # the process (from libraries unloaded by then, which no suppression can
+  # name): under the leak checker of a sanitizer build this run does not ask.
+  if xvfb-run -a -s "-screen 0 1280x1024x24" env SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
       "$game" "${boss_run[@]}" --data-dir "$work/x11" --screenshot "$work/x11.png" >"$work/out" 2>"$work/err"; then
     ok
     pixels "X11 boss wave" "$work/x11.png" drawn hud enemies boss
