@@ -206,6 +206,15 @@ int WindowRun::Run(GameSession& session, std::vector<Action> actions, std::share
     double wallSeconds = 0.0;
     auto last = Clock::now();
     int code = 0;
+    bool shot = false;
+    auto screenshot = [&] {
+        std::string error;
+        if (!gameWindow_->SaveScreenshot(window_.screenshot, error)) {
+            std::cerr << "idle-defence: --screenshot: " << error << "\n";
+            code = 2;
+        }
+        shot = true;
+    };
 
     auto act = [&] {
         if (player.RunDue(scene.Time(), scene.GetLog())) return true;
@@ -245,13 +254,7 @@ int WindowRun::Run(GameSession& session, std::vector<Action> actions, std::share
         const bool last_frame = quit || done();
         if (!gameWindow_->Hidden() || (last_frame && !window_.screenshot.empty())) {
             gameWindow_->Draw(scene);
-            if (last_frame && !window_.screenshot.empty()) {
-                std::string error;
-                if (!gameWindow_->SaveScreenshot(window_.screenshot, error)) {
-                    std::cerr << "idle-defence: --screenshot: " << error << "\n";
-                    code = 2;
-                }
-            }
+            if (last_frame && !window_.screenshot.empty()) screenshot();
             gameWindow_->Present();
         }
         if (!fixed) {
@@ -262,14 +265,11 @@ int WindowRun::Run(GameSession& session, std::vector<Action> actions, std::share
                 std::this_thread::sleep_for(std::chrono::duration<double>(kFrameSeconds - spent));
         }
     }
-    // A run that ended before its first frame still leaves a picture.
-    if (frames == 0 && !window_.screenshot.empty()) {
+    // A run that ended before its first frame, or was closed or stopped,
+    // still leaves its picture.
+    if (!shot && !window_.screenshot.empty()) {
         gameWindow_->Draw(scene);
-        std::string error;
-        if (!gameWindow_->SaveScreenshot(window_.screenshot, error)) {
-            std::cerr << "idle-defence: --screenshot: " << error << "\n";
-            code = 2;
-        }
+        screenshot();
         gameWindow_->Present();
     }
     return code;

@@ -60,6 +60,24 @@ boss_save "$work/off2"
 "${soft[@]}" "$game" "${boss_run[@]}" --data-dir "$work/off2" --screenshot "$work/off2.png" >/dev/null 2>&1
 pixels "offscreen runs draw the same pixels" "$work/off2.png" "same:$work/off1.png"
 
+# --- a free run (real time, until stopped): SIGTERM ends it like closing the
+# window: it saves, and leaves the screenshot of where it was ---
+boss_save "$work/free"
+"${soft[@]}" "$game" --content "$content" --data-dir "$work/free" --screenshot "$work/free.png" \
+  >"$work/out" 2>"$work/err" &
+pid=$!
+sleep 1.5
+kill -TERM "$pid"
+if wait "$pid"; then
+  ok
+  pixels "a stopped free run leaves its screenshot" "$work/free.png" drawn hud
+  expect_in "a stopped free run saves" "$work/free/saves/saveData.json" '"WaveNum":9'
+  # Real time went by: about a second and a half of the game, not none.
+  grep -Eq "game time (0\.[5-9]|[1-4]\.[0-9]) s" "$work/out" && ok || fail "a free run goes by the real clock" "$work/out"
+else
+  fail "a stopped free run exited $?" "$work/err"
+fi
+
 # --- a real X window on a virtual display ---
 if command -v xvfb-run >/dev/null; then
   boss_save "$work/x11"
