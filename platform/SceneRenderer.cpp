@@ -74,31 +74,32 @@ void SceneRenderer::Collect(const host::GameObject& object, const host::UISlider
     const host::UIButton* button = nullptr;
     for (auto& c : object.Components()) {
         if (c->IsRemoved() || !c->Enabled()) continue;
-        if (Is(*c, host::SpriteRenderer::kTypeName)) {
+        const std::string_view type = c->TypeName();
+        if (type == host::SpriteRenderer::kTypeName) {
             auto& s = static_cast<const host::SpriteRenderer&>(*c);
             if (s.Visible())
                 world_.push_back({s.SortingLayerIndex(), s.SortingOrder(), static_cast<uint32_t>(world_.size()),
                                   Kind::Sprite, c.get()});
-        } else if (Is(*c, host::TextLabel::kTypeName)) {
+        } else if (type == host::TextLabel::kTypeName) {
             auto& t = static_cast<const host::TextLabel&>(*c);
             if (t.ScreenSpace()) ui_.push_back({c.get(), 1.f});
             else
                 world_.push_back({effectLayer_, t.SortingOrder(), static_cast<uint32_t>(world_.size()), Kind::Text,
                                   c.get()});
-        } else if (Is(*c, host::ParticleEmitter::kTypeName)) {
+        } else if (type == host::ParticleEmitter::kTypeName) {
             auto& p = static_cast<const host::ParticleEmitter&>(*c);
             if (p.IsPlaying())
                 world_.push_back({effectLayer_, 50, static_cast<uint32_t>(world_.size()), Kind::Particles, c.get()});
-        } else if (Is(*c, host::UIImage::kTypeName)) {
+        } else if (type == host::UIImage::kTypeName) {
             image = static_cast<const host::UIImage*>(c.get());
             float fill = 1.f;
             if (slider && object.Name() == "Fill") fill = slider->Value();
             ui_.push_back({c.get(), fill});
-        } else if (Is(*c, host::UILabel::kTypeName)) {
+        } else if (type == host::UILabel::kTypeName) {
             ui_.push_back({c.get(), 1.f});
-        } else if (Is(*c, host::UISlider::kTypeName)) {
+        } else if (type == host::UISlider::kTypeName) {
             ownSlider = static_cast<const host::UISlider*>(c.get());
-        } else if (Is(*c, host::UIButton::kTypeName)) {
+        } else if (type == host::UIButton::kTypeName) {
             button = static_cast<const host::UIButton*>(c.get());
         }
     }
