@@ -49,6 +49,10 @@ bool GameWindow::Open(const WindowContent& content, const std::string& contentDi
     // them through a second, GL renderer costs more than the drawing when GL
     // itself runs on the CPU (a virtual display).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Draw calls are queued and run together, also when the renderer was
+    // named in the environment (which otherwise turns the queue off); only
+    // SDL calls draw here, so nothing needs the queue flushed by hand.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     Uint32 flags = SDL_RENDERER_ACCELERATED;
     if (vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
     renderer_ = SDL_CreateRenderer(window_, -1, flags);

@@ -317,6 +317,15 @@ void SceneRenderer::DrawImage(const UiItem& item) {
     host::Vec2 topLeft = box_.ToOutput({p.x - w / 2, p.y + h / 2});
     const TextureCache::Entry& tex = textures_.Get(img.Sprite());
     SDL_FRect dst{topLeft.x, topLeft.y, w * fill * box_.scale, h * box_.scale};
+    if ((!tex.texture || tex.solid) && pixelRenderer_ && colour.a >= 1.f) {
+        const int iw = static_cast<int>(std::lround(dst.w)), ih = static_cast<int>(std::lround(dst.h));
+        const Uint32 rgb = Uint32{Byte(colour.r)} << 16 | Uint32{Byte(colour.g)} << 8 | Byte(colour.b);
+        if (SDL_Texture* solid = textures_.Solid(iw, ih, rgb)) {
+            SDL_Rect r{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), iw, ih};
+            SDL_RenderCopy(renderer_, solid, nullptr, &r);
+            return;
+        }
+    }
     if (!tex.texture || tex.solid) {
         // Bars and panels: a filled rectangle, no texture lookups per pixel.
         SDL_SetRenderDrawColor(renderer_, Byte(colour.r), Byte(colour.g), Byte(colour.b), Byte(colour.a));

@@ -119,6 +119,34 @@ TextureCache::ScaledCopy TextureCache::Scaled(const std::string& sprite, int wid
     return {out.texture, out.part};
 }
 
+SDL_Texture* TextureCache::Solid(int width, int height, Uint32 rgb) {
+    if (width < 1 || height < 1) return nullptr;
+    std::string key = "\x1fsolid ";
+    key += std::to_string(width);
+    key += 'x';
+    key += std::to_string(height);
+    key += ' ';
+    key += std::to_string(rgb);
+    auto it = scaled_.find(key);
+    if (it != scaled_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture;
+    }
+    ScaledEntry out;
+    out.lastUsed = frame_;
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    Uint32 format = window ? SDL_GetWindowPixelFormat(window) : Uint32{SDL_PIXELFORMAT_UNKNOWN};
+    if (format == SDL_PIXELFORMAT_UNKNOWN) format = SDL_PIXELFORMAT_RGB888;
+    if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format)) {
+        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, (rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff));
+        out.texture = SDL_CreateTextureFromSurface(renderer_, s);
+        if (out.texture) SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_NONE);
+        SDL_FreeSurface(s);
+    }
+    scaled_.emplace(std::move(key), out);
+    return out.texture;
+}
+
 void TextureCache::EndFrame() {
     ++frame_;
     if (frame_ % 30 != 0) return;

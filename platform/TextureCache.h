@@ -38,6 +38,10 @@ public:
     // `opaque`: drawn without blending (a background), so kept in the
     // window's own pixel format and copied row by row.
     ScaledCopy Scaled(const std::string& sprite, int width, int height, bool flip, bool opaque = false);
+    // An opaque rectangle of one colour as a texture in the window's pixel
+    // format: a pixel renderer copies it row by row, many times faster than
+    // it fills a rectangle. `rgb` packed as 0xRRGGBB.
+    SDL_Texture* Solid(int width, int height, Uint32 rgb);
     // Call once a frame: scaled copies unused for a while are dropped.
     void EndFrame();
     // A white 1x1 texture, for squares and bars.
