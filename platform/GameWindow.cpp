@@ -27,15 +27,16 @@ GameWindow::~GameWindow() {
     SDL_Quit();
 }
 
-bool GameWindow::Open(const WindowContent& content, const std::string& contentDir, bool vsync, std::string& error) {
+GameWindow::Opened GameWindow::Open(const WindowContent& content, const std::string& contentDir, bool vsync,
+                                    std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display: ") + SDL_GetError();
-        return false;
+        return Opened::NoDisplay;
     }
     videoStarted_ = true;
     if (TTF_Init() != 0) {
         error = std::string("the font library does not start: ") + TTF_GetError();
-        return false;
+        return Opened::Failed;
     }
     IMG_Init(IMG_INIT_PNG);
     window_ = SDL_CreateWindow(content.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -43,7 +44,7 @@ bool GameWindow::Open(const WindowContent& content, const std::string& contentDi
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         error = std::string("no window: ") + SDL_GetError();
-        return false;
+        return Opened::Failed;
     }
     // The software renderer draws into the window's own pixels; presenting
     // them through a second, GL renderer costs more than the drawing when GL
@@ -60,14 +61,14 @@ bool GameWindow::Open(const WindowContent& content, const std::string& contentDi
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         error = std::string("no renderer: ") + SDL_GetError();
-        return false;
+        return Opened::Failed;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     scene_ = std::make_unique<SceneRenderer>(renderer_, content, contentDir);
-    if (!scene_->Open(error)) return false;
+    if (!scene_->Open(error)) return Opened::Failed;
     RefreshOutputSize();
-    return true;
+    return Opened::Yes;
 }
 
 const char* GameWindow::RendererName() const {
@@ -75,6 +76,10 @@ const char* GameWindow::RendererName() const {
     if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) return info.name;
     return "none";
 }
+
+int GameWindow::SpritesDrawn() const { return scene_ ? scene_->LastCounts().sprites : 0; }
+int GameWindow::TextsDrawn() const { return scene_ ? scene_->LastCounts().texts : 0; }
+int GameWindow::WidgetsDrawn() const { return scene_ ? scene_->LastCounts().widgets : 0; }
 
 void GameWindow::RefreshOutputSize() {
     if (SDL_GetRendererOutputSize(renderer_, &outputWidth_, &outputHeight_) != 0) {

@@ -37,9 +37,10 @@ public:
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
 
-    // False with `error` when there is no display (the video driver does
-    // not start) or the window, renderer or font cannot be made.
-    bool Open(const WindowContent& content, const std::string& contentDir, bool vsync, std::string& error);
+    enum class Opened { Yes, NoDisplay, Failed };
+    // NoDisplay when the video driver does not start; Failed when the
+    // window, renderer or font cannot be made. `error` says why.
+    Opened Open(const WindowContent& content, const std::string& contentDir, bool vsync, std::string& error);
 
     // Handles every waiting event. Pointer moves and presses go to the
     // scene's Pointer and to the button under it: a press on a button, its
@@ -67,6 +68,10 @@ public:
     static void Tap(host::UIButton& button);
 
     const char* RendererName() const;
+    // What the last frame drew.
+    int SpritesDrawn() const;
+    int TextsDrawn() const;
+    int WidgetsDrawn() const;
     int OutputWidth() const { return outputWidth_; }
     int OutputHeight() const { return outputHeight_; }
 

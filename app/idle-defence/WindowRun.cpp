@@ -126,8 +126,9 @@ std::unique_ptr<WindowRun> WindowRun::Open(const RunnerOptions& runner, const Wi
     // Vsync paces a normal game; a counted run goes as fast as it can.
     const bool vsync = !runner.frames && !runner.seconds && !window.benchFrames;
     std::string why;
-    if (!run->gameWindow_->Open(run->content_, contentDir, vsync, why)) {
-        if (why.rfind("no display", 0) == 0) {
+    const auto opened = run->gameWindow_->Open(run->content_, contentDir, vsync, why);
+    if (opened != platform::GameWindow::Opened::Yes) {
+        if (opened == platform::GameWindow::Opened::NoDisplay) {
             if (!window.screenshot.empty() || window.benchFrames) {
                 error = why + "; --screenshot and --bench-frames need one";
                 return nullptr;
@@ -320,8 +321,10 @@ int WindowRun::RunBench(GameSession& session) {
         frameMs.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
         drawMs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
     }
-    std::printf("bench: %d enemies, %zu frames at %dx%d, renderer %s\n", made, frameMs.size(),
-                gameWindow_->OutputWidth(), gameWindow_->OutputHeight(), gameWindow_->RendererName());
+    std::printf("bench: %d enemies, %zu frames at %dx%d, renderer %s; a frame drew %d sprites, %d texts, %d widgets\n",
+                made, frameMs.size(), gameWindow_->OutputWidth(), gameWindow_->OutputHeight(),
+                gameWindow_->RendererName(), gameWindow_->SpritesDrawn(), gameWindow_->TextsDrawn(),
+                gameWindow_->WidgetsDrawn());
     std::printf("bench: frame median %.2f ms  p99 %.2f ms  (drawing alone: median %.2f ms  p99 %.2f ms)\n",
                 Percentile(frameMs, 0.5), Percentile(frameMs, 0.99), Percentile(drawMs, 0.5),
                 Percentile(drawMs, 0.99));

@@ -27,7 +27,7 @@ protected:
         std::vector<std::string> errors;
         ASSERT_TRUE(platform::WindowContent::Load(IDLE_TEST_CONTENT, content, errors));
         std::string error;
-        ASSERT_TRUE(window.Open(content, IDLE_TEST_CONTENT, false, error)) << error;
+        ASSERT_EQ(window.Open(content, IDLE_TEST_CONTENT, false, error), GameWindow::Opened::Yes) << error;
 
         host::GameObject& ui = scene.CreateObject("UI");
         back = &AddButton(ui, "Back", {270.f, 480.f}, {400.f, 400.f});
