@@ -98,6 +98,11 @@ GameObject* Scene::FindRoot(std::string_view name) const {
     return nullptr;
 }
 
+void Scene::ForEachRoot(const std::function<void(GameObject&)>& fn) const {
+    for (auto& s : slots_)
+        if (s.object && !s.object->template_ && s.object->parent_.IsNull() && !s.object->destroyed_) fn(*s.object);
+}
+
 std::vector<GameObject*> Scene::FindWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
     for (auto& s : slots_)

@@ -56,6 +56,9 @@ public:
     GameObject* Find(ObjectId id) const;
     // First live root object with this name (template objects excluded).
     GameObject* FindRoot(std::string_view name) const;
+    // Every live root object (template objects excluded), for a renderer
+    // that walks the whole scene. Slot order, not creation order.
+    void ForEachRoot(const std::function<void(GameObject&)>& fn) const;
     std::vector<GameObject*> FindWithTag(std::string_view tag) const;
     size_t LiveObjectCount() const;
 

@@ -1,5 +1,6 @@
-// The game. Until the window exists it runs headless: the scene is built
-// from content and stepped with a fixed frame time.
+// The game: in a window (app/idle-defence/WindowRun), or headless with
+// --headless or where there is no display, the scene built from content and
+// stepped with a fixed frame time.
 #include <unistd.h>
 
 #include <chrono>
@@ -15,6 +16,7 @@
 #include "app/common/StateReport.h"
 #include "app/common/StopSignals.h"
 #include "app/common/TraceFile.h"
+#include "app/idle-defence/WindowRun.h"
 #include "game/Core/GameTrace.h"
 #include "game/OutGame/OutGameManager.h"
 #include "game/OutGame/UI/UIManager.h"
@@ -28,13 +30,18 @@ int main(int argc, char** argv) {
     app::StopSignals::Install();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
+    app::WindowOptions windowOptions;
+    if (!app::ExtractWindowOptions(args, windowOptions, error)) {
+        std::cerr << "idle-defence: " << error << "\n" << app::RunnerUsage() << app::WindowUsage();
+        return 2;
+    }
     auto options = app::ParseRunnerOptions(args, error);
     if (!options) {
         std::cerr << "idle-defence: " << error << "\n" << app::RunnerUsage();
         return 2;
     }
     if (options->help) {
-        std::cout << app::RunnerUsage();
+        std::cout << app::RunnerUsage() << app::WindowUsage();
         return 0;
     }
     if (options->version) {
@@ -55,11 +62,23 @@ int main(int argc, char** argv) {
         }
         actions = std::move(*loaded);
     }
-    if (!options->headless) std::cerr << "idle-defence: this build has no window yet; running headless\n";
-
     app::SessionOptions so;
     so.contentDir = options->contentDir.empty() ? IDLE_DEFAULT_CONTENT : options->contentDir;
-    so.dataDir = options->dataDir;
+    error = app::CheckWindowOptions(*options, windowOptions);
+    if (!error.empty()) {
+        std::cerr << "idle-defence: " << error << "\n";
+        return 2;
+    }
+    // Null without a display (said on stderr): the game then runs headless.
+    std::unique_ptr<app::WindowRun> window;
+    if (!options->headless) {
+        window = app::WindowRun::Open(*options, windowOptions, so.contentDir, error);
+        if (!window && !error.empty()) {
+            std::cerr << "idle-defence: " << error << "\n";
+            return 2;
+        }
+    }
+    so.dataDir = window ? window->DataDir(options->dataDir) : options->dataDir;
     so.seed = options->seed;
     std::shared_ptr<host::FixedClock> clock;
     if (options->now) {
@@ -101,18 +120,21 @@ int main(int argc, char** argv) {
     if (options->speed != 1.f)
         if (auto* ui = Game::Util::GetReference::UIManager()) ui->SetFast(true);
 
-    const bool showProgress = isatty(STDERR_FILENO) != 0;
+    int code = 0;
+    if (window) code = window->Run(session, std::move(actions), clock, [] { return app::StopSignals::Requested(); });
+    const bool showProgress = !window && isatty(STDERR_FILENO) != 0;
     auto lastShown = std::chrono::steady_clock::now();
     app::HeadlessRun run(session, *options, std::move(actions));
     if (clock) run.SetWallClock(clock);
-    run.Run([] { return app::StopSignals::Requested(); },
-            [&](double done) {
-                if (!showProgress) return;
-                auto now = std::chrono::steady_clock::now();
-                if (now - lastShown < std::chrono::seconds(1)) return;
-                lastShown = now;
-                std::fprintf(stderr, "\r%s  (%3.0f%%)   ", app::StatusLine().c_str(), 100.0 * done);
-            });
+    if (!window)
+        run.Run([] { return app::StopSignals::Requested(); },
+                [&](double done) {
+                    if (!showProgress) return;
+                    auto now = std::chrono::steady_clock::now();
+                    if (now - lastShown < std::chrono::seconds(1)) return;
+                    lastShown = now;
+                    std::fprintf(stderr, "\r%s  (%3.0f%%)   ", app::StatusLine().c_str(), 100.0 * done);
+                });
     if (showProgress) std::fprintf(stderr, "\n");
     if (auto* out = Game::OutGame::OutGameManager::Instance()) out->OnApplicationQuit();
     std::cout << app::SummaryLine(session.Scene().Time()) << "\n";
@@ -122,5 +144,5 @@ int main(int argc, char** argv) {
         std::cerr << "idle-defence: --state: " << error << "\n";
         return 2;
     }
-    return 0;
+    return code;
 }

@@ -1,0 +1,334 @@
+#include "app/idle-defence/WindowRun.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <thread>
+
+#include "app/common/ActionPlayer.h"
+#include "app/common/AutoBuyer.h"
+#include "app/common/GameSession.h"
+#include "game/Core/DataManager.h"
+#include "game/Ingame/Effect/EffectManager.h"
+#include "game/Ingame/Enemy/EnemyBase.h"
+#include "game/OutGame/OutGameManager.h"
+#include "game/OutGame/OutGameVariables.h"
+#include "game/Util/GetReference.h"
+#include "host/AudioSource.h"
+#include "host/AudioSystem.h"
+#include "host/Camera.h"
+#include "host/FixedClock.h"
+#include "host/Scene.h"
+#include "platform/GameWindow.h"
+#include "platform/MixerAudio.h"
+#include "platform/PrefPath.h"
+
+namespace app {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Game::Util::GetReference;
+
+// A frame that took longer (a pause in a debugger, a dragged window) counts
+// as this much game time, so the game never leaps.
+constexpr double kMaxFrameSeconds = 0.1;
+// Without vsync the loop waits out the rest of a 60th of a second.
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr int kBenchEnemies = 500;
+constexpr uint64_t kMaxBenchFrames = 1'000'000;
+constexpr const char* kAppFolder = "idle-defence";
+
+bool ParseCount(const std::string& text, uint64_t& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc{} && end == text.data() + text.size() && !text.empty();
+}
+
+void ForEachObject(host::GameObject& o, const std::function<void(host::GameObject&)>& fn) {
+    fn(o);
+    for (size_t i = 0; i < o.ChildCount(); ++i)
+        if (host::GameObject* c = o.Child(i)) ForEachObject(*c, fn);
+}
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    const size_t i = std::min(v.size() - 1, static_cast<size_t>(std::ceil(p * static_cast<double>(v.size())) - 1));
+    return v[i];
+}
+
+}  // namespace
+
+bool ExtractWindowOptions(std::vector<std::string>& args, WindowOptions& out, std::string& error) {
+    std::vector<std::string> rest;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a != "--screenshot" && a != "--bench-frames") {
+            rest.push_back(a);
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            error = a + " needs a value";
+            return false;
+        }
+        const std::string& v = args[++i];
+        if (a == "--screenshot") {
+            if (v.empty()) {
+                error = "--screenshot needs a file name";
+                return false;
+            }
+            out.screenshot = v;
+        } else {
+            uint64_t n = 0;
+            if (!ParseCount(v, n) || n == 0 || n > kMaxBenchFrames) {
+                error = "--bench-frames '" + v + "' must be a whole number from 1 to " + std::to_string(kMaxBenchFrames);
+                return false;
+            }
+            out.benchFrames = n;
+        }
+    }
+    args = std::move(rest);
+    return true;
+}
+
+std::string WindowUsage() {
+    return "Window options (without --headless):\n"
+           "  --screenshot FILE    write a PNG of the last frame drawn (with --frames N: after N frames)\n"
+           "  --bench-frames N     draw N frames of a scene with 500 enemies, print median and p99 frame time\n"
+           "Keys: Space fast mode, M sound, Escape settings, S stat shop, P perk shop.\n";
+}
+
+std::string CheckWindowOptions(const RunnerOptions& runner, const WindowOptions& window) {
+    if (runner.headless && !window.screenshot.empty()) return "--screenshot needs the window; drop --headless";
+    if (runner.headless && window.benchFrames) return "--bench-frames needs the window; drop --headless";
+    return {};
+}
+
+WindowRun::WindowRun(const RunnerOptions& runner, const WindowOptions& window, std::string contentDir)
+    : runner_(runner), window_(window), contentDir_(std::move(contentDir)) {}
+
+WindowRun::~WindowRun() = default;
+
+std::unique_ptr<WindowRun> WindowRun::Open(const RunnerOptions& runner, const WindowOptions& window,
+                                           const std::string& contentDir, std::string& error) {
+    error.clear();
+    std::unique_ptr<WindowRun> run(new WindowRun(runner, window, contentDir));
+    std::vector<std::string> errors;
+    if (!platform::WindowContent::Load(contentDir, run->content_, errors)) {
+        error = "the window's content cannot be used:";
+        for (auto& e : errors) error += "\n  " + e;
+        return nullptr;
+    }
+    run->gameWindow_ = std::make_unique<platform::GameWindow>();
+    // Vsync paces a normal game; a counted run goes as fast as it can.
+    const bool vsync = !runner.frames && !runner.seconds && !window.benchFrames;
+    std::string why;
+    const auto opened = run->gameWindow_->Open(run->content_, contentDir, vsync, why);
+    if (opened != platform::GameWindow::Opened::Yes) {
+        if (opened == platform::GameWindow::Opened::NoDisplay) {
+            if (!window.screenshot.empty() || window.benchFrames) {
+                error = why + "; --screenshot and --bench-frames need one";
+                return nullptr;
+            }
+            std::cerr << "idle-defence: " << why << "; running headless\n";
+            return nullptr;
+        }
+        error = why;
+        return nullptr;
+    }
+    return run;
+}
+
+std::string WindowRun::DataDir(const std::string& flagDir) const {
+    if (!flagDir.empty()) return flagDir;
+    return platform::PrefPath(kAppFolder);
+}
+
+void WindowRun::StartAudio(GameSession& session) {
+    host::Scene& scene = session.Scene();
+    auto audio = std::make_unique<platform::MixerAudio>(contentDir_);
+    std::string error;
+    if (!audio->Open(error)) {
+        std::cerr << "idle-defence: " << error << "; playing without sound\n";
+        return;
+    }
+    scene.GetLog().Write("Sound through the '" + audio->Driver() + "' audio driver");
+    platform::MixerAudio& backend = *audio;
+    auto& system = scene.Service<host::AudioSystem>();
+    system.SetBackend(std::move(audio));
+    // The music began as the game loaded, before there was a mixer to hear it.
+    scene.ForEachRoot([&](host::GameObject& root) {
+        ForEachObject(root, [&](host::GameObject& o) {
+            for (auto& c : o.Components()) {
+                if (c->IsRemoved() || c->TypeName() != host::AudioSource::kTypeName) continue;
+                auto& source = static_cast<host::AudioSource&>(*c);
+                if (source.IsPlaying() && source.Loop()) backend.Play(source.Serial(), source.Clip(), true);
+            }
+        });
+    });
+    backend.SetPaused(system.Paused());
+}
+
+void WindowRun::HandleKey(GameSession& session, const std::string& key) {
+    host::Scene& scene = session.Scene();
+    auto it = content_.keys.find(key);
+    if (it != content_.keys.end())
+        for (const std::string& path : it->second)
+            if (platform::GameWindow::PressButton(scene, path)) {
+                scene.GetLog().Write("Key " + key + ": pressed " + path);
+                return;
+            }
+    // Until a sound button exists, M does what that button would.
+    if (key == "M")
+        if (auto* vars = GetReference::OutGameVariables()) {
+            vars->ChangeSound(!vars->SoundOn);
+            scene.GetLog().Write(std::string("Key M: sound ") + (vars->SoundOn ? "on" : "off"));
+        }
+}
+
+int WindowRun::Run(GameSession& session, std::vector<Action> actions, std::shared_ptr<host::FixedClock> clock,
+                   const std::function<bool()>& stop) {
+    session.StartUp();
+    StartAudio(session);
+    if (window_.benchFrames) return RunBench(session);
+
+    host::Scene& scene = session.Scene();
+    ActionPlayer player(std::move(actions));
+    AutoBuyer buyer;
+    const host::DateTime clockStart = clock ? clock->Now() : host::DateTime{};
+    // A counted run is stepped by the fixed frame time, so what it shows
+    // depends on the flags alone; a free run follows the real clock.
+    const bool fixed = runner_.frames.has_value() || runner_.seconds.has_value();
+    const float fixedDt = runner_.dt;
+    uint64_t frames = 0;
+    double wallSeconds = 0.0;
+    auto last = Clock::now();
+    int code = 0;
+    bool shot = false;
+    auto screenshot = [&] {
+        std::string error;
+        if (!gameWindow_->SaveScreenshot(window_.screenshot, error)) {
+            std::cerr << "idle-defence: --screenshot: " << error << "\n";
+            code = 2;
+        }
+        shot = true;
+    };
+
+    auto act = [&] {
+        if (player.RunDue(scene.Time(), scene.GetLog())) return true;
+        if (runner_.autoBuyCheapest) buyer.Step();
+        return false;
+    };
+    auto done = [&] {
+        if (!fixed) return false;
+        if (runner_.frames) return frames >= *runner_.frames;
+        const double next = static_cast<double>(fixedDt) * static_cast<double>(scene.TimeScale());
+        return frames >= runner_.runFrames || scene.Time() + next / 2.0 >= runner_.runSeconds;
+    };
+
+    bool quit = act();
+    while (!quit && !done()) {
+        const auto frameStart = Clock::now();
+        platform::GameWindow::Events ev = gameWindow_->Poll(scene);
+        if (ev.quit) break;
+        for (const std::string& key : ev.keys) HandleKey(session, key);
+        // Leaving the window may be the last the game sees of the player.
+        if (ev.focusLost)
+            if (auto* out = Game::OutGame::OutGameManager::Instance()) out->OnApplicationQuit();
+        if (stop && stop()) break;
+
+        float dt = fixedDt;
+        if (!fixed) {
+            const auto now = Clock::now();
+            dt = static_cast<float>(std::min(std::chrono::duration<double>(now - last).count(), kMaxFrameSeconds));
+            last = now;
+        }
+        wallSeconds += dt;
+        if (clock) clock->Set(clockStart.Plus(host::DateTime::Ticks(std::llround(wallSeconds * 1e7))));
+        session.Step(dt);
+        ++frames;
+        quit = act() || scene.QuitRequested();
+
+        const bool last_frame = quit || done();
+        if (!gameWindow_->Hidden() || (last_frame && !window_.screenshot.empty())) {
+            gameWindow_->Draw(scene);
+            if (last_frame && !window_.screenshot.empty()) screenshot();
+            gameWindow_->Present();
+        }
+        if (!fixed) {
+            // Vsync may be missing (a virtual display) or the window hidden:
+            // no more than 60 frames a second either way.
+            const double spent = std::chrono::duration<double>(Clock::now() - frameStart).count();
+            if (spent < kFrameSeconds)
+                std::this_thread::sleep_for(std::chrono::duration<double>(kFrameSeconds - spent));
+        }
+    }
+    // A run that ended before its first frame, or was closed or stopped,
+    // still leaves its picture.
+    if (!shot && !window_.screenshot.empty()) {
+        gameWindow_->Draw(scene);
+        screenshot();
+        gameWindow_->Present();
+    }
+    return code;
+}
+
+int WindowRun::RunBench(GameSession& session) {
+    host::Scene& scene = session.Scene();
+    // Everything stands still, so every frame draws the same crowd: 500
+    // enemies with their health bars and a damage number over each.
+    scene.SetTimeScale(0.f);
+    auto* data = GetReference::DataManager();
+    auto* effects = GetReference::EffectManager();
+    const host::Camera& camera = scene.Service<host::Camera>();
+    const float hw = camera.HalfWidth() * 0.9f, hh = camera.HalfHeight() * 0.85f;
+    int made = 0;
+    for (int i = 0; i < kBenchEnemies && data; ++i) {
+        const auto type = static_cast<Game::Data::EnemyType>(1 + i % 5);
+        const host::TemplateRef* tpl = data->FindEnemyOf(type);
+        if (!tpl || !*tpl) continue;
+        const float x = scene.Rand().Range(-hw, hw), y = scene.Rand().Range(-hh, hh);
+        host::GameObject* obj = scene.Instantiate(*tpl, host::Vec3{x, y, 0.f}, host::Quat::Identity());
+        if (auto* enemy = obj ? obj->GetComponent<Game::Ingame::Enemy::EnemyBase>() : nullptr) {
+            enemy->Init(1.f);
+            ++made;
+            if (effects)
+                effects->SpawnDamage(obj->Position(), 1 + scene.Rand().Range(0, 999),
+                                     i % 7 == 0 ? Game::Data::DamageType::Critical : Game::Data::DamageType::None);
+        }
+    }
+    // Awake and Start of the crowd before timing.
+    session.Step(0.f);
+
+    std::vector<double> frameMs, drawMs;
+    for (uint64_t f = 0; f < *window_.benchFrames; ++f) {
+        const auto t0 = Clock::now();
+        platform::GameWindow::Events ev = gameWindow_->Poll(scene);
+        if (ev.quit) break;
+        session.Step(1.f / 60.f);
+        const auto t1 = Clock::now();
+        gameWindow_->Draw(scene);
+        if (f + 1 == *window_.benchFrames && !window_.screenshot.empty()) {
+            std::string error;
+            if (!gameWindow_->SaveScreenshot(window_.screenshot, error))
+                std::cerr << "idle-defence: --screenshot: " << error << "\n";
+        }
+        gameWindow_->Present();
+        const auto t2 = Clock::now();
+        frameMs.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
+        drawMs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+    }
+    std::printf("bench: %d enemies, %zu frames at %dx%d, renderer %s; a frame drew %d sprites, %d texts, %d widgets\n",
+                made, frameMs.size(), gameWindow_->OutputWidth(), gameWindow_->OutputHeight(),
+                gameWindow_->RendererName(), gameWindow_->SpritesDrawn(), gameWindow_->TextsDrawn(),
+                gameWindow_->WidgetsDrawn());
+    std::printf("bench: frame median %.2f ms  p99 %.2f ms  (drawing alone: median %.2f ms  p99 %.2f ms)\n",
+                Percentile(frameMs, 0.5), Percentile(frameMs, 0.99), Percentile(drawMs, 0.5),
+                Percentile(drawMs, 0.99));
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,73 @@
+#pragma once
+// The game in a window: the frame loop that steps the session in real time
+// (or by the fixed frame time, when a frame count is asked for), draws it,
+// plays its sound and hands the player's keys and taps to its buttons.
+// Without a display it steps aside and the game runs headless.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/common/ActionScript.h"
+#include "app/common/RunnerOptions.h"
+#include "platform/WindowContent.h"
+
+namespace host {
+class FixedClock;
+}
+namespace platform {
+class GameWindow;
+}
+
+namespace app {
+
+class GameSession;
+
+// The flags only the window has.
+struct WindowOptions {
+    std::string screenshot;                // a PNG of the last frame drawn
+    std::optional<uint64_t> benchFrames;   // draw this many frames of a crowded scene, print timings
+};
+
+// Takes the window's own flags out of `args`, leaving the rest for the
+// runner's parser. False with `error` naming the flag.
+bool ExtractWindowOptions(std::vector<std::string>& args, WindowOptions& out, std::string& error);
+std::string WindowUsage();
+// Flags the window cannot honour together with these options; empty when none.
+std::string CheckWindowOptions(const RunnerOptions& runner, const WindowOptions& window);
+
+class WindowRun {
+public:
+    ~WindowRun();
+
+    // Opens the window. Null with an empty `error`: there is no display, said
+    // in one line on stderr, and the game should run headless. Null with
+    // `error` set: the window's content or the window itself failed.
+    static std::unique_ptr<WindowRun> Open(const RunnerOptions& runner, const WindowOptions& window,
+                                           const std::string& contentDir, std::string& error);
+
+    // The data folder: the one of --data-dir, or the platform's own for the app.
+    std::string DataDir(const std::string& flagDir) const;
+
+    // Runs until the window is closed, the game quits, `stop` says so, or the
+    // frames (or seconds) asked for have run. Returns the exit code (0, or 2
+    // when the screenshot cannot be written).
+    int Run(GameSession& session, std::vector<Action> actions, std::shared_ptr<host::FixedClock> clock,
+            const std::function<bool()>& stop);
+
+private:
+    WindowRun(const RunnerOptions& runner, const WindowOptions& window, std::string contentDir);
+    void StartAudio(GameSession& session);
+    void HandleKey(GameSession& session, const std::string& key);
+    int RunBench(GameSession& session);
+
+    const RunnerOptions& runner_;
+    WindowOptions window_;
+    std::string contentDir_;
+    platform::WindowContent content_;
+    std::unique_ptr<platform::GameWindow> gameWindow_;
+};
+
+}  // namespace app

@@ -1,0 +1,95 @@
+#pragma once
+// The game's window: opens the display, turns its events into the host's
+// pointer and button presses, and draws the scene each frame letterboxed
+// into the drawable area (high-DPI aware). It knows no game rules: keys are
+// handed back by name for the runner to act on.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/Math.h"
+#include "host/Ref.h"
+#include "host/ui/UIButton.h"
+#include "platform/Letterbox.h"
+#include "platform/WindowContent.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace host {
+class Scene;
+}  // namespace host
+
+namespace platform {
+
+class SceneRenderer;
+
+class GameWindow {
+public:
+    struct Events {
+        bool quit = false;       // the window was closed
+        bool focusLost = false;  // the window lost the keyboard focus
+        std::vector<std::string> keys;  // keys pressed this frame, by SDL's names
+    };
+
+    GameWindow();
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    enum class Opened { Yes, NoDisplay, Failed };
+    // NoDisplay when the video driver does not start; Failed when the
+    // window, renderer or font cannot be made. `error` says why.
+    Opened Open(const WindowContent& content, const std::string& contentDir, bool vsync, std::string& error);
+
+    // Handles every waiting event. Pointer moves and presses go to the
+    // scene's Pointer and to the button under it: a press on a button, its
+    // release, and its click when released over the same button.
+    Events Poll(host::Scene& scene);
+    // What one pointer event does, at a point in drawable pixels (y down):
+    // moves the scene's Pointer, and a press or release goes to the button
+    // drawn there last frame. Poll feeds mouse and touch events through it.
+    enum class PointerEvent { Move, Down, Up };
+    void Pointer(host::Scene& scene, PointerEvent event, host::Vec2 drawable);
+
+    // Minimised or hidden: the game goes on, nothing is drawn.
+    bool Hidden() const { return hidden_; }
+
+    // Draws the scene into the back buffer (not yet shown).
+    void Draw(host::Scene& scene);
+    // The back buffer as a PNG; call between Draw and Present.
+    bool SaveScreenshot(const std::string& path, std::string& error);
+    void Present();
+
+    // Presses the button found at `path` (a root name, then child names
+    // separated by '/'), as a tap on it would; false when there is none or
+    // it cannot be used.
+    static bool PressButton(host::Scene& scene, const std::string& path);
+    static void Tap(host::UIButton& button);
+
+    const char* RendererName() const;
+    // What the last frame drew.
+    int SpritesDrawn() const;
+    int TextsDrawn() const;
+    int WidgetsDrawn() const;
+    int OutputWidth() const { return outputWidth_; }
+    int OutputHeight() const { return outputHeight_; }
+
+private:
+    // Window points to drawable pixels (more of them on a high-DPI screen).
+    host::Vec2 ToDrawable(float windowX, float windowY) const;
+    void RefreshOutputSize();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SceneRenderer> scene_;
+    Letterbox box_;
+    int outputWidth_ = 1, outputHeight_ = 1;
+    int logicalWidth_ = 540, logicalHeight_ = 960;
+    bool hidden_ = false;
+    bool videoStarted_ = false;
+    host::Vec2 pointer_{};          // logical pixels
+    host::Ref<host::UIButton> held_;  // the button a press went to, until its release
+};
+
+}  // namespace platform

@@ -1,0 +1,96 @@
+#include "platform/MixerAudio.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+namespace platform {
+
+namespace {
+
+constexpr int kChannels = 48;
+constexpr int kFrequency = 44100;
+constexpr int kChunkSize = 1024;
+
+bool OpenDevice(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkSize) != 0) {
+        error = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+MixerAudio::~MixerAudio() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    for (auto& [name, chunk] : clips_)
+        if (chunk) Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool MixerAudio::Open(std::string& error) {
+    std::string first;
+    if (!OpenDevice(first)) {
+        // No sound card: the silent driver keeps every clip's timing and
+        // channel use as they would be, without a device.
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        std::string second;
+        if (!OpenDevice(second)) {
+            error = "no sound device (" + first + "), and the silent driver failed too (" + second + ")";
+            return false;
+        }
+    }
+    open_ = true;
+    const char* name = SDL_GetCurrentAudioDriver();
+    driver_ = name ? name : "";
+    Mix_AllocateChannels(kChannels);
+    return true;
+}
+
+Mix_Chunk* MixerAudio::Clip(const std::string& clip) {
+    auto it = clips_.find(clip);
+    if (it != clips_.end()) return it->second;
+    const std::string path = contentDir_ + "/" + clip;
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (!chunk) std::fprintf(stderr, "idle-defence: cannot load the sound '%s': %s\n", path.c_str(), Mix_GetError());
+    clips_.emplace(clip, chunk);
+    return chunk;
+}
+
+void MixerAudio::Play(uint64_t id, const std::string& clip, bool loop) {
+    if (!open_ || clip.empty()) return;
+    Stop(id);
+    Mix_Chunk* chunk = Clip(clip);
+    if (!chunk) return;
+    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (channel < 0) return;  // every channel busy: this one-shot is dropped
+    // A channel taken from another source (its sound had ended) is now ours.
+    for (auto it = channelOf_.begin(); it != channelOf_.end();)
+        it = it->second == channel ? channelOf_.erase(it) : std::next(it);
+    channelOf_[id] = channel;
+    if (paused_) Mix_Pause(channel);
+}
+
+void MixerAudio::Stop(uint64_t id) {
+    auto it = channelOf_.find(id);
+    if (it == channelOf_.end()) return;
+    if (open_) Mix_HaltChannel(it->second);
+    channelOf_.erase(it);
+}
+
+void MixerAudio::SetPaused(bool paused) {
+    paused_ = paused;
+    if (!open_) return;
+    if (paused) Mix_Pause(-1);
+    else Mix_Resume(-1);
+}
+
+}  // namespace platform

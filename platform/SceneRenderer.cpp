@@ -1,0 +1,368 @@
+#include "platform/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/Camera.h"
+#include "host/ParticleEmitter.h"
+#include "host/Scene.h"
+#include "host/SortingLayers.h"
+#include "host/SpriteRenderer.h"
+#include "host/TextLabel.h"
+#include "host/ui/UIImage.h"
+#include "host/ui/UILabel.h"
+#include "host/ui/UISlider.h"
+
+namespace platform {
+
+namespace {
+
+// Widget art drawn at its own size when the object has no authored scale,
+// and this big when there is no art either.
+constexpr float kPlaceholderSize = 48.f;
+// A button with neither image nor scale still gets something to press.
+constexpr float kDefaultButtonWidth = 120.f;
+constexpr float kDefaultButtonHeight = 60.f;
+// Particles fly out from their emitter and shrink away over their lifetime.
+constexpr float kParticleMinSpeed = 0.8f;  // world units a second
+constexpr float kParticleMaxSpeed = 2.4f;
+constexpr float kParticleSize = 0.12f;     // world units at birth
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+
+bool Is(const host::Component& c, std::string_view type) { return c.TypeName() == type; }
+
+bool IsUnitScale(host::Vec3 s) { return std::fabs(s.x - 1.f) < 1e-4f && std::fabs(s.y - 1.f) < 1e-4f; }
+
+// A fixed scatter per particle: the same burst looks the same every frame.
+uint32_t Mix(uint64_t a, uint32_t b) {
+    uint64_t x = a * 0x9E3779B97F4A7C15ull + b * 0xBF58476D1CE4E5B9ull;
+    x ^= x >> 31;
+    x *= 0x94D049BB133111EBull;
+    x ^= x >> 29;
+    return static_cast<uint32_t>(x);
+}
+float Unit(uint32_t h) { return static_cast<float>(h & 0xffffff) / static_cast<float>(0xffffff); }
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const WindowContent& content, const std::string& contentDir)
+    : renderer_(renderer),
+      content_(content),
+      textures_(renderer, contentDir + "/" + content.artFolder),
+      text_(renderer, content.FontPath(contentDir)) {
+    effectLayer_ = host::SortingLayers::IndexOf("Effect").value_or(0);
+    SDL_RendererInfo info;
+    pixelRenderer_ = SDL_GetRendererInfo(renderer, &info) == 0 && std::string_view(info.name) == "software";
+}
+
+bool SceneRenderer::Open(std::string& error) { return text_.Open(error); }
+
+void SceneRenderer::Tint(SDL_Texture* texture, host::Colour c) {
+    SDL_SetTextureColorMod(texture, Byte(c.r), Byte(c.g), Byte(c.b));
+    SDL_SetTextureAlphaMod(texture, Byte(c.a));
+}
+
+host::Vec2 SceneRenderer::WorldToOutput(host::Vec3 world) const {
+    return box_.ToOutput(camera_->WorldToScreen(world));
+}
+
+void SceneRenderer::Collect(const host::GameObject& object, const host::UISlider* slider) {
+    if (!object.ActiveSelf() || object.IsDestroyed()) return;
+    const host::UISlider* ownSlider = nullptr;
+    const host::UIImage* image = nullptr;
+    const host::UIButton* button = nullptr;
+    for (auto& c : object.Components()) {
+        if (c->IsRemoved() || !c->Enabled()) continue;
+        const std::string_view type = c->TypeName();
+        if (type == host::SpriteRenderer::kTypeName) {
+            auto& s = static_cast<const host::SpriteRenderer&>(*c);
+            if (s.Visible())
+                world_.push_back({s.SortingLayerIndex(), s.SortingOrder(), static_cast<uint32_t>(world_.size()),
+                                  Kind::Sprite, c.get()});
+        } else if (type == host::TextLabel::kTypeName) {
+            auto& t = static_cast<const host::TextLabel&>(*c);
+            if (t.ScreenSpace()) ui_.push_back({c.get(), 1.f});
+            else
+                world_.push_back({effectLayer_, t.SortingOrder(), static_cast<uint32_t>(world_.size()), Kind::Text,
+                                  c.get()});
+        } else if (type == host::ParticleEmitter::kTypeName) {
+            auto& p = static_cast<const host::ParticleEmitter&>(*c);
+            if (p.IsPlaying())
+                world_.push_back({effectLayer_, 50, static_cast<uint32_t>(world_.size()), Kind::Particles, c.get()});
+        } else if (type == host::UIImage::kTypeName) {
+            image = static_cast<const host::UIImage*>(c.get());
+            float fill = 1.f;
+            if (slider && object.Name() == "Fill") fill = slider->Value();
+            ui_.push_back({c.get(), fill});
+        } else if (type == host::UILabel::kTypeName) {
+            ui_.push_back({c.get(), 1.f});
+        } else if (type == host::UISlider::kTypeName) {
+            ownSlider = static_cast<const host::UISlider*>(c.get());
+        } else if (type == host::UIButton::kTypeName) {
+            button = static_cast<const host::UIButton*>(c.get());
+        }
+    }
+    if (button) {
+        float w = kDefaultButtonWidth, h = kDefaultButtonHeight;
+        if (image) ImageSize(object, image->Sprite(), w, h);
+        else if (!IsUnitScale(object.LossyScale())) {
+            w = std::fabs(object.LossyScale().x);
+            h = std::fabs(object.LossyScale().y);
+        }
+        host::Vec3 p = object.Position();
+        buttons_.push_back({p.x - w / 2, p.y - h / 2, p.x + w / 2, p.y + h / 2,
+                            host::Ref<host::UIButton>(const_cast<host::UIButton*>(button))});
+    }
+    const host::UISlider* forChildren = ownSlider ? ownSlider : nullptr;
+    for (size_t i = 0; i < object.ChildCount(); ++i)
+        if (const host::GameObject* child = object.Child(i)) Collect(*child, forChildren);
+}
+
+void SceneRenderer::Draw(host::Scene& scene, const Letterbox& box) {
+    scene_ = &scene;
+    camera_ = &scene.Service<host::Camera>();
+    box_ = box;
+    world_.clear();
+    ui_.clear();
+    buttons_.clear();
+    counts_ = {};
+
+    const host::Colour& cc = content_.clearColour;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_Rect screen{static_cast<int>(std::lround(box.offsetX)), static_cast<int>(std::lround(box.offsetY)),
+                    static_cast<int>(std::lround(box.logicalWidth * box.scale)),
+                    static_cast<int>(std::lround(box.logicalHeight * box.scale))};
+    SDL_RenderSetClipRect(renderer_, &screen);
+    SDL_Texture* bg = nullptr;
+    if (!content_.background.empty())
+        bg = pixelRenderer_ ? textures_.Scaled(content_.background, screen.w, screen.h, false, true).texture
+                            : textures_.Get(content_.background).texture;
+    if (!bg) {
+        SDL_SetRenderDrawColor(renderer_, Byte(cc.r), Byte(cc.g), Byte(cc.b), 255);
+        SDL_RenderFillRect(renderer_, &screen);
+    } else {
+        {
+            Tint(bg, {});
+            // Opaque: nothing behind it to blend with.
+            SDL_SetTextureBlendMode(bg, SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(renderer_, bg, nullptr, &screen);
+        }
+    }
+
+    scene.ForEachRoot([&](host::GameObject& root) { Collect(root, nullptr); });
+
+    std::stable_sort(world_.begin(), world_.end(), [](const WorldItem& a, const WorldItem& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        return a.seq < b.seq;
+    });
+    for (const WorldItem& item : world_) {
+        switch (item.kind) {
+            case Kind::Sprite: DrawSprite(item); break;
+            case Kind::Text: DrawWorldText(item); break;
+            case Kind::Particles: DrawParticles(item); break;
+        }
+    }
+    for (const UiItem& item : ui_) {
+        ++counts_.widgets;
+        if (Is(*item.component, host::UIImage::kTypeName)) {
+            DrawImage(item);
+        } else if (Is(*item.component, host::UILabel::kTypeName)) {
+            auto& l = static_cast<const host::UILabel&>(*item.component);
+            host::Vec3 p = l.Object().Position();
+            DrawLabel(l, {p.x, p.y}, l.FontSize() * box.scale);
+        } else {
+            auto& t = static_cast<const host::TextLabel&>(*item.component);
+            host::Vec3 p = t.Object().Position();
+            DrawLabel(t, {p.x, p.y}, t.FontSize() * box.scale);
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    text_.EndFrame();
+    textures_.EndFrame();
+}
+
+void SceneRenderer::DrawSprite(const WorldItem& item) {
+    auto& s = static_cast<const host::SpriteRenderer&>(*item.component);
+    const host::GameObject& o = s.Object();
+    const TextureCache::Entry& tex = textures_.Get(s.Sprite());
+    SDL_Texture* texture = tex.texture ? tex.texture : textures_.White();
+    const float artW = tex.texture ? static_cast<float>(tex.width) : content_.artPixelsPerUnit * 0.5f;
+    const float artH = tex.texture ? static_cast<float>(tex.height) : content_.artPixelsPerUnit * 0.5f;
+
+    host::Quat rot = o.Rotation();
+    host::Vec3 scale = o.LossyScale();
+    host::Vec3 right = rot.Rotate({1.f, 0.f, 0.f});
+    host::Vec3 up = rot.Rotate({0.f, 1.f, 0.f});
+    // Facing left is a half turn about y: the image's axes come out mirrored.
+    bool mirrored = right.x * up.y - right.y * up.x < 0.f;
+    float angle = mirrored ? std::atan2(-right.y, -right.x) : std::atan2(right.y, right.x);
+    bool flip = mirrored != s.FlipX();
+    if (scale.x * scale.y < 0.f) flip = !flip;
+
+    const float pixelsPerUnit = camera_->PixelsPerUnit() * box_.scale;
+    const float w = artW / content_.artPixelsPerUnit * std::fabs(scale.x) * pixelsPerUnit;
+    const float h = artH / content_.artPixelsPerUnit * std::fabs(scale.y) * pixelsPerUnit;
+    host::Vec2 c = WorldToOutput(o.Position());
+    ++counts_.sprites;
+    if (pixelRenderer_ && tex.texture && std::fabs(angle) < 0.5f * host::kDegToRad) {
+        const int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
+        const TextureCache::ScaledCopy copy = textures_.Scaled(s.Sprite(), iw, ih, flip);
+        if (copy.texture) {
+            SDL_Rect dst{static_cast<int>(std::lround(c.x - w / 2)) + copy.part.x,
+                         static_cast<int>(std::lround(c.y - h / 2)) + copy.part.y, copy.part.w, copy.part.h};
+            Tint(copy.texture, s.GetColour());
+            SDL_RenderCopy(renderer_, copy.texture, nullptr, &dst);
+        }
+        return;
+    }
+    SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
+    Tint(texture, s.GetColour());
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -angle * host::kRadToDeg, nullptr,
+                      flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+void SceneRenderer::DrawWorldText(const WorldItem& item) {
+    auto& t = static_cast<const host::TextLabel&>(*item.component);
+    const float px = t.FontSize() * content_.worldTextUnits * camera_->PixelsPerUnit() * box_.scale;
+    int align = t.GetAlignment() == host::TextLabel::Alignment::Left    ? -1
+                : t.GetAlignment() == host::TextLabel::Alignment::Right ? 1
+                                                                        : 0;
+    DrawText(t.Text(), px, t.GetColour(), WorldToOutput(t.Object().Position()), align);
+}
+
+void SceneRenderer::DrawLabel(const host::Component& label, host::Vec2 logical, float pixelSize) {
+    if (Is(label, host::UILabel::kTypeName)) {
+        auto& l = static_cast<const host::UILabel&>(label);
+        DrawText(l.Text(), pixelSize, l.GetColour(), box_.ToOutput(logical), 0);
+    } else {
+        auto& t = static_cast<const host::TextLabel&>(label);
+        int align = t.GetAlignment() == host::TextLabel::Alignment::Left    ? -1
+                    : t.GetAlignment() == host::TextLabel::Alignment::Right ? 1
+                                                                            : 0;
+        DrawText(t.Text(), pixelSize, t.GetColour(), box_.ToOutput(logical), align);
+    }
+}
+
+void SceneRenderer::DrawText(const std::string& text, float pixelSize, host::Colour colour, host::Vec2 at, int align) {
+    if (text.empty() || colour.a <= 0.f) return;
+    const TextCache::Layout& layout = text_.Get(text, static_cast<int>(std::lround(pixelSize)), colour);
+    float y = at.y - static_cast<float>(layout.height) / 2;
+    for (const TextCache::Line& line : layout.lines) {
+        float x = align < 0 ? at.x : align > 0 ? at.x - static_cast<float>(line.width)
+                                               : at.x - static_cast<float>(line.width) / 2;
+        for (const TextCache::Piece& p : line.pieces) {
+            SDL_SetTextureAlphaMod(p.texture, Byte(p.alpha * colour.a));
+            SDL_FRect dst{x, y + static_cast<float>(line.height - p.height) / 2, static_cast<float>(p.width),
+                          static_cast<float>(p.height)};
+            SDL_RenderCopyF(renderer_, p.texture, nullptr, &dst);
+            x += static_cast<float>(p.width);
+        }
+        y += static_cast<float>(line.height);
+    }
+    ++counts_.texts;
+}
+
+void SceneRenderer::DrawParticles(const WorldItem& item) {
+    auto& p = static_cast<const host::ParticleEmitter&>(*item.component);
+    const float life = std::max(p.Lifetime(), 1e-3f);
+    const float t = static_cast<float>(scene_->Time() - p.StartTime());
+    const float f = std::clamp(t / life, 0.f, 1.f);
+    const host::Vec3 origin = p.Object().Position();
+    const float pixelsPerUnit = camera_->PixelsPerUnit() * box_.scale;
+    const TextureCache::Entry& dot = textures_.Get("fx/particle");
+    SDL_Texture* texture = dot.texture ? dot.texture : textures_.White();
+    host::Colour c = p.GetColour();
+    c.a *= 1.f - f;
+    Tint(texture, c);
+    const float size = std::max(kParticleSize * (1.f - 0.6f * f) * pixelsPerUnit, 1.f);
+    const uint64_t seed = p.Serial() * 131u + static_cast<uint64_t>(p.PlayCount());
+    for (int i = 0; i < p.BurstCount(); ++i) {
+        const uint32_t h = Mix(seed, static_cast<uint32_t>(i));
+        const float angle = Unit(h) * 6.2831853f;
+        const float speed = kParticleMinSpeed + (kParticleMaxSpeed - kParticleMinSpeed) * Unit(h >> 8 ^ h * 31u);
+        // Slowing as they go: distance grows like t - t^2/2 of the lifetime.
+        const float d = speed * life * (f - 0.5f * f * f);
+        host::Vec2 at = WorldToOutput({origin.x + std::cos(angle) * d, origin.y + std::sin(angle) * d, 0.f});
+        SDL_FRect dst{at.x - size / 2, at.y - size / 2, size, size};
+        SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+    }
+    ++counts_.particles;
+}
+
+void SceneRenderer::ImageSize(const host::GameObject& object, const std::string& sprite, float& w, float& h) {
+    host::Vec3 s = object.LossyScale();
+    if (!IsUnitScale(s)) {
+        w = std::fabs(s.x);
+        h = std::fabs(s.y);
+        return;
+    }
+    const TextureCache::Entry& tex = textures_.Get(sprite);
+    w = tex.texture ? static_cast<float>(tex.width) : kPlaceholderSize;
+    h = tex.texture ? static_cast<float>(tex.height) : kPlaceholderSize;
+}
+
+void SceneRenderer::DrawImage(const UiItem& item) {
+    auto& img = static_cast<const host::UIImage&>(*item.component);
+    host::Colour colour = img.GetColour();
+    if (colour.a <= 0.f) return;
+    const float fill = std::clamp(item.fill * img.FillAmount(), 0.f, 1.f);
+    if (fill <= 0.f) return;
+    float w = 0, h = 0;
+    ImageSize(img.Object(), img.Sprite(), w, h);
+    host::Vec3 p = img.Object().Position();
+    // Filled from the left, as bars grow.
+    host::Vec2 topLeft = box_.ToOutput({p.x - w / 2, p.y + h / 2});
+    const TextureCache::Entry& tex = textures_.Get(img.Sprite());
+    SDL_FRect dst{topLeft.x, topLeft.y, w * fill * box_.scale, h * box_.scale};
+    if ((!tex.texture || tex.solid) && pixelRenderer_ && colour.a >= 1.f) {
+        const int iw = static_cast<int>(std::lround(dst.w)), ih = static_cast<int>(std::lround(dst.h));
+        const Uint32 rgb = Uint32{Byte(colour.r)} << 16 | Uint32{Byte(colour.g)} << 8 | Byte(colour.b);
+        if (SDL_Texture* solid = textures_.Solid(iw, ih, rgb)) {
+            SDL_Rect r{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), iw, ih};
+            SDL_RenderCopy(renderer_, solid, nullptr, &r);
+            return;
+        }
+    }
+    if (!tex.texture || tex.solid) {
+        // Bars and panels: a filled rectangle, no texture lookups per pixel.
+        SDL_SetRenderDrawColor(renderer_, Byte(colour.r), Byte(colour.g), Byte(colour.b), Byte(colour.a));
+        // An opaque fill needs no blending, which a pixel renderer does far faster.
+        if (colour.a >= 1.f) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRectF(renderer_, &dst);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        return;
+    }
+    SDL_Texture* texture = tex.texture;
+    if (pixelRenderer_ && fill >= 1.f) {
+        const int iw = static_cast<int>(std::lround(dst.w)), ih = static_cast<int>(std::lround(dst.h));
+        const TextureCache::ScaledCopy copy = textures_.Scaled(img.Sprite(), iw, ih, false);
+        if (copy.texture) {
+            SDL_Rect r{static_cast<int>(std::lround(dst.x)) + copy.part.x, static_cast<int>(std::lround(dst.y)) + copy.part.y,
+                       copy.part.w, copy.part.h};
+            Tint(copy.texture, colour);
+            SDL_RenderCopy(renderer_, copy.texture, nullptr, &r);
+            return;
+        }
+    }
+    Tint(texture, colour);
+    if (tex.texture && fill < 1.f) {
+        SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(tex.width * fill))), tex.height};
+        SDL_RenderCopyF(renderer_, texture, &src, &dst);
+    } else {
+        SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+    }
+}
+
+host::UIButton* SceneRenderer::ButtonAt(host::Vec2 logical) const {
+    for (auto it = buttons_.rbegin(); it != buttons_.rend(); ++it) {
+        if (logical.x < it->left || logical.x > it->right || logical.y < it->bottom || logical.y > it->top) continue;
+        host::UIButton* b = it->button.Get();
+        if (b && b->Interactable() && b->IsLive()) return b;
+    }
+    return nullptr;
+}
+
+}  // namespace platform

@@ -1,0 +1,128 @@
+#include "platform/TextCache.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/RichText.h"
+#include "platform/RichTextMarkup.h"
+
+namespace platform {
+
+namespace {
+
+// Long enough that text shown every frame never leaves, short enough that a
+// stream of different damage numbers does not pile up.
+constexpr uint64_t kKeepFrames = 120;
+// Sizes are rounded to whole pixels and kept within what a screen can show.
+constexpr int kMinPixels = 4;
+constexpr int kMaxPixels = 400;
+
+}  // namespace
+
+TextCache::~TextCache() {
+    for (auto& [key, layout] : layouts_) Free(layout);
+    for (auto& [key, font] : fonts_)
+        if (font) TTF_CloseFont(font);
+}
+
+bool TextCache::Open(std::string& error) {
+    if (!Font(32, false)) {
+        error = "cannot open the font '" + fontPath_ + "': " + TTF_GetError();
+        return false;
+    }
+    return true;
+}
+
+TTF_Font* TextCache::Font(int pixelSize, bool bold) {
+    pixelSize = std::clamp(pixelSize, kMinPixels, kMaxPixels);
+    auto key = std::make_pair(pixelSize, bold);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    TTF_Font* font = TTF_OpenFont(fontPath_.c_str(), pixelSize);
+    if (font && bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    fonts_.emplace(key, font);
+    return font;
+}
+
+void TextCache::Free(Layout& layout) {
+    for (auto& line : layout.lines)
+        for (auto& p : line.pieces)
+            if (p.texture) SDL_DestroyTexture(p.texture);
+    layout.lines.clear();
+}
+
+const TextCache::Layout& TextCache::Get(const std::string& text, int pixelSize, host::Colour colour) {
+    pixelSize = std::clamp(pixelSize, kMinPixels, kMaxPixels);
+    auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+    std::string key = text;
+    key.push_back('\x1f');
+    key += std::to_string(pixelSize);
+    key.push_back('\x1f');
+    key.push_back(static_cast<char>(byte(colour.r)));
+    key.push_back(static_cast<char>(byte(colour.g)));
+    key.push_back(static_cast<char>(byte(colour.b)));
+    auto found = layouts_.find(key);
+    if (found != layouts_.end()) {
+        found->second.lastUsed = frame_;
+        return found->second;
+    }
+
+    Layout layout;
+    layout.lastUsed = frame_;
+    layout.lines.emplace_back();
+    const float base = static_cast<float>(pixelSize);
+    auto runs = host::RichText::Parse(RichTextMarkup::Normalise(text, base));
+    for (auto& run : runs) {
+        const int size = run.size ? static_cast<int>(std::lround(*run.size)) : pixelSize;
+        TTF_Font* font = Font(size, run.bold);
+        size_t start = 0;
+        while (start <= run.text.size()) {
+            size_t nl = run.text.find('\n', start);
+            std::string part = run.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+            Line& line = layout.lines.back();
+            if (font) line.height = std::max(line.height, TTF_FontLineSkip(font));
+            if (!part.empty() && font) {
+                const host::Colour c = run.colour ? *run.colour : colour;
+                if (SDL_Surface* s =
+                        TTF_RenderUTF8_Blended(font, part.c_str(), SDL_Color{byte(c.r), byte(c.g), byte(c.b), 255})) {
+                    Piece piece;
+                    piece.texture = SDL_CreateTextureFromSurface(renderer_, s);
+                    piece.width = s->w;
+                    piece.height = s->h;
+                    piece.alpha = run.colour ? run.colour->a : 1.f;
+                    SDL_FreeSurface(s);
+                    if (piece.texture) {
+                        SDL_SetTextureBlendMode(piece.texture, SDL_BLENDMODE_BLEND);
+                        line.width += piece.width;
+                        line.height = std::max(line.height, piece.height);
+                        line.pieces.push_back(piece);
+                    }
+                }
+            }
+            if (nl == std::string::npos) break;
+            layout.lines.emplace_back();
+            start = nl + 1;
+        }
+    }
+    for (auto& line : layout.lines) {
+        if (line.height == 0) line.height = pixelSize;
+        layout.width = std::max(layout.width, line.width);
+        layout.height += line.height;
+    }
+    return layouts_.emplace(std::move(key), std::move(layout)).first->second;
+}
+
+void TextCache::EndFrame() {
+    ++frame_;
+    if (frame_ % 30 != 0) return;
+    for (auto it = layouts_.begin(); it != layouts_.end();) {
+        if (frame_ - it->second.lastUsed > kKeepFrames) {
+            Free(it->second);
+            it = layouts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,63 @@
+#pragma once
+// Laid-out rich text, cached: a label's text at one pixel size and colour
+// becomes lines of glyph textures, each run in the colour its tags ask for,
+// so drawing the same text again (every frame, or a hundred equal damage
+// numbers) costs no font work. Glyphs are made in their final colour, not
+// tinted at draw time, which a pixel renderer copies much faster; only the
+// alpha is applied when drawn. Entries not drawn for a while are dropped.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "host/Colour.h"
+
+namespace platform {
+
+class TextCache {
+public:
+    struct Piece {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        float alpha = 1.f;  // the run's own alpha, times the label's when drawn
+    };
+    struct Line {
+        std::vector<Piece> pieces;
+        int width = 0, height = 0;
+    };
+    struct Layout {
+        std::vector<Line> lines;
+        int width = 0, height = 0;
+        uint64_t lastUsed = 0;
+    };
+
+    TextCache(SDL_Renderer* renderer, std::string fontPath) : renderer_(renderer), fontPath_(std::move(fontPath)) {}
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    // False with `error` when the font cannot be opened.
+    bool Open(std::string& error);
+    // `text` raw, tags and line breaks included; `pixelSize` the label's size
+    // on screen; `colour` the label's (its alpha is not part of the entry).
+    const Layout& Get(const std::string& text, int pixelSize, host::Colour colour);
+    // Call once a frame: forgets layouts unused for some frames.
+    void EndFrame();
+    size_t Size() const { return layouts_.size(); }
+
+private:
+    TTF_Font* Font(int pixelSize, bool bold);
+    void Free(Layout& layout);
+
+    SDL_Renderer* renderer_;
+    std::string fontPath_;
+    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    std::unordered_map<std::string, Layout> layouts_;
+    uint64_t frame_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,37 @@
+#pragma once
+// How the game looks and answers in a window, authored in the content
+// folder's "window.json": the font, where the art is, how big art and world
+// text are in world units, and which buttons the keys press.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "host/Colour.h"
+
+namespace platform {
+
+struct WindowContent {
+    static constexpr const char* kFileName = "window.json";
+
+    std::string title = "Idle Defence";
+    int windowWidth = 540;
+    int windowHeight = 960;
+    std::string font;              // a TrueType file; absolute, or under the content folder
+    std::string artFolder = "art"; // sprite names are paths under it; ".png" is added when missing
+    std::string background;        // a sprite drawn over the whole screen first; empty for none
+    host::Colour clearColour{0.12f, 0.14f, 0.12f, 1.f};
+    float artPixelsPerUnit = 64.f;  // art pixels that make one world unit at scale 1
+    float worldTextUnits = 0.1f;    // world units per point of a world label's font size
+    // Key name (as SDL names keys: "Space", "Escape", "M") to the paths of
+    // buttons it may press; the first one that can be used is.
+    std::map<std::string, std::vector<std::string>> keys;
+
+    // Every problem goes into `errors`, naming the file and the field.
+    static bool Load(const std::string& contentDir, WindowContent& out, std::vector<std::string>& errors);
+    static bool Parse(const std::string& text, const std::string& fileName, WindowContent& out,
+                      std::vector<std::string>& errors);
+    // The font file with the content folder applied to a relative path.
+    std::string FontPath(const std::string& contentDir) const;
+};
+
+}  // namespace platform

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "host/Pointer.h"
+#include "host/Scene.h"
+#include "host/ui/UIButton.h"
+#include "host/ui/UIImage.h"
+#include "platform/GameWindow.h"
+#include "platform/WindowContent.h"
+
+namespace {
+
+using platform::GameWindow;
+using Event = GameWindow::PointerEvent;
+
+// A real window on SDL's dummy video driver (no display needed), drawing a
+// scene with two buttons: taps go through the letterbox to the button drawn
+// under them.
+class WindowInput : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        std::vector<std::string> errors;
+        ASSERT_TRUE(platform::WindowContent::Load(IDLE_TEST_CONTENT, content, errors));
+        std::string error;
+        ASSERT_EQ(window.Open(content, IDLE_TEST_CONTENT, false, error), GameWindow::Opened::Yes) << error;
+
+        host::GameObject& ui = scene.CreateObject("UI");
+        back = &AddButton(ui, "Back", {270.f, 480.f}, {400.f, 400.f});
+        // Drawn after (over) the big one where they overlap.
+        front = &AddButton(ui, "Front", {270.f, 480.f}, {100.f, 100.f});
+        scene.Step(0.f);
+        window.Draw(scene);
+        for (host::UIButton* b : {back, front}) {
+            const std::string name = b->Object().Name();
+            b->OnPress().AddListener(*b, [this, name] { heard.push_back(name + " press"); });
+            b->OnRelease().AddListener(*b, [this, name] { heard.push_back(name + " release"); });
+            b->OnClick().AddListener(*b, [this, name] { heard.push_back(name + " click"); });
+        }
+    }
+
+    host::UIButton& AddButton(host::GameObject& parent, const char* name, host::Vec2 at, host::Vec2 size) {
+        host::GameObject& o = scene.CreateObject(name, &parent);
+        o.SetLocalPosition({at.x, at.y, 0.f});
+        o.SetLocalScale({size.x, size.y, 1.f});
+        o.AddComponent<host::UIImage>().SetSprite("ui/hp_back");
+        return o.AddComponent<host::UIButton>();
+    }
+
+    // Drawable pixels of a logical point (the window is 540 x 960: one to one, y down).
+    static host::Vec2 At(float x, float y) { return {x, 960.f - y}; }
+
+    platform::WindowContent content;
+    GameWindow window;
+    host::Scene scene;
+    host::UIButton* back = nullptr;
+    host::UIButton* front = nullptr;
+    std::vector<std::string> heard;
+};
+
+TEST_F(WindowInput, ATapPressesReleasesAndClicksTheTopButton) {
+    window.Pointer(scene, Event::Down, At(270.f, 480.f));
+    EXPECT_TRUE(front->IsPressed());
+    window.Pointer(scene, Event::Up, At(275.f, 470.f));
+    EXPECT_EQ(heard, (std::vector<std::string>{"Front press", "Front release", "Front click"}));
+    // Outside the small one, the big one under it.
+    heard.clear();
+    window.Pointer(scene, Event::Down, At(120.f, 330.f));
+    window.Pointer(scene, Event::Up, At(120.f, 330.f));
+    EXPECT_EQ(heard, (std::vector<std::string>{"Back press", "Back release", "Back click"}));
+}
+
+TEST_F(WindowInput, LettingGoElsewhereReleasesWithoutAClick) {
+    window.Pointer(scene, Event::Down, At(270.f, 480.f));
+    window.Pointer(scene, Event::Move, At(20.f, 20.f));
+    window.Pointer(scene, Event::Up, At(20.f, 20.f));
+    EXPECT_EQ(heard, (std::vector<std::string>{"Front press", "Front release"}));
+    EXPECT_FALSE(front->IsPressed());
+    // The pointer service follows, in logical pixels.
+    EXPECT_FLOAT_EQ(scene.Service<host::Pointer>().Position().x, 20.f);
+    EXPECT_FLOAT_EQ(scene.Service<host::Pointer>().Position().y, 20.f);
+    EXPECT_FALSE(scene.Service<host::Pointer>().IsPressed());
+}
+
+TEST_F(WindowInput, AHiddenButtonIsNotThere) {
+    front->Object().SetActive(false);
+    window.Draw(scene);
+    window.Pointer(scene, Event::Down, At(270.f, 480.f));
+    window.Pointer(scene, Event::Up, At(270.f, 480.f));
+    EXPECT_EQ(heard, (std::vector<std::string>{"Back press", "Back release", "Back click"}));
+}
+
+TEST_F(WindowInput, KeysPressButtonsByPath) {
+    EXPECT_TRUE(GameWindow::PressButton(scene, "UI/Front"));
+    EXPECT_EQ(heard, (std::vector<std::string>{"Front press", "Front release", "Front click"}));
+    EXPECT_FALSE(GameWindow::PressButton(scene, "UI/Nothing"));
+    EXPECT_FALSE(GameWindow::PressButton(scene, "Nowhere/Front"));
+    back->SetInteractable(false);
+    EXPECT_FALSE(GameWindow::PressButton(scene, "UI/Back"));
+}
+
+}  // namespace

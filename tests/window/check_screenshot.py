@@ -1,0 +1,143 @@
+#!/usr/bin/env python3
+"""Checks a screenshot of the game by its pixels.
+
+check_screenshot.py FILE CHECK...   with CHECK one of
+  drawn        many colours: not blank, not one flat fill
+  hud          the wave caption (white text at the top) and the fast button (blue, lower right)
+  enemies      colourful sprites in the field around the gunner
+  boss         a boss's gold crown in the field
+  same:OTHER   the same file as OTHER (one encoder: the same pixels give the same bytes)
+Positions are in the game's 540 x 960 logical screen, mapped into the image
+as the window letterboxes it. Exit status 1 names every check that failed.
+"""
+import struct
+import sys
+import zlib
+
+LOGICAL_W, LOGICAL_H = 540, 960
+
+
+def read_png(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError(path + ": not a PNG file")
+    pos, idat, head = 8, b"", None
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+        if kind == b"IHDR":
+            head = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+        elif kind == b"IEND":
+            break
+    w, h, depth, ctype, _, _, interlace = head
+    if depth != 8 or ctype not in (2, 6) or interlace:
+        raise ValueError("%s: only 8-bit RGB/RGBA, not interlaced (got depth %d type %d)" % (path, depth, ctype))
+    bpp = 4 if ctype == 6 else 3
+    raw = zlib.decompress(idat)
+    stride = w * bpp
+    rows, prev = [], bytearray(stride)
+    for y in range(h):
+        ftype = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - bpp] if i >= bpp else 0
+            b = prev[i]
+            c = prev[i - bpp] if i >= bpp else 0
+            if ftype == 1:
+                line[i] = (line[i] + a) & 255
+            elif ftype == 2:
+                line[i] = (line[i] + b) & 255
+            elif ftype == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif ftype == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line))
+        prev = line
+    return w, h, bpp, rows
+
+
+class Shot:
+    def __init__(self, path):
+        self.w, self.h, self.bpp, self.rows = read_png(path)
+        self.scale = min(self.w / LOGICAL_W, self.h / LOGICAL_H)
+        self.ox = (self.w - LOGICAL_W * self.scale) / 2
+        self.oy = (self.h - LOGICAL_H * self.scale) / 2
+
+    def pixel(self, x, y):
+        r = self.rows[y]
+        i = x * self.bpp
+        return r[i], r[i + 1], r[i + 2]
+
+    def count(self, left, bottom, right, top, test):
+        """Pixels passing `test` in a logical rectangle (y up from the bottom)."""
+        x0 = int(self.ox + left * self.scale)
+        x1 = int(self.ox + right * self.scale)
+        y0 = int(self.oy + (LOGICAL_H - top) * self.scale)
+        y1 = int(self.oy + (LOGICAL_H - bottom) * self.scale)
+        n = 0
+        for y in range(max(0, y0), min(self.h, y1)):
+            for x in range(max(0, x0), min(self.w, x1)):
+                if test(self.pixel(x, y)):
+                    n += 1
+        return n
+
+    def area(self, left, bottom, right, top):
+        return (right - left) * (top - bottom) * self.scale * self.scale
+
+
+def near(rgb, target, tol):
+    return all(abs(a - b) <= tol for a, b in zip(rgb, target))
+
+
+def colourful(rgb):
+    return max(rgb) > 120 and max(rgb) - min(rgb) > 80
+
+
+def check(shot, name, path):
+    if name == "drawn":
+        colours = set()
+        for y in range(0, shot.h, 3):
+            for x in range(0, shot.w, 3):
+                colours.add(shot.pixel(x, y))
+        return len(colours) > 300, "%d colours" % len(colours)
+    if name == "hud":
+        white = shot.count(150, 880, 390, 940, lambda p: min(p) > 200)
+        blue = shot.count(430, 90, 530, 190, lambda p: p[2] > 180 and p[0] < 120)
+        ok = white > 0.03 * shot.area(150, 880, 390, 940) and blue > 0.3 * shot.area(430, 90, 530, 190)
+        return ok, "%d white caption pixels, %d blue button pixels" % (white, blue)
+    if name == "enemies":
+        # The field below the counters and above the fast button.
+        n = shot.count(0, 200, 540, 830, colourful)
+        return n > 0.02 * shot.area(0, 200, 540, 830), "%d colourful pixels in the field" % n
+    if name == "boss":
+        n = shot.count(0, 200, 540, 830, lambda p: near(p, (0xff, 0xd2, 0x3a), 40))
+        return n > 80 * shot.scale * shot.scale, "%d crown-gold pixels in the field" % n
+    if name.startswith("same:"):
+        with open(path, "rb") as a, open(name[5:], "rb") as b:
+            return a.read() == b.read(), "compared with " + name[5:]
+    raise ValueError("unknown check " + name)
+
+
+def main():
+    if len(sys.argv) < 3:
+        print(__doc__)
+        return 2
+    path = sys.argv[1]
+    # Decoding is the slow part: only when a check looks at the pixels.
+    shot = None if all(n.startswith("same:") for n in sys.argv[2:]) else Shot(path)
+    failed = 0
+    for name in sys.argv[2:]:
+        ok, what = check(shot, name, path)
+        print("%s %s: %s (%s)" % ("ok  " if ok else "FAIL", name, path, what))
+        failed += not ok
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# The game in a real window, end to end: a boss wave drawn under a virtual X
+# display and under SDL's offscreen driver, checked by its pixels; the
+# fallback to headless without a display; where saves go; the bench flag.
+# Usage: run-window-tests.sh GAME CONTENT_DIR
+set -u
+game=$1
+content=$2
+here=$(cd "$(dirname "$0")" && pwd)
+fixtures="$here/../fixtures/window"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+passed=0
+failed=0
+
+# Nothing of the user's: no shader cache, no sound server, no home folder.
+export MESA_SHADER_CACHE_DISABLE=true
+export XDG_RUNTIME_DIR="$work/runtime"
+export HOME="$work/home"
+export XDG_DATA_HOME="$work/data-home"
+mkdir -p "$XDG_RUNTIME_DIR" "$HOME"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+ok() { passed=$((passed + 1)); }
+fail() {
+  failed=$((failed + 1))
+  echo "FAIL: $1"
+  [ -n "${2:-}" ] && [ -f "$2" ] && sed 's/^/  | /' "$2" | head -20
+}
+expect_in() {  # expect_in NAME FILE TEXT
+  if grep -qF -- "$3" "$2"; then ok; else fail "$1: '$3' not in $(basename "$2")" "$2"; fi
+}
+pixels() {  # pixels NAME PNG CHECK...
+  local name=$1
+  shift
+  if python3 "$here/check_screenshot.py" "$@" >"$work/check" 2>&1; then ok; else fail "$name" "$work/check"; fi
+}
+boss_save() {  # a data folder whose save is at the start of wave 10, the first boss wave
+  rm -rf "$1"
+  cp -r "$fixtures/boss-wave" "$1"
+}
+
+# 40 game seconds of wave 10 in fast mode, in long frames: the boss has walked into view.
+boss_run=(--content "$content" --frames 400 --dt 0.05 --speed 2 --seed 3)
+
+# --- SDL's offscreen driver with the software renderer: exact pixels ---
+soft=(env SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy)
+boss_save "$work/off1"
+if "${soft[@]}" "$game" "${boss_run[@]}" --data-dir "$work/off1" --screenshot "$work/off1.png" \
+    >"$work/out" 2>"$work/err"; then
+  ok
+  pixels "offscreen boss wave" "$work/off1.png" drawn hud enemies boss
+  expect_in "offscreen run summary" "$work/out" "wave 10"
+  # Closing the game saved it where --data-dir said.
+  expect_in "offscreen save" "$work/off1/saves/saveData.json" '"WaveNum":9'
+else
+  fail "offscreen run exited $?" "$work/err"
+fi
+boss_save "$work/off2"
+"${soft[@]}" "$game" "${boss_run[@]}" --data-dir "$work/off2" --screenshot "$work/off2.png" >/dev/null 2>&1
+pixels "offscreen runs draw the same pixels" "$work/off2.png" "same:$work/off1.png"
+
+# --- a free run (real time, until stopped): SIGTERM ends it like closing the
+# window: it saves, and leaves the screenshot of where it was ---
+boss_save "$work/free"
+"${soft[@]}" "$game" --content "$content" --data-dir "$work/free" --screenshot "$work/free.png" \
+  >"$work/out" 2>"$work/err" &
+pid=$!
+sleep 1.5
+kill -TERM "$pid"
+if wait "$pid"; then
+  ok
+  pixels "a stopped free run leaves its screenshot" "$work/free.png" drawn hud
+  expect_in "a stopped free run saves" "$work/free/saves/saveData.json" '"WaveNum":9'
+  # Real time went by: about a second and a half of the game, not none.
+  grep -Eq "game time (0\.[5-9]|[1-4]\.[0-9]) s" "$work/out" && ok || fail "a free run goes by the real clock" "$work/out"
+else
+  fail "a stopped free run exited $?" "$work/err"
+fi
+
+# --- a real X window on a virtual display ---
+if command -v xvfb-run >/dev/null; then
+  boss_save "$work/x11"
+  # Its GL driver and SDL's session-bus connection keep memory to the end of
+  # the process (from libraries unloaded by then, which no suppression can
+  # name): under the leak checker of a sanitizer build this run does not ask.
+  if xvfb-run -a -s "-screen 0 1280x1024x24" env SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+      "$game" "${boss_run[@]}" --data-dir "$work/x11" --screenshot "$work/x11.png" >"$work/out" 2>"$work/err"; then
+    ok
+    pixels "X11 boss wave" "$work/x11.png" drawn hud enemies boss
+  else
+    fail "X11 run exited $?" "$work/err"
+  fi
+else
+  echo "note: xvfb-run is missing; the X11 window is not checked"
+fi
+
+# --- no display at all: one line, then the headless game ---
+if env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$game" --content "$content" --frames 60 \
+    --data-dir "$work/nodisplay" >"$work/out" 2>"$work/err"; then
+  ok
+  expect_in "no display said" "$work/err" "no display"
+  [ "$(grep -c . "$work/err")" -eq 1 ] && ok || fail "no display: more than one line on stderr" "$work/err"
+  expect_in "no display runs headless" "$work/out" "game time 1.0 s"
+else
+  fail "no display: exited $?" "$work/err"
+fi
+env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$game" --content "$content" --frames 1 \
+  --data-dir "$work/nodisplay" --screenshot "$work/none.png" >/dev/null 2>"$work/err"
+[ $? -eq 2 ] && ok || fail "a screenshot without a display is refused" "$work/err"
+
+# --- saves go to the platform's data folder without --data-dir ---
+"${soft[@]}" "$game" --content "$content" --frames 30 >/dev/null 2>"$work/err"
+[ -f "$XDG_DATA_HOME/idle-defence/saves/saveData.json" ] && ok || fail "no save in the platform's data folder" "$work/err"
+
+# --- flags ---
+"$game" --headless --content "$content" --frames 1 --screenshot "$work/h.png" >/dev/null 2>"$work/err"
+[ $? -eq 2 ] && ok || fail "--screenshot with --headless is refused" "$work/err"
+expect_in "--screenshot with --headless says why" "$work/err" "--screenshot needs the window"
+"$game" --bench-frames 0 >/dev/null 2>"$work/err"
+[ $? -eq 2 ] && ok || fail "--bench-frames 0 is refused" "$work/err"
+if "${soft[@]}" "$game" --content "$content" --data-dir "$work/bench" --bench-frames 3 >"$work/out" 2>"$work/err"; then
+  ok
+  expect_in "bench counts its enemies" "$work/out" "500 enemies"
+  expect_in "bench prints its times" "$work/out" "p99"
+else
+  fail "bench exited $?" "$work/err"
+fi
+
+# --- the window's content is checked, naming file and field ---
+cp -r "$content" "$work/content"
+python3 - "$work/content/window.json" <<'PY'
+import json, sys
+j = json.load(open(sys.argv[1]))
+j["artPixelsPerUnit"] = -1
+json.dump(j, open(sys.argv[1], "w"))
+PY
+"${soft[@]}" "$game" --content "$work/content" --frames 1 --data-dir "$work/bad" >/dev/null 2>"$work/err"
+[ $? -eq 2 ] && ok || fail "a bad window.json is refused" "$work/err"
+expect_in "a bad window.json names its field" "$work/err" "window.json: field 'artPixelsPerUnit'"
+
+echo "window tests: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
