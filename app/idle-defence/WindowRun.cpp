@@ -11,6 +11,7 @@
 #include "app/common/ActionPlayer.h"
 #include "app/common/AutoBuyer.h"
 #include "app/common/GameSession.h"
+#include "app/common/KeyControls.h"
 #include "game/Core/DataManager.h"
 #include "game/Ingame/Effect/EffectManager.h"
 #include "game/Ingame/Enemy/EnemyBase.h"
@@ -173,20 +174,7 @@ void WindowRun::StartAudio(GameSession& session) {
 }
 
 void WindowRun::HandleKey(GameSession& session, const std::string& key) {
-    host::Scene& scene = session.Scene();
-    auto it = content_.keys.find(key);
-    if (it != content_.keys.end())
-        for (const std::string& path : it->second)
-            if (platform::GameWindow::PressButton(scene, path)) {
-                scene.GetLog().Write("Key " + key + ": pressed " + path);
-                return;
-            }
-    // Until a sound button exists, M does what that button would.
-    if (key == "M")
-        if (auto* vars = GetReference::OutGameVariables()) {
-            vars->ChangeSound(!vars->SoundOn);
-            scene.GetLog().Write(std::string("Key M: sound ") + (vars->SoundOn ? "on" : "off"));
-        }
+    KeyControls(content_.keys).Handle(session.Scene(), key);
 }
 
 int WindowRun::Run(GameSession& session, std::vector<Action> actions, std::shared_ptr<host::FixedClock> clock,

@@ -1,0 +1,72 @@
+#include "app/common/KeyControls.h"
+
+#include "game/OutGame/OutGameVariables.h"
+#include "game/OutGame/UI/PerkPanel.h"
+#include "game/OutGame/UI/ShopButton.h"
+#include "game/OutGame/UI/SoundButton.h"
+#include "game/OutGame/UI/UIManager.h"
+#include "game/Util/GetReference.h"
+#include "host/Log.h"
+#include "host/Scene.h"
+#include "host/ui/UIButton.h"
+
+namespace app {
+
+using Game::Util::GetReference;
+
+namespace {
+
+std::string PathOf(const host::GameObject& object) {
+    std::string path = object.Name();
+    for (const host::GameObject* p = object.Parent(); p; p = p->Parent()) path = p->Name() + "/" + path;
+    return path;
+}
+
+}  // namespace
+
+bool KeyControls::TapButton(host::Scene& scene, const std::string& path) {
+    const size_t slash = path.find('/');
+    host::GameObject* object = scene.FindRoot(path.substr(0, slash));
+    if (object && slash != std::string::npos) object = object->Find(path.substr(slash + 1));
+    host::UIButton* button = object ? object->GetComponent<host::UIButton>() : nullptr;
+    if (!button || !button->Interactable() || !button->IsLive()) return false;
+    // A key is a press let go at once over the same button: a click.
+    button->Press();
+    button->Release();
+    button->Click();
+    return true;
+}
+
+// The shop button of the open shop panel, whose second press closes it; empty
+// when no shop panel is open.
+static std::string OpenShopButton() {
+    auto* ui = GetReference::UIManager();
+    if (!ui || !ui->IsPanelOn()) return "";
+    const auto* perk = ui->GetPerkPanel();
+    const bool perkOpen = perk && perk->Object().ActiveInHierarchy();
+    const auto* shop = perkOpen ? ui->ShopButton2() : ui->ShopButton1();
+    return shop ? PathOf(shop->Object()) : "";
+}
+
+bool KeyControls::Handle(host::Scene& scene, const std::string& key) const {
+    if (auto it = keys_.find(key); it != keys_.end())
+        for (const std::string& entry : it->second) {
+            const std::string path = entry == kOpenShopPanel ? OpenShopButton() : entry;
+            if (!path.empty() && TapButton(scene, path)) {
+                scene.GetLog().Write("Key " + key + ": pressed " + path);
+                return true;
+            }
+        }
+    auto* ui = GetReference::UIManager();
+    if (!ui) return false;
+    if (key == "M")
+        if (auto* sound = ui->Object().GetComponentInChildren<Game::OutGame::UI::SoundButton>()) {
+            sound->ToggleSound();
+            const auto* vars = GetReference::OutGameVariables();
+            scene.GetLog().Write(std::string("Key M: sound ") + (vars && vars->SoundOn ? "on" : "off"));
+            return true;
+        }
+    return false;
+}
+
+}  // namespace app

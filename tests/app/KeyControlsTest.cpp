@@ -1,0 +1,78 @@
+// The keyboard of the window, with the shipped key table, on the shipped
+// interface: each key does what the player's finger on its button would.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/common/KeyControls.h"
+#include "game/OutGame/OutGameVariables.h"
+#include "game/OutGame/UI/PerkPanel.h"
+#include "game/OutGame/UI/StatPanel.h"
+#include "game/OutGame/UI/UIManager.h"
+#include "game/Util/GetReference.h"
+#include "host/Scene.h"
+#include "platform/WindowContent.h"
+#include "tests/support/TestGame.h"
+
+namespace {
+
+using Game::Util::GetReference;
+
+bool Shown(const char* path, host::Scene& scene) {
+    const std::string p = path;
+    const size_t slash = p.find('/');
+    host::GameObject* o = scene.FindRoot(p.substr(0, slash));
+    if (o && slash != std::string::npos) o = o->Find(p.substr(slash + 1));
+    return o && o->ActiveInHierarchy();
+}
+
+}  // namespace
+
+TEST(KeyControls, TheShippedKeysOpenAndCloseEveryPanelAndWorkTheSwitches) {
+    platform::WindowContent content;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(platform::WindowContent::Load(IDLE_TEST_CONTENT, content, errors));
+    testing_support::TestGame game;
+    ASSERT_TRUE(game.Load());
+    game.Run(1);
+    host::Scene& scene = game.Scene();
+    const app::KeyControls keys(content.keys);
+    auto* ui = GetReference::UIManager();
+    auto* vars = GetReference::OutGameVariables();
+    ASSERT_TRUE(ui && vars);
+    auto press = [&](const char* key) {
+        const bool did = keys.Handle(scene, key);
+        game.Run(1);  // what the presses destroyed or hid is settled by the frame's end
+        return did;
+    };
+
+    ASSERT_FALSE(ui->IsPanelOn());
+    EXPECT_TRUE(press("S"));
+    EXPECT_TRUE(Shown("UI/StatPanel", scene));
+    EXPECT_TRUE(press("P"));
+    EXPECT_TRUE(Shown("UI/PerkPanel", scene));
+    EXPECT_FALSE(Shown("UI/StatPanel", scene));
+    EXPECT_TRUE(press("Escape"));
+    EXPECT_FALSE(ui->IsPanelOn());
+    EXPECT_FALSE(Shown("UI/PerkPanel", scene));
+
+    EXPECT_TRUE(press("Escape"));
+    EXPECT_TRUE(Shown("UI/Settings", scene));
+    EXPECT_TRUE(press("Escape"));
+    EXPECT_FALSE(Shown("UI/Settings", scene));
+
+    // The sound switch works with the settings closed and open alike.
+    const bool sound = vars->SoundOn;
+    EXPECT_TRUE(press("M"));
+    EXPECT_EQ(vars->SoundOn, !sound);
+    EXPECT_TRUE(press("Escape"));
+    ASSERT_TRUE(Shown("UI/Settings", scene));
+    EXPECT_TRUE(press("M"));
+    EXPECT_EQ(vars->SoundOn, sound);
+
+    const float scale = scene.TimeScale();
+    EXPECT_TRUE(press("Space"));
+    EXPECT_EQ(scene.TimeScale(), 2.f * scale);
+    EXPECT_FALSE(press("Q"));
+}
