@@ -419,6 +419,55 @@ def ui(kind):
         polygon(c, [(26, 30), (46, 48), (26, 66)], (1, 1, 1), 0.35)
         polygon(c, [(48, 30), (68, 48), (48, 66)], (1, 1, 1), 0.35)
         return c
+    if kind in ("panel_back", "row_back", "row_locked"):
+        # Stretched over whole panels and rows: flat, so that no corner is drawn out of shape.
+        colour, alpha = {"panel_back": ("#141a24", 0.94), "row_back": ("#2a3446", 1.0),
+                         "row_locked": ("#06080c", 0.78)}[kind]
+        c = Canvas(8, 8)
+        c.shape(lambda x, y: -1.0, (0, 0, 8, 8), hexrgb(colour), alpha)
+        return c
+    if kind.startswith("buy_"):
+        c = Canvas(112, 48)
+        fill, edge = {"buy_can": ("#2fae4e", "#0d4a1c"), "buy_cannot": ("#5a5f68", "#25282e"),
+                      "buy_bought": ("#c9a227", "#5a4608")}[kind]
+        rrect(c, 3, 3, 109, 45, 10, hexrgb(fill), outline=hexrgb(edge), width=3)
+        rrect(c, 8, 6, 104, 20, 6, (1, 1, 1), 0.18)
+        if kind == "buy_bought":
+            polyline(c, [(40, 25), (52, 36), (74, 14)], 5, (1, 1, 1))
+        return c
+    if kind in ("shop_stat", "shop_perk"):
+        c = Canvas(128, 64)
+        fill = hexrgb("#2a6fd8") if kind == "shop_stat" else hexrgb("#8a3fd0")
+        rrect(c, 3, 3, 125, 61, 12, fill, outline=INK, width=3)
+        rrect(c, 9, 7, 119, 26, 8, (1, 1, 1), 0.18)
+        return c
+    if kind == "setting_button":
+        c = Canvas(64, 64)
+        polygon(c, star_points(32, 32, 27, 20, 8, rot=0.0), hexrgb("#9aa4b4"), outline=INK, width=2)
+        circle(c, 32, 32, 15, hexrgb("#9aa4b4"))
+        circle(c, 32, 32, 8, hexrgb("#2a3446"), outline=INK, width=2)
+        return c
+    if kind == "button_close":
+        c = Canvas(64, 64)
+        rrect(c, 3, 3, 61, 61, 12, hexrgb("#c8353a"), outline=INK, width=3)
+        line(c, 20, 20, 44, 44, 6, (1, 1, 1))
+        line(c, 44, 20, 20, 44, 6, (1, 1, 1))
+        return c
+    if kind in ("sound_on", "sound_off"):
+        c = Canvas(64, 64)
+        rrect(c, 3, 3, 61, 61, 12, hexrgb("#2f8f6a") if kind == "sound_on" else hexrgb("#5a5f68"), outline=INK,
+              width=3)
+        w = (1, 1, 1)
+        polygon(c, [(14, 26), (22, 26), (32, 16), (32, 48), (22, 38), (14, 38)], w)
+        if kind == "sound_on":
+            ring(c, 34, 32, 8, 3, w)
+            ring(c, 34, 32, 15, 3, w, 0.8)
+            c.shape(lambda x, y: -1.0 if x < 34 else 1.0, (14, 10, 34, 54), hexrgb("#2f8f6a"))
+            polygon(c, [(14, 26), (22, 26), (32, 16), (32, 48), (22, 38), (14, 38)], w)
+        else:
+            line(c, 38, 24, 52, 40, 4, hexrgb("#ff6060"))
+            line(c, 52, 24, 38, 40, 4, hexrgb("#ff6060"))
+        return c
     return None
 
 
@@ -513,7 +562,9 @@ def main():
     for k in ("range_dot", "particle", "bullet", "muzzle_flash", "shell", "gun_hit", "icon_critical", "icon_bleed",
               "electric", "boss_warning", "wave_clear"):
         jobs.append(("fx/%s.png" % k, (lambda k=k: simple(k))))
-    for k in ("hp_back", "hp_fill", "timer_back", "timer_fill", "overlay", "fast_button"):
+    for k in ("hp_back", "hp_fill", "timer_back", "timer_fill", "overlay", "fast_button", "panel_back", "row_back",
+              "row_locked", "buy_can", "buy_cannot", "buy_bought", "shop_stat", "shop_perk", "setting_button",
+              "button_close", "sound_on", "sound_off"):
         jobs.append(("ui/%s.png" % k, (lambda k=k: ui(k))))
     for k in ("stat_attack", "stat_range", "stat_firerate", "stat_critchance", "stat_critdamage", "perk_shotgun",
               "perk_penetrate", "perk_knockback", "perk_ricochet", "perk_electric", "perk_stun", "perk_bleeding",
