@@ -23,5 +23,14 @@ shot() {  # shot NAME SAVE_FIXTURE_OR_- FLAGS...
   echo "$out/$name.png"
 }
 
+# A panel opened by a tap on its button, as a player's finger would.
+tap() {  # tap BUTTON: an action file that taps BUTTON half a second in
+  printf '0.5 tap %s\n' "$1" >"$work/$2.actions"
+  echo "$work/$2.actions"
+}
+
 shot first-wave - --frames 1500 --seed 2
+shot stat-panel - --frames 120 --seed 2 --actions "$(tap UI/StatShopButton stat)"
+shot perk-panel - --frames 120 --seed 2 --actions "$(tap UI/PerkShopButton perk)"
+shot settings - --frames 120 --seed 2 --actions "$(tap UI/SettingButton settings)"
 shot boss-wave tests/fixtures/window/boss-wave --frames 400 --dt 0.05 --speed 2 --seed 3

@@ -449,9 +449,9 @@ def ui(kind):
         return c
     if kind == "button_close":
         c = Canvas(64, 64)
+        # Its caption is a label of its own, drawn over it.
         rrect(c, 3, 3, 61, 61, 12, hexrgb("#c8353a"), outline=INK, width=3)
-        line(c, 20, 20, 44, 44, 6, (1, 1, 1))
-        line(c, 44, 20, 20, 44, 6, (1, 1, 1))
+        rrect(c, 8, 7, 56, 24, 7, (1, 1, 1), 0.18)
         return c
     if kind in ("sound_on", "sound_off"):
         c = Canvas(64, 64)

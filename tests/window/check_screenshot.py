@@ -118,6 +118,25 @@ def check(shot, name, path):
     if name == "boss":
         n = shot.count(0, 200, 540, 830, lambda p: near(p, (0xff, 0xd2, 0x3a), 40))
         return n > 80 * shot.scale * shot.scale, "%d crown-gold pixels in the field" % n
+    if name in ("stat-panel", "perk-panel"):
+        # The open shop covers the lower screen, up to some 600 units, with its
+        # dark back; its rows' buy buttons, green where affordable, sit at the right.
+        dark = shot.count(0, 80, 540, 400, lambda p: max(p) < 60)
+        green = shot.count(400, 80, 530, 580, lambda p: p[1] > 140 and p[0] < 110 and p[2] < 110)
+        ok = dark > 0.3 * shot.area(0, 80, 540, 400) and green > 0.05 * shot.area(400, 80, 530, 580)
+        return ok, "%d dark panel pixels, %d green buy-button pixels" % (dark, green)
+    if name == "settings":
+        # The settings panel in the middle: its dark back, the green sound
+        # button and the red close button.
+        dark = shot.count(70, 330, 470, 630, lambda p: max(p) < 40)
+        green = shot.count(220, 450, 320, 550, lambda p: p[1] > 120 and p[0] < 90)
+        red = shot.count(170, 335, 370, 405, lambda p: p[0] > 170 and p[1] < 90)
+        ok = dark > 0.3 * shot.area(70, 330, 470, 630) and green > 1500 * shot.scale ** 2 and red > 3000 * shot.scale ** 2
+        return ok, "%d dark, %d green, %d red pixels" % (dark, green, red)
+    if name == "no-panel":
+        # No shop: the battlefield shows where the shop would be.
+        dark = shot.count(0, 80, 540, 300, lambda p: max(p) < 20)
+        return dark < 0.1 * shot.area(0, 80, 540, 300), "%d black pixels where a shop would be" % dark
     if name.startswith("same:"):
         with open(path, "rb") as a, open(name[5:], "rb") as b:
             return a.read() == b.read(), "compared with " + name[5:]

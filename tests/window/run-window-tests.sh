@@ -60,6 +60,24 @@ boss_save "$work/off2"
 "${soft[@]}" "$game" "${boss_run[@]}" --data-dir "$work/off2" --screenshot "$work/off2.png" >/dev/null 2>&1
 pixels "offscreen runs draw the same pixels" "$work/off2.png" "same:$work/off1.png"
 
+# --- each panel opened by a tap on its button, where it belongs on the screen ---
+panel_shot() {  # panel_shot NAME BUTTON CHECK...
+  local name=$1 button=$2
+  shift 2
+  printf '0.5 tap %s\n' "$button" >"$work/$name.actions"
+  rm -rf "$work/$name"
+  if "${soft[@]}" "$game" --content "$content" --frames 120 --seed 2 --data-dir "$work/$name" \
+      --actions "$work/$name.actions" --screenshot "$work/$name.png" >/dev/null 2>"$work/err"; then
+    pixels "$name" "$work/$name.png" drawn "$@"
+  else
+    fail "$name run exited $?" "$work/err"
+  fi
+}
+panel_shot start UI/Nothing hud no-panel
+panel_shot stat-panel UI/StatShopButton stat-panel
+panel_shot perk-panel UI/PerkShopButton perk-panel
+panel_shot settings UI/SettingButton hud settings no-panel
+
 # --- a free run (real time, until stopped): SIGTERM ends it like closing the
 # window: it saves, and leaves the screenshot of where it was ---
 boss_save "$work/free"
