@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/Colour.h"
+#include "host/draw/Colour.h"
 #include "host/Math.h"
 #include "host/Ref.h"
 

@@ -1,6 +1,6 @@
 #include "host/Pointer.h"
 
-#include "host/Camera.h"
+#include "host/draw/Camera.h"
 #include "host/Scene.h"
 
 namespace host {

@@ -4,7 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
-#include "host/Camera.h"
+#include "host/draw/Camera.h"
 #include "host/Pointer.h"
 #include "host/Scene.h"
 #include "platform/SceneRenderer.h"

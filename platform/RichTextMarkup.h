@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/Colour.h"
+#include "host/draw/Colour.h"
 
 namespace platform {
 

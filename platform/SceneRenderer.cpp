@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "host/Camera.h"
-#include "host/ParticleEmitter.h"
+#include "host/draw/Camera.h"
+#include "host/draw/ParticleEmitter.h"
 #include "host/Scene.h"
-#include "host/SortingLayers.h"
-#include "host/SpriteRenderer.h"
-#include "host/TextLabel.h"
+#include "host/draw/SortingLayers.h"
+#include "host/draw/SpriteRenderer.h"
+#include "host/draw/TextLabel.h"
 #include "host/ui/UIImage.h"
 #include "host/ui/UILabel.h"
 #include "host/ui/UISlider.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "host/Colour.h"
+#include "host/draw/Colour.h"
 #include "host/Math.h"
 #include "host/Ref.h"
 #include "host/ui/UIButton.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "host/RichText.h"
+#include "host/draw/RichText.h"
 #include "platform/RichTextMarkup.h"
 
 namespace platform {

@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "host/Colour.h"
+#include "host/draw/Colour.h"
 
 namespace platform {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/Colour.h"
+#include "host/draw/Colour.h"
 
 namespace platform {
 

@@ -19,7 +19,7 @@
 #include "game/OutGame/UI/ShopPanelElement.h"
 #include "game/OutGame/UI/StatPanel.h"
 #include "game/OutGame/UI/UIManager.h"
-#include "host/CameraView.h"
+#include "host/draw/CameraView.h"
 #include "host/Scene.h"
 #include "host/ui/UIImage.h"
 #include "host/ui/UILabel.h"

@@ -20,7 +20,7 @@
 #include "game/Util/GetReference.h"
 #include "host/AudioSource.h"
 #include "host/AudioSystem.h"
-#include "host/Camera.h"
+#include "host/draw/Camera.h"
 #include "host/FixedClock.h"
 #include "host/Scene.h"
 #include "platform/GameWindow.h"

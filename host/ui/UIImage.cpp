@@ -1,6 +1,6 @@
 #include "host/ui/UIImage.h"
 
-#include "host/ColourField.h"
+#include "host/draw/ColourField.h"
 #include "host/FieldReader.h"
 
 namespace host {

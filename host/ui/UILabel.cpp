@@ -1,6 +1,6 @@
 #include "host/ui/UILabel.h"
 
-#include "host/ColourField.h"
+#include "host/draw/ColourField.h"
 #include "host/FieldReader.h"
 
 namespace host {

@@ -11,7 +11,7 @@
 #include "game/Ingame/Effect/DamageEffect.h"
 #include "game/Ingame/Effect/EffectManager.h"
 #include "game/Ingame/Effect/EffectSpawner.h"
-#include "host/ParticleEmitter.h"
+#include "host/draw/ParticleEmitter.h"
 #include "tests/effect/FxTestScene.h"
 
 namespace {

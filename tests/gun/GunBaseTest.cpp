@@ -12,7 +12,7 @@
 #include "game/Ingame/Gun/GunBase.h"
 #include "game/Ingame/Player/PlayerManager.h"
 #include "game/Ingame/Player/PlayerStat.h"
-#include "host/Animator.h"
+#include "host/draw/Animator.h"
 #include "host/AudioSource.h"
 #include "tests/gun/GunWorld.h"
 

@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "host/RichText.h"
+#include "host/draw/RichText.h"
 #include "platform/RichTextMarkup.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "game/Ingame/Enemy/EnemyBase.h"
 #include "game/OutGame/UI/HPInidicator.h"
 #include "game/OutGame/UI/UIManager.h"
-#include "host/Camera.h"
+#include "host/draw/Camera.h"
 #include "host/ui/UIImage.h"
 #include "host/ui/UISlider.h"
 #include "tests/effect/FxTestScene.h"

@@ -9,7 +9,7 @@
 #include "game/OutGame/UI/ShopButton.h"
 #include "game/OutGame/UI/StatPanel.h"
 #include "game/OutGame/UI/UIManager.h"
-#include "host/Camera.h"
+#include "host/draw/Camera.h"
 #include "host/Scene.h"
 #include "tests/support/FightHelpers.h"
 #include "tests/ui/UiGame.h"

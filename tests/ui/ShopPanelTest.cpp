@@ -17,7 +17,7 @@
 #include "game/Util/Coin.h"
 #include "game/Util/Gem.h"
 #include "game/Util/GetReference.h"
-#include "host/Camera.h"
+#include "host/draw/Camera.h"
 #include "host/Scene.h"
 #include "host/ui/UIButton.h"
 #include "host/ui/UIListLayout.h"

@@ -5,7 +5,7 @@
 #include "host/Component.h"
 #include "host/Math.h"
 #include "host/Ref.h"
-#include "host/SpriteRenderer.h"
+#include "host/draw/SpriteRenderer.h"
 
 namespace Game::Ingame::Effect {
 

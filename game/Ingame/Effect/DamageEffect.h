@@ -2,12 +2,12 @@
 // A floating damage number: styled by the kind of hit, it jitters towards
 // the lower left, fades out over one second and removes itself.
 #include "game/Data/Enums.h"
-#include "host/Colour.h"
+#include "host/draw/Colour.h"
 #include "host/Component.h"
 #include "host/Math.h"
 #include "host/Ref.h"
-#include "host/SpriteRenderer.h"
-#include "host/TextLabel.h"
+#include "host/draw/SpriteRenderer.h"
+#include "host/draw/TextLabel.h"
 
 namespace Game::Ingame::Effect {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "host/FieldReader.h"
-#include "host/ParticleEmitter.h"
+#include "host/draw/ParticleEmitter.h"
 #include "host/Scene.h"
 
 namespace Game::Ingame::Effect {

@@ -2,7 +2,7 @@
 // A one-shot animated effect (a shell, a muzzle flash, a hit spark, the
 // wave-end and boss-arrival animations) that removes itself once its
 // animation has played, and after one second at the latest.
-#include "host/Animator.h"
+#include "host/draw/Animator.h"
 #include "host/Component.h"
 #include "host/Ref.h"
 

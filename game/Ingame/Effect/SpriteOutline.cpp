@@ -1,6 +1,6 @@
 #include "game/Ingame/Effect/SpriteOutline.h"
 
-#include "host/ColourField.h"
+#include "host/draw/ColourField.h"
 #include "host/FieldReader.h"
 #include "host/GameObject.h"
 

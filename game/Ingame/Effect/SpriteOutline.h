@@ -3,10 +3,10 @@
 // material draws the outline from three per-renderer properties; the colour
 // goes in as four floats, "_OutlineColor.r" to "_OutlineColor.a", since the
 // renderer model holds floats only.
-#include "host/Colour.h"
+#include "host/draw/Colour.h"
 #include "host/Component.h"
 #include "host/Ref.h"
-#include "host/SpriteRenderer.h"
+#include "host/draw/SpriteRenderer.h"
 
 namespace Game::Ingame::Effect {
 

@@ -19,7 +19,7 @@
 #include "host/Collider.h"
 #include "host/FieldReader.h"
 #include "host/Scene.h"
-#include "host/SpriteRenderer.h"
+#include "host/draw/SpriteRenderer.h"
 
 namespace Game::Ingame::Enemy {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "game/Data/Enums.h"
-#include "host/Animator.h"
+#include "host/draw/Animator.h"
 #include "host/AudioSource.h"
 #include "host/Component.h"
 #include "host/Event.h"

@@ -7,7 +7,7 @@
 #include "game/Data/Enums.h"
 #include "game/Ingame/Gun/BulletOption.h"
 #include "game/Ingame/Gun/GunStat.h"
-#include "host/Animator.h"
+#include "host/draw/Animator.h"
 #include "host/AudioSource.h"
 #include "host/Component.h"
 #include "host/Template.h"

@@ -5,7 +5,7 @@
 
 #include "game/Data/Enums.h"
 #include "game/Ingame/Player/PlayerStat.h"
-#include "host/Animator.h"
+#include "host/draw/Animator.h"
 #include "host/AudioSource.h"
 #include "host/Component.h"
 #include "host/Event.h"

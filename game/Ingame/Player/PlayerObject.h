@@ -1,5 +1,5 @@
 #pragma once
-#include "host/Animator.h"
+#include "host/draw/Animator.h"
 #include "host/Component.h"
 #include "host/FieldReader.h"
 

@@ -1,6 +1,6 @@
 #include "game/OutGame/UI/HPInidicator.h"
 
-#include "host/Camera.h"
+#include "host/draw/Camera.h"
 #include "host/FieldReader.h"
 #include "host/Scene.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // One enemy's health bar on the screen-space canvas.
-#include "host/Colour.h"
+#include "host/draw/Colour.h"
 #include "host/Component.h"
 #include "host/Math.h"
 #include "host/Ref.h"

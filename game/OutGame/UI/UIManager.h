@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/CameraView.h"
-#include "host/Colour.h"
+#include "host/draw/CameraView.h"
+#include "host/draw/Colour.h"
 #include "host/Component.h"
 #include "host/Math.h"
 #include "host/Ref.h"

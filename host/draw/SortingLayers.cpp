@@ -1,4 +1,4 @@
-#include "host/SortingLayers.h"
+#include "host/draw/SortingLayers.h"
 
 #include <array>
 

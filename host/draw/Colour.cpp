@@ -1,4 +1,4 @@
-#include "host/Colour.h"
+#include "host/draw/Colour.h"
 
 namespace host {
 

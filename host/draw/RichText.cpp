@@ -1,4 +1,4 @@
-#include "host/RichText.h"
+#include "host/draw/RichText.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "host/TextLabel.h"
+#include "host/draw/TextLabel.h"
 
 #include <array>
 
-#include "host/ColourField.h"
+#include "host/draw/ColourField.h"
 #include "host/FieldReader.h"
 
 namespace host {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "host/RichText.h"
+#include "host/draw/RichText.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "host/Colour.h"
+#include "host/draw/Colour.h"
 #include "host/Component.h"
 
 namespace host {

@@ -1,6 +1,6 @@
-#include "host/ParticleEmitter.h"
+#include "host/draw/ParticleEmitter.h"
 
-#include "host/ColourField.h"
+#include "host/draw/ColourField.h"
 #include "host/FieldReader.h"
 #include "host/Scene.h"
 

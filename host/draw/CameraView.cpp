@@ -1,6 +1,6 @@
-#include "host/CameraView.h"
+#include "host/draw/CameraView.h"
 
-#include "host/Camera.h"
+#include "host/draw/Camera.h"
 #include "host/FieldReader.h"
 #include "host/GameObject.h"
 #include "host/Scene.h"

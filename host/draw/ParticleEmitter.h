@@ -2,7 +2,7 @@
 // The model of a particle burst: how many particles, how long they live, in
 // which colour. Playing is timed on the scene clock (scaled time), so a burst
 // freezes with the game when the time scale is 0.
-#include "host/Colour.h"
+#include "host/draw/Colour.h"
 #include "host/Component.h"
 
 namespace host {

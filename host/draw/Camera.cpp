@@ -1,4 +1,4 @@
-#include "host/Camera.h"
+#include "host/draw/Camera.h"
 
 namespace host {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/Colour.h"
+#include "host/draw/Colour.h"
 
 namespace host {
 

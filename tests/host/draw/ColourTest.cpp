@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "host/Colour.h"
+#include "host/draw/Colour.h"
 
 namespace {
 

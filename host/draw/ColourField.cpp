@@ -1,4 +1,4 @@
-#include "host/ColourField.h"
+#include "host/draw/ColourField.h"
 
 #include "host/FieldReader.h"
 

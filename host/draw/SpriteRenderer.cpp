@@ -1,8 +1,8 @@
-#include "host/SpriteRenderer.h"
+#include "host/draw/SpriteRenderer.h"
 
-#include "host/ColourField.h"
+#include "host/draw/ColourField.h"
 #include "host/FieldReader.h"
-#include "host/SortingLayers.h"
+#include "host/draw/SortingLayers.h"
 
 namespace host {
 

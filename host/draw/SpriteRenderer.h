@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/Colour.h"
+#include "host/draw/Colour.h"
 #include "host/Component.h"
 
 namespace host {

@@ -1,4 +1,4 @@
-#include "host/Animator.h"
+#include "host/draw/Animator.h"
 
 #include "host/FieldReader.h"
 

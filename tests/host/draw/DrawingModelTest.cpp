@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "host/Camera.h"
+#include "host/draw/Camera.h"
 #include "host/ComponentRegistry.h"
 #include "host/ContentLoader.h"
-#include "host/ParticleEmitter.h"
+#include "host/draw/ParticleEmitter.h"
 #include "host/Pointer.h"
 #include "host/Scene.h"
-#include "host/SortingLayers.h"
-#include "host/SpriteRenderer.h"
-#include "host/TextLabel.h"
+#include "host/draw/SortingLayers.h"
+#include "host/draw/SpriteRenderer.h"
+#include "host/draw/TextLabel.h"
 #include "tests/support/TempTemplates.h"
 
 namespace {
