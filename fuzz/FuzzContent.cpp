@@ -3,11 +3,24 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "game/Core/GameComponents.h"
+#include "host/ComponentRegistry.h"
+
 #ifndef IDLE_FUZZ_CONTENT
 #define IDLE_FUZZ_CONTENT "content"
 #endif
 
 namespace Fuzz {
+
+const host::ComponentRegistry& Registry() {
+    static const host::ComponentRegistry registry = [] {
+        host::ComponentRegistry r;
+        host::RegisterHostComponents(r);
+        Game::RegisterGameComponents(r);
+        return r;
+    }();
+    return registry;
+}
 
 std::string ContentDir() { return IDLE_FUZZ_CONTENT; }
 

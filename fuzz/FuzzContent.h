@@ -3,7 +3,14 @@
 // stop on a broken promise so that the fuzzer keeps the input.
 #include <string>
 
+namespace host {
+class ComponentRegistry;
+}
+
 namespace Fuzz {
+
+// Every component type of the host and the game, as the game registers them.
+const host::ComponentRegistry& Registry();
 
 // The content folder the targets were built against.
 std::string ContentDir();

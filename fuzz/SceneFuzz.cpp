@@ -12,26 +12,14 @@
 #include <vector>
 
 #include "fuzz/FuzzContent.h"
-#include "game/Core/GameComponents.h"
 #include "game/Core/GameContent.h"
 #include "game/Data/GameTables.h"
 #include "game/OutGame/Save/SaveEnvironment.h"
-#include "host/ComponentRegistry.h"
 #include "host/ContentLoader.h"
 #include "host/FixedClock.h"
 #include "host/Scene.h"
 
 namespace {
-
-const host::ComponentRegistry& Registry() {
-    static const host::ComponentRegistry registry = [] {
-        host::ComponentRegistry r;
-        host::RegisterHostComponents(r);
-        Game::RegisterGameComponents(r);
-        return r;
-    }();
-    return registry;
-}
 
 const Game::Data::GameTables& Tables() {
     static const Game::Data::GameTables tables = [] {
@@ -77,7 +65,7 @@ const ScratchFolder& DataDir() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
     host::Scene scene(host::SceneOptions{1});
-    host::ContentLoader loader(scene, Registry());
+    host::ContentLoader loader(scene, Fuzz::Registry());
     std::vector<std::string> errors;
     if (!loader.LoadTemplates(Fuzz::ContentDir() + "/templates", errors))
         Fuzz::Fail("the shipped templates do not load: " + errors.front(), "");

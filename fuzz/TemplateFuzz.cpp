@@ -6,29 +6,13 @@
 #include <vector>
 
 #include "fuzz/FuzzContent.h"
-#include "game/Core/GameComponents.h"
-#include "host/ComponentRegistry.h"
 #include "host/ContentLoader.h"
 #include "host/Scene.h"
-
-namespace {
-
-const host::ComponentRegistry& Registry() {
-    static const host::ComponentRegistry registry = [] {
-        host::ComponentRegistry r;
-        host::RegisterHostComponents(r);
-        Game::RegisterGameComponents(r);
-        return r;
-    }();
-    return registry;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
     host::Scene scene;
-    host::ContentLoader loader(scene, Registry());
+    host::ContentLoader loader(scene, Fuzz::Registry());
     std::vector<std::string> errors;
     const bool loaded = loader.LoadTemplateText("Fuzzed", input, errors);
     if (loaded != errors.empty()) Fuzz::Fail("the result disagrees with the messages", input);

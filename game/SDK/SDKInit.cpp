@@ -19,6 +19,22 @@ void Field(host::Log& log, std::string_view label, const std::optional<std::stri
     if (value) log.Write(std::string(label) + *value);
 }
 
+// What a session report and an event report say alike, success or failure.
+template <class Report>
+void SessionFields(host::Log& log, const Report& d) {
+    Field(log, "Message: ", d.message);
+    Field(log, "Timestamp: ", d.timestamp);
+    Field(log, "Adid: ", d.adid);
+}
+
+template <class Report>
+void EventFields(host::Log& log, const Report& d) {
+    SessionFields(log, d);
+    Field(log, "EventToken: ", d.eventToken);
+    Field(log, "CallbackId: ", d.callbackId);
+    Field(log, "JsonResponse: ", d.jsonResponse);
+}
+
 void WillRetry(host::Log& log, bool willRetry) {
     log.Write(std::string("WillRetry: ") + (willRetry ? "True" : "False"));
 }
@@ -80,38 +96,24 @@ void SDKInit::AttributionChangedCallback(host::Log& log, const AttributionData& 
 
 void SDKInit::EventSuccessCallback(host::Log& log, const EventSuccessData& d) {
     log.Write("Event tracked successfully!");
-    Field(log, "Message: ", d.message);
-    Field(log, "Timestamp: ", d.timestamp);
-    Field(log, "Adid: ", d.adid);
-    Field(log, "EventToken: ", d.eventToken);
-    Field(log, "CallbackId: ", d.callbackId);
-    Field(log, "JsonResponse: ", d.jsonResponse);
+    EventFields(log, d);
 }
 
 void SDKInit::EventFailureCallback(host::Log& log, const EventFailureData& d) {
     log.Write("Event tracking failed!");
-    Field(log, "Message: ", d.message);
-    Field(log, "Timestamp: ", d.timestamp);
-    Field(log, "Adid: ", d.adid);
-    Field(log, "EventToken: ", d.eventToken);
-    Field(log, "CallbackId: ", d.callbackId);
-    Field(log, "JsonResponse: ", d.jsonResponse);
+    EventFields(log, d);
     WillRetry(log, d.willRetry);
 }
 
 void SDKInit::SessionSuccessCallback(host::Log& log, const SessionSuccessData& d) {
     log.Write("Session tracked successfully!");
-    Field(log, "Message: ", d.message);
-    Field(log, "Timestamp: ", d.timestamp);
-    Field(log, "Adid: ", d.adid);
+    SessionFields(log, d);
     Field(log, "JsonResponse: ", d.jsonResponse);
 }
 
 void SDKInit::SessionFailureCallback(host::Log& log, const SessionFailureData& d) {
     log.Write("Session tracking failed!");
-    Field(log, "Message: ", d.message);
-    Field(log, "Timestamp: ", d.timestamp);
-    Field(log, "Adid: ", d.adid);
+    SessionFields(log, d);
     Field(log, "JsonResponse: ", d.jsonResponse);
     WillRetry(log, d.willRetry);
 }
