@@ -83,6 +83,13 @@ GameObject& Scene::CreateTemplateObject(std::string name, GameObject* parent) {
     return NewObject(std::move(name), parent, true);
 }
 
+GameObject* Scene::FindPath(std::string_view path) const {
+    const size_t slash = path.find('/');
+    GameObject* object = FindRoot(path.substr(0, slash));
+    if (object && slash != std::string_view::npos) object = object->Find(path.substr(slash + 1));
+    return object;
+}
+
 GameObject* Scene::Find(ObjectId id) const {
     if (id.index >= slots_.size()) return nullptr;
     const Slot& s = slots_[id.index];

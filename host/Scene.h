@@ -56,6 +56,8 @@ public:
     GameObject* Find(ObjectId id) const;
     // First live root object with this name (template objects excluded).
     GameObject* FindRoot(std::string_view name) const;
+    // A root by name, then its children by name: "UI/Settings/Close".
+    GameObject* FindPath(std::string_view path) const;
     // Every live root object (template objects excluded), for a renderer
     // that walks the whole scene. Slot order, not creation order.
     void ForEachRoot(const std::function<void(GameObject&)>& fn) const;

@@ -117,22 +117,6 @@ void GameWindow::Pointer(host::Scene& scene, PointerEvent event, host::Vec2 draw
     }
 }
 
-void GameWindow::Tap(host::UIButton& button) {
-    button.Press();
-    button.Release();
-    button.Click();
-}
-
-bool GameWindow::PressButton(host::Scene& scene, const std::string& path) {
-    const size_t slash = path.find('/');
-    host::GameObject* root = scene.FindRoot(path.substr(0, slash));
-    host::GameObject* object = root && slash != std::string::npos ? root->Find(path.substr(slash + 1)) : root;
-    host::UIButton* button = object ? object->GetComponent<host::UIButton>() : nullptr;
-    if (!button || !button->Interactable() || !button->IsLive()) return false;
-    Tap(*button);
-    return true;
-}
-
 GameWindow::Events GameWindow::Poll(host::Scene& scene) {
     Events out;
     const host::Camera& camera = scene.Service<host::Camera>();

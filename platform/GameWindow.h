@@ -61,12 +61,6 @@ public:
     bool SaveScreenshot(const std::string& path, std::string& error);
     void Present();
 
-    // Presses the button found at `path` (a root name, then child names
-    // separated by '/'), as a tap on it would; false when there is none or
-    // it cannot be used.
-    static bool PressButton(host::Scene& scene, const std::string& path);
-    static void Tap(host::UIButton& button);
-
     const char* RendererName() const;
     // What the last frame drew.
     int SpritesDrawn() const;

@@ -75,9 +75,7 @@ host::UIButton* FindButton(const std::string& name) {
         if (!Game::Data::TryParse(name.substr(5), type)) return nullptr;
         return RowButton(ui->GetPerkPanel(), [&](const auto& row) { return row.PerkTypeOf() == type; });
     }
-    const size_t slash = name.find('/');
-    host::GameObject* object = ui->GetScene().FindRoot(name.substr(0, slash));
-    if (object && slash != std::string::npos) object = object->Find(name.substr(slash + 1));
+    host::GameObject* object = ui->GetScene().FindPath(name);
     return object ? object->GetComponent<host::UIButton>() : nullptr;
 }
 
@@ -164,18 +162,17 @@ void ActionPlayer::Perform(const Action& a, host::Log& log) {
                 log.Write(head + (held ? "released " : "released (it was not pressed) ") + a.button);
                 return;
             }
-            button->Press();
-            if (!button->IsPressed()) {
-                log.Write(head + a.button + " does not take the press: hidden or not interactable");
-                return;
-            }
+            bool taken = false;
             if (a.kind == Action::Kind::Tap) {
-                button->Release();
-                button->Click();
-                log.Write(head + "tapped " + a.button);
+                taken = button->Tap();
             } else {
-                log.Write(head + "pressed " + a.button);
+                button->Press();
+                taken = button->IsPressed();
             }
+            if (!taken)
+                log.Write(head + a.button + " does not take the press: hidden or not interactable");
+            else
+                log.Write(head + (a.kind == Action::Kind::Tap ? "tapped " : "pressed ") + a.button);
             return;
         }
         case Action::Kind::Quit:

@@ -25,16 +25,9 @@ std::string PathOf(const host::GameObject& object) {
 }  // namespace
 
 bool KeyControls::TapButton(host::Scene& scene, const std::string& path) {
-    const size_t slash = path.find('/');
-    host::GameObject* object = scene.FindRoot(path.substr(0, slash));
-    if (object && slash != std::string::npos) object = object->Find(path.substr(slash + 1));
+    host::GameObject* object = scene.FindPath(path);
     host::UIButton* button = object ? object->GetComponent<host::UIButton>() : nullptr;
-    if (!button || !button->Interactable() || !button->IsLive()) return false;
-    // A key is a press let go at once over the same button: a click.
-    button->Press();
-    button->Release();
-    button->Click();
-    return true;
+    return button && button->Tap();
 }
 
 // The shop button of the open shop panel, whose second press closes it; empty

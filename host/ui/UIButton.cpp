@@ -20,6 +20,14 @@ void UIButton::Click() {
     if (CanUse()) onClick_.Invoke();
 }
 
+bool UIButton::Tap() {
+    Press();
+    if (!pressed_) return false;
+    Release();
+    Click();
+    return true;
+}
+
 void UIButton::LoadFields(FieldReader& in) { in.Bool("interactable", interactable_); }
 
 }  // namespace host

@@ -26,6 +26,9 @@ public:
     // not stay stuck down; listeners hear it only while it can be used.
     void Release();
     void Click();
+    // A press let go at once over the button: press, release, click. False,
+    // and nothing heard, when the button does not take the press.
+    bool Tap();
 
     Event<>& OnPress() { return onPress_; }
     Event<>& OnRelease() { return onRelease_; }

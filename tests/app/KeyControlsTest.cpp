@@ -20,10 +20,7 @@ namespace {
 using Game::Util::GetReference;
 
 bool Shown(const char* path, host::Scene& scene) {
-    const std::string p = path;
-    const size_t slash = p.find('/');
-    host::GameObject* o = scene.FindRoot(p.substr(0, slash));
-    if (o && slash != std::string::npos) o = o->Find(p.substr(slash + 1));
+    const host::GameObject* o = scene.FindPath(path);
     return o && o->ActiveInHierarchy();
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/KeyControls.h"
 #include "host/Pointer.h"
 #include "host/Scene.h"
 #include "host/ui/UIButton.h"
@@ -95,12 +96,12 @@ TEST_F(WindowInput, AHiddenButtonIsNotThere) {
 }
 
 TEST_F(WindowInput, KeysPressButtonsByPath) {
-    EXPECT_TRUE(GameWindow::PressButton(scene, "UI/Front"));
+    EXPECT_TRUE(app::KeyControls::TapButton(scene, "UI/Front"));
     EXPECT_EQ(heard, (std::vector<std::string>{"Front press", "Front release", "Front click"}));
-    EXPECT_FALSE(GameWindow::PressButton(scene, "UI/Nothing"));
-    EXPECT_FALSE(GameWindow::PressButton(scene, "Nowhere/Front"));
+    EXPECT_FALSE(app::KeyControls::TapButton(scene, "UI/Nothing"));
+    EXPECT_FALSE(app::KeyControls::TapButton(scene, "Nowhere/Front"));
     back->SetInteractable(false);
-    EXPECT_FALSE(GameWindow::PressButton(scene, "UI/Back"));
+    EXPECT_FALSE(app::KeyControls::TapButton(scene, "UI/Back"));
 }
 
 }  // namespace
