@@ -41,8 +41,8 @@ static std::string OpenShopButton() {
     return shop ? PathOf(shop->Object()) : "";
 }
 
-bool KeyControls::Handle(host::Scene& scene, const std::string& key) const {
-    if (auto it = keys_.find(key); it != keys_.end())
+bool KeyControls::Handle(host::Scene& scene, const KeyTable& keys, const std::string& key) {
+    if (auto it = keys.find(key); it != keys.end())
         for (const std::string& entry : it->second) {
             const std::string path = entry == kOpenShopPanel ? OpenShopButton() : entry;
             if (!path.empty() && TapButton(scene, path)) {

@@ -20,18 +20,15 @@ public:
     // shop panel, so that a key can close whichever is open.
     static constexpr const char* kOpenShopPanel = "@open-shop-panel";
 
-    explicit KeyControls(KeyTable keys) : keys_(std::move(keys)) {}
+    KeyControls() = delete;
 
-    // Handles one key press; writes a log line for what it did and returns
-    // false when the key did nothing.
-    bool Handle(host::Scene& scene, const std::string& key) const;
+    // Handles one key press by `keys`; writes a log line for what it did and
+    // returns false when the key did nothing.
+    static bool Handle(host::Scene& scene, const KeyTable& keys, const std::string& key);
 
     // Taps the button at `path` ("UI/Settings/Close": a root, then child
     // names) if it is there and can be used.
     static bool TapButton(host::Scene& scene, const std::string& path);
-
-private:
-    KeyTable keys_;
 };
 
 }  // namespace app

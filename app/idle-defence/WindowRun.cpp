@@ -174,7 +174,7 @@ void WindowRun::StartAudio(GameSession& session) {
 }
 
 void WindowRun::HandleKey(GameSession& session, const std::string& key) {
-    KeyControls(content_.keys).Handle(session.Scene(), key);
+    KeyControls::Handle(session.Scene(), content_.keys, key);
 }
 
 int WindowRun::Run(GameSession& session, std::vector<Action> actions, std::shared_ptr<host::FixedClock> clock,

@@ -34,12 +34,11 @@ TEST(KeyControls, TheShippedKeysOpenAndCloseEveryPanelAndWorkTheSwitches) {
     ASSERT_TRUE(game.Load());
     game.Run(1);
     host::Scene& scene = game.Scene();
-    const app::KeyControls keys(content.keys);
     auto* ui = GetReference::UIManager();
     auto* vars = GetReference::OutGameVariables();
     ASSERT_TRUE(ui && vars);
     auto press = [&](const char* key) {
-        const bool did = keys.Handle(scene, key);
+        const bool did = app::KeyControls::Handle(scene, content.keys, key);
         game.Run(1);  // what the presses destroyed or hid is settled by the frame's end
         return did;
     };
