@@ -12,7 +12,7 @@
 #include "game/Ingame/Enemy/EnemyBase.h"
 #include "game/Ingame/Enemy/EnemyManager.h"
 #include "game/Util/GetReference.h"
-#include "host/Scene.h"
+#include "host/scene/Scene.h"
 
 namespace bench {
 

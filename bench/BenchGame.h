@@ -9,7 +9,7 @@
 
 #include "app/common/GameSession.h"
 #include "game/Data/Enums.h"
-#include "host/Math.h"
+#include "host/scene/Math.h"
 
 namespace Game::Ingame::Enemy {
 class EnemyBase;

@@ -26,7 +26,7 @@
 #include "game/Ingame/Enemy/EnemyManager.h"
 #include "game/Ingame/Gun/BulletBase.h"
 #include "game/Util/GetReference.h"
-#include "host/Scene.h"
+#include "host/scene/Scene.h"
 
 namespace {
 

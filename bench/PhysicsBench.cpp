@@ -23,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/PhysicsWorld.h"
+#include "host/physics/PhysicsWorld.h"
 
 #if IDLE_HAVE_BOX2D
 #include <box2d/box2d.h>

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "game/Core/GameComponents.h"
-#include "host/ComponentRegistry.h"
+#include "host/scene/ComponentRegistry.h"
 
 #ifndef IDLE_FUZZ_CONTENT
 #define IDLE_FUZZ_CONTENT "content"

@@ -15,9 +15,9 @@
 #include "game/Core/GameContent.h"
 #include "game/Data/GameTables.h"
 #include "game/OutGame/Save/SaveEnvironment.h"
-#include "host/ContentLoader.h"
-#include "host/FixedClock.h"
-#include "host/Scene.h"
+#include "host/content/ContentLoader.h"
+#include "host/system/FixedClock.h"
+#include "host/scene/Scene.h"
 
 namespace {
 

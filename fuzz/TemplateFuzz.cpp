@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "fuzz/FuzzContent.h"
-#include "host/ContentLoader.h"
-#include "host/Scene.h"
+#include "host/content/ContentLoader.h"
+#include "host/scene/Scene.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);

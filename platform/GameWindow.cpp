@@ -5,8 +5,8 @@
 #include <SDL_ttf.h>
 
 #include "host/draw/Camera.h"
-#include "host/Pointer.h"
-#include "host/Scene.h"
+#include "host/ui/Pointer.h"
+#include "host/scene/Scene.h"
 #include "platform/SceneRenderer.h"
 
 namespace platform {

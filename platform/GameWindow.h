@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "host/Math.h"
-#include "host/Ref.h"
+#include "host/scene/Math.h"
+#include "host/scene/Ref.h"
 #include "host/ui/UIButton.h"
 #include "platform/Letterbox.h"
 #include "platform/WindowContent.h"

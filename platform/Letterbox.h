@@ -3,7 +3,7 @@
 // uniformly to fit, centred, with bars on the two sides that are too long.
 // The logical screen counts pixels from the bottom-left (as the camera and
 // the widgets do); output pixels count from the top-left (as windows do).
-#include "host/Math.h"
+#include "host/scene/Math.h"
 
 namespace platform {
 

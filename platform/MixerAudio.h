@@ -9,7 +9,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "host/AudioSystem.h"
+#include "host/audio/AudioSystem.h"
 
 namespace platform {
 

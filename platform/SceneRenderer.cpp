@@ -5,7 +5,7 @@
 
 #include "host/draw/Camera.h"
 #include "host/draw/ParticleEmitter.h"
-#include "host/Scene.h"
+#include "host/scene/Scene.h"
 #include "host/draw/SortingLayers.h"
 #include "host/draw/SpriteRenderer.h"
 #include "host/draw/TextLabel.h"

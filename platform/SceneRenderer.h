@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "host/draw/Colour.h"
-#include "host/Math.h"
-#include "host/Ref.h"
+#include "host/scene/Math.h"
+#include "host/scene/Ref.h"
 #include "host/ui/UIButton.h"
 #include "platform/Letterbox.h"
 #include "platform/TextCache.h"

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/Files.h"
+#include "host/system/Files.h"
 
 namespace platform {
 

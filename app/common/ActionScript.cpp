@@ -5,7 +5,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "host/Files.h"
+#include "host/system/Files.h"
 
 namespace app {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "host/Clock.h"
-#include "host/ComponentRegistry.h"
-#include "host/ContentLoader.h"
-#include "host/Scene.h"
+#include "host/system/Clock.h"
+#include "host/scene/ComponentRegistry.h"
+#include "host/content/ContentLoader.h"
+#include "host/scene/Scene.h"
 
 namespace app {
 

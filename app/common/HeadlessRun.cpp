@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "app/common/GameSession.h"
-#include "host/FixedClock.h"
-#include "host/Scene.h"
+#include "host/system/FixedClock.h"
+#include "host/scene/Scene.h"
 
 namespace app {
 

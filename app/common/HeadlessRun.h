@@ -10,7 +10,7 @@
 #include "app/common/ActionPlayer.h"
 #include "app/common/AutoBuyer.h"
 #include "app/common/RunnerOptions.h"
-#include "host/DateTime.h"
+#include "host/system/DateTime.h"
 
 namespace host {
 class FixedClock;

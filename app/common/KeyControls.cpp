@@ -6,8 +6,8 @@
 #include "game/OutGame/UI/SoundButton.h"
 #include "game/OutGame/UI/UIManager.h"
 #include "game/Util/GetReference.h"
-#include "host/Log.h"
-#include "host/Scene.h"
+#include "host/system/Log.h"
+#include "host/scene/Scene.h"
 #include "host/ui/UIButton.h"
 
 namespace app {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "host/Files.h"
+#include "host/system/Files.h"
 
 namespace app {
 

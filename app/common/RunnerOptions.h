@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/DateTime.h"
+#include "host/system/DateTime.h"
 
 namespace app {
 

@@ -20,12 +20,12 @@
 #include "game/OutGame/UI/StatPanel.h"
 #include "game/OutGame/UI/UIManager.h"
 #include "host/draw/CameraView.h"
-#include "host/Scene.h"
+#include "host/scene/Scene.h"
 #include "host/ui/UIImage.h"
 #include "host/ui/UILabel.h"
 #include "host/ui/UIPanel.h"
 #include "game/Util/GetReference.h"
-#include "host/Files.h"
+#include "host/system/Files.h"
 
 namespace app {
 

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "host/Files.h"
+#include "host/system/Files.h"
 
 namespace app {
 

@@ -15,7 +15,7 @@
 #include "game/Data/TableJson.h"
 #include "app/common/GameSession.h"
 #include "game/Data/WaveTable.h"
-#include "host/Files.h"
+#include "host/system/Files.h"
 
 #ifndef IDLE_VERSION
 #define IDLE_VERSION "unknown"

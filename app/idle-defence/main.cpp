@@ -21,8 +21,8 @@
 #include "game/OutGame/OutGameManager.h"
 #include "game/OutGame/UI/UIManager.h"
 #include "game/Util/GetReference.h"
-#include "host/FixedClock.h"
-#include "host/Log.h"
+#include "host/system/FixedClock.h"
+#include "host/system/Log.h"
 
 int main(int argc, char** argv) {
     // Before the content loads: a stop asked for while it loads still ends

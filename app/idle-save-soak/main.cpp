@@ -31,8 +31,8 @@
 #include "game/OutGame/Save/SaveData.h"
 #include "game/OutGame/Save/SaveManager.h"
 #include "game/Util/Coin.h"
-#include "host/Files.h"
-#include "host/Log.h"
+#include "host/system/Files.h"
+#include "host/system/Log.h"
 
 namespace {
 

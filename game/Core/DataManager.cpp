@@ -7,14 +7,14 @@
 #include "game/OutGame/OutGameVariables.h"
 #include "game/Util/Amount.h"
 #include "game/Util/GetReference.h"
-#include "host/Scene.h"
+#include "host/scene/Scene.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 
-#include "host/Log.h"
+#include "host/system/Log.h"
 
 namespace Game {
 namespace {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "game/Data/GameTables.h"
-#include "host/Component.h"
+#include "host/scene/Component.h"
 
 namespace host {
 class Log;

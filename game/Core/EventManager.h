@@ -3,7 +3,7 @@
 // as the in-game root.
 #include <memory>
 
-#include "host/Event.h"
+#include "host/scene/Event.h"
 
 namespace Game::Ingame::Gun {
 class BulletBase;

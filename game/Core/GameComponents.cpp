@@ -47,7 +47,7 @@
 #include "game/OutGame/UI/TimeIndicator.h"
 #include "game/OutGame/UI/UIManager.h"
 #include "game/SDK/SDKInit.h"
-#include "host/ComponentRegistry.h"
+#include "host/scene/ComponentRegistry.h"
 
 namespace Game {
 

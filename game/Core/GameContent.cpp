@@ -3,7 +3,7 @@
 #include "game/Ingame/Enemy/EnemyBase.h"
 #include "game/Ingame/Gun/BulletBase.h"
 #include "game/Ingame/Gun/GunBase.h"
-#include "host/ContentLoader.h"
+#include "host/content/ContentLoader.h"
 
 namespace Game {
 

@@ -6,8 +6,8 @@
 #include "game/Ingame/Enemy/EnemyManager.h"
 #include "game/Ingame/Perk/PerkManager.h"
 #include "game/Ingame/Player/PlayerManager.h"
-#include "host/FieldReader.h"
-#include "host/Scene.h"
+#include "host/content/FieldReader.h"
+#include "host/scene/Scene.h"
 
 namespace Game {
 

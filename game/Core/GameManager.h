@@ -5,7 +5,7 @@
 
 #include "game/Core/EventManager.h"
 #include "game/Core/InputManager.h"
-#include "host/Component.h"
+#include "host/scene/Component.h"
 
 namespace Game::Ingame::Player {
 class PlayerManager;

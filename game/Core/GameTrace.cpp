@@ -4,7 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "host/Scene.h"
+#include "host/scene/Scene.h"
 
 namespace Game {
 

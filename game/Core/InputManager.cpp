@@ -1,6 +1,6 @@
 #include "game/Core/InputManager.h"
 
-#include "host/Log.h"
+#include "host/system/Log.h"
 
 namespace Game {
 

@@ -2,8 +2,8 @@
 
 #include "game/Core/GameContent.h"
 #include "game/Data/GameTables.h"
-#include "host/AudioSystem.h"
-#include "host/Scene.h"
+#include "host/audio/AudioSystem.h"
+#include "host/scene/Scene.h"
 
 namespace Game {
 

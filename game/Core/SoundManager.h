@@ -6,10 +6,10 @@
 
 #include "game/Data/Enums.h"
 #include "game/Data/SoundData.h"
-#include "host/AudioSource.h"
-#include "host/Component.h"
-#include "host/FieldReader.h"
-#include "host/Event.h"
+#include "host/audio/AudioSource.h"
+#include "host/scene/Component.h"
+#include "host/content/FieldReader.h"
+#include "host/scene/Event.h"
 
 namespace Game {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/Data/Enums.h"
-#include "host/FieldReader.h"
+#include "host/content/FieldReader.h"
 
 namespace Game::Data {
 

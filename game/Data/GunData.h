@@ -1,6 +1,6 @@
 #pragma once
 #include "game/Data/Enums.h"
-#include "host/Template.h"
+#include "host/scene/Template.h"
 
 namespace Game::Data {
 

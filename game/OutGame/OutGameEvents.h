@@ -1,5 +1,5 @@
 #pragma once
-#include "host/Event.h"
+#include "host/scene/Event.h"
 
 namespace Game::OutGame {
 

@@ -4,8 +4,8 @@
 #include "game/Ingame/Enemy/EnemyManager.h"
 #include "game/OutGame/UI/UIManager.h"
 #include "game/Util/GetReference.h"
-#include "host/FieldReader.h"
-#include "host/Scene.h"
+#include "host/content/FieldReader.h"
+#include "host/scene/Scene.h"
 
 namespace Game::OutGame {
 

@@ -7,9 +7,9 @@
 #include "game/OutGame/OutGameEvents.h"
 #include "game/OutGame/OutGameVariables.h"
 #include "game/OutGame/Save/SaveManager.h"
-#include "host/AudioSource.h"
-#include "host/Component.h"
-#include "host/FieldReader.h"
+#include "host/audio/AudioSource.h"
+#include "host/scene/Component.h"
+#include "host/content/FieldReader.h"
 
 namespace Game::OutGame::UI {
 class UIManager;

@@ -12,8 +12,8 @@
 #include "game/Util/Coin.h"
 #include "game/Util/Gem.h"
 #include "game/Util/GetReference.h"
-#include "host/AudioSource.h"
-#include "host/Scene.h"
+#include "host/audio/AudioSource.h"
+#include "host/scene/Scene.h"
 
 namespace Game::OutGame {
 

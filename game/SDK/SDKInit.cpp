@@ -4,9 +4,9 @@
 
 #include "game/SDK/AttributionConfig.h"
 #include "game/SDK/SdkServices.h"
-#include "host/FieldReader.h"
-#include "host/Log.h"
-#include "host/Scene.h"
+#include "host/content/FieldReader.h"
+#include "host/system/Log.h"
+#include "host/scene/Scene.h"
 
 namespace Game::SDK {
 

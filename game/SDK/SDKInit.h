@@ -14,7 +14,7 @@
 #include "game/SDK/EventSuccessData.h"
 #include "game/SDK/SessionFailureData.h"
 #include "game/SDK/SessionSuccessData.h"
-#include "host/Component.h"
+#include "host/scene/Component.h"
 
 namespace host {
 class Log;

@@ -7,7 +7,7 @@
 #include "game/Ingame/Gun/GunStat.h"
 #include "game/Ingame/Player/PlayerStat.h"
 #include "game/Util/GetReference.h"
-#include "host/Scene.h"
+#include "host/scene/Scene.h"
 
 namespace Game::Util {
 

@@ -7,8 +7,8 @@
 #include "game/Ingame/Player/PlayerStat.h"
 #include "game/Core/GameManager.h"
 #include "game/Util/GetReference.h"
-#include "host/Pointer.h"
-#include "host/Scene.h"
+#include "host/ui/Pointer.h"
+#include "host/scene/Scene.h"
 
 namespace Game::Util {
 

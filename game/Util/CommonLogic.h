@@ -1,7 +1,7 @@
 #pragma once
 // Queries that pick an enemy: one pass over the wave director's list each,
 // no allocation. And one that tells whether the pointer is in a screen box.
-#include "host/Math.h"
+#include "host/scene/Math.h"
 
 namespace Game::Ingame::Enemy {
 class EnemyBase;

@@ -6,7 +6,7 @@
 #include "game/Ingame/Player/PlayerManager.h"
 #include "game/Ingame/Player/PlayerObject.h"
 #include "game/OutGame/OutGameManager.h"
-#include "host/GameObject.h"
+#include "host/scene/GameObject.h"
 
 namespace Game::Util {
 

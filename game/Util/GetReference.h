@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/Data/Enums.h"
-#include "host/Math.h"
+#include "host/scene/Math.h"
 
 namespace Game {
 class GameManager;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "host/Component.h"
+#include "host/scene/Component.h"
 
 namespace host {
 

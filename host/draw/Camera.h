@@ -3,7 +3,7 @@
 // the screen shows. Screen coordinates are pixels with x to the right and y
 // up from the bottom-left corner; the platform layer flips y if its windows
 // count downwards.
-#include "host/Math.h"
+#include "host/scene/Math.h"
 
 namespace host {
 

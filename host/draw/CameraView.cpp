@@ -1,9 +1,9 @@
 #include "host/draw/CameraView.h"
 
 #include "host/draw/Camera.h"
-#include "host/FieldReader.h"
-#include "host/GameObject.h"
-#include "host/Scene.h"
+#include "host/content/FieldReader.h"
+#include "host/scene/GameObject.h"
+#include "host/scene/Scene.h"
 
 namespace host {
 

@@ -2,8 +2,8 @@
 // The scene's camera as an authored object: the object's position is where
 // the camera looks, and its settings come from content. Moving it through
 // SetPosition moves the camera service (which draws and converts points).
-#include "host/Component.h"
-#include "host/Math.h"
+#include "host/scene/Component.h"
+#include "host/scene/Math.h"
 
 namespace host {
 

@@ -1,8 +1,8 @@
 #include "host/draw/ParticleEmitter.h"
 
 #include "host/draw/ColourField.h"
-#include "host/FieldReader.h"
-#include "host/Scene.h"
+#include "host/content/FieldReader.h"
+#include "host/scene/Scene.h"
 
 namespace host {
 

@@ -3,7 +3,7 @@
 // which colour. Playing is timed on the scene clock (scaled time), so a burst
 // freezes with the game when the time scale is 0.
 #include "host/draw/Colour.h"
-#include "host/Component.h"
+#include "host/scene/Component.h"
 
 namespace host {
 

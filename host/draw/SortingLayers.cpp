@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "host/FieldReader.h"
+#include "host/content/FieldReader.h"
 
 namespace host {
 

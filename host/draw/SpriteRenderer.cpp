@@ -1,7 +1,7 @@
 #include "host/draw/SpriteRenderer.h"
 
 #include "host/draw/ColourField.h"
-#include "host/FieldReader.h"
+#include "host/content/FieldReader.h"
 #include "host/draw/SortingLayers.h"
 
 namespace host {

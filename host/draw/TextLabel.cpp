@@ -3,7 +3,7 @@
 #include <array>
 
 #include "host/draw/ColourField.h"
-#include "host/FieldReader.h"
+#include "host/content/FieldReader.h"
 
 namespace host {
 

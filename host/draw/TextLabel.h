@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "host/draw/Colour.h"
-#include "host/Component.h"
+#include "host/scene/Component.h"
 
 namespace host {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "host/PhysicsWorld.h"
+#include "host/physics/PhysicsWorld.h"
 
 namespace host::physics {
 

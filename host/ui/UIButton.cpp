@@ -1,6 +1,6 @@
 #include "host/ui/UIButton.h"
 
-#include "host/FieldReader.h"
+#include "host/content/FieldReader.h"
 
 namespace host {
 

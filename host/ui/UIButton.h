@@ -2,8 +2,8 @@
 // A button widget. The platform layer (or a test) reports presses, releases
 // and clicks; listeners hear them in that order. A button that is not
 // interactable, or not live (disabled, or on a hidden object), ignores them.
-#include "host/Component.h"
-#include "host/Event.h"
+#include "host/scene/Component.h"
+#include "host/scene/Event.h"
 
 namespace host {
 

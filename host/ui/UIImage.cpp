@@ -1,7 +1,7 @@
 #include "host/ui/UIImage.h"
 
 #include "host/draw/ColourField.h"
-#include "host/FieldReader.h"
+#include "host/content/FieldReader.h"
 
 namespace host {
 

@@ -1,7 +1,7 @@
 #include "host/ui/UILabel.h"
 
 #include "host/draw/ColourField.h"
-#include "host/FieldReader.h"
+#include "host/content/FieldReader.h"
 
 namespace host {
 

@@ -1,8 +1,8 @@
 #include "host/ui/UIListLayout.h"
 
-#include "host/FieldReader.h"
-#include "host/GameObject.h"
-#include "host/Scene.h"
+#include "host/content/FieldReader.h"
+#include "host/scene/GameObject.h"
+#include "host/scene/Scene.h"
 
 namespace host {
 

@@ -3,8 +3,8 @@
 // each next one `step` further (local positions). Children that are hidden or
 // destroyed this frame take no place, so a list rebuilt in the middle of a
 // frame is laid out without the rows on their way out.
-#include "host/Component.h"
-#include "host/Math.h"
+#include "host/scene/Component.h"
+#include "host/scene/Math.h"
 
 namespace host {
 

@@ -1,6 +1,6 @@
 #include "host/ui/UIPanel.h"
 
-#include "host/GameObject.h"
+#include "host/scene/GameObject.h"
 
 namespace host {
 

@@ -2,7 +2,7 @@
 // A panel widget: a group of widgets shown and hidden together. Shown is the
 // object's own active flag, so hiding a panel hides (and stops) everything
 // under it, and content authors the starting state with "active".
-#include "host/Component.h"
+#include "host/scene/Component.h"
 
 namespace host {
 

@@ -1,6 +1,6 @@
 #include "host/ui/UISlider.h"
 
-#include "host/FieldReader.h"
+#include "host/content/FieldReader.h"
 
 namespace host {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A slider widget with a value from 0 to 1 (a volume, a progress bar).
-#include "host/Component.h"
-#include "host/Event.h"
+#include "host/scene/Component.h"
+#include "host/scene/Event.h"
 
 namespace host {
 

@@ -11,8 +11,8 @@
 #include "game/OutGame/OutGameVariables.h"
 #include "game/OutGame/ShopPurchase.h"
 #include "game/Util/GetReference.h"
-#include "host/FixedClock.h"
-#include "host/Scene.h"
+#include "host/system/FixedClock.h"
+#include "host/scene/Scene.h"
 #include "tests/support/TestGame.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "game/OutGame/UI/StatPanel.h"
 #include "game/OutGame/UI/UIManager.h"
 #include "game/Util/GetReference.h"
-#include "host/Scene.h"
+#include "host/scene/Scene.h"
 #include "platform/WindowContent.h"
 #include "tests/support/TestGame.h"
 

@@ -12,7 +12,7 @@
 
 #include "game/Core/DataManager.h"
 #include "game/Ingame/Perk/PerkBase.h"
-#include "host/Log.h"
+#include "host/system/Log.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/common/StateReport.h"
-#include "host/Scene.h"
+#include "host/scene/Scene.h"
 #include "tests/support/TestGame.h"
 
 using testing_support::TestGame;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/Core/GameTrace.h"
-#include "host/Scene.h"
+#include "host/scene/Scene.h"
 
 namespace {
 

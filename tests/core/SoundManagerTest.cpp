@@ -3,8 +3,8 @@
 
 #include "game/Core/SoundManager.h"
 #include "game/Util/GetReference.h"
-#include "host/AudioSystem.h"
-#include "host/Scene.h"
+#include "host/audio/AudioSystem.h"
+#include "host/scene/Scene.h"
 #include "tests/support/FightHelpers.h"
 
 using Game::Data::DamageType;

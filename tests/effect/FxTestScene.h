@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "game/Core/GameComponents.h"
-#include "host/ComponentRegistry.h"
-#include "host/ContentLoader.h"
-#include "host/Scene.h"
+#include "host/scene/ComponentRegistry.h"
+#include "host/content/ContentLoader.h"
+#include "host/scene/Scene.h"
 
 namespace fxtest {
 

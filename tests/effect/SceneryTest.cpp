@@ -6,7 +6,7 @@
 
 #include "game/Ingame/Effect/BackgroundObject.h"
 #include "game/Ingame/Effect/SpriteOutline.h"
-#include "host/Collider.h"
+#include "host/physics/Collider.h"
 #include "host/draw/SpriteRenderer.h"
 #include "tests/effect/FxTestScene.h"
 

@@ -7,7 +7,7 @@
 #include "game/Ingame/Player/PlayerManager.h"
 #include "game/OutGame/OutGameVariables.h"
 #include "game/Util/GetReference.h"
-#include "host/Scene.h"
+#include "host/scene/Scene.h"
 #include "tests/support/FightHelpers.h"
 
 using Game::Data::EnemyType;

@@ -7,8 +7,8 @@
 #include "game/Ingame/Enemy/EnemyManager.h"
 #include "game/OutGame/OutGameVariables.h"
 #include "game/Util/GetReference.h"
-#include "host/Collider.h"
-#include "host/Scene.h"
+#include "host/physics/Collider.h"
+#include "host/scene/Scene.h"
 #include "tests/support/FightHelpers.h"
 
 using Game::Data::DamageType;

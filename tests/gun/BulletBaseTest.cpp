@@ -14,7 +14,7 @@
 #include "game/Ingame/Enemy/EnemyBase.h"
 #include "game/Ingame/Gun/BulletBase.h"
 #include "game/Ingame/Player/PlayerStat.h"
-#include "host/Collider.h"
+#include "host/physics/Collider.h"
 #include "tests/gun/GunWorld.h"
 
 namespace {

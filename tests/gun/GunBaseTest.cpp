@@ -13,7 +13,7 @@
 #include "game/Ingame/Player/PlayerManager.h"
 #include "game/Ingame/Player/PlayerStat.h"
 #include "host/draw/Animator.h"
-#include "host/AudioSource.h"
+#include "host/audio/AudioSource.h"
 #include "tests/gun/GunWorld.h"
 
 namespace {

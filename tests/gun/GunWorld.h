@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "game/Ingame/Gun/BulletOption.h"
-#include "host/ComponentRegistry.h"
-#include "host/ContentLoader.h"
-#include "host/Math.h"
-#include "host/Scene.h"
+#include "host/scene/ComponentRegistry.h"
+#include "host/content/ContentLoader.h"
+#include "host/scene/Math.h"
+#include "host/scene/Scene.h"
 
 namespace Game {
 class EventManager;

@@ -18,7 +18,7 @@
 #include "game/OutGame/OutGameVariables.h"
 #include "game/OutGame/Save/SaveManager.h"
 #include "game/Util/GetReference.h"
-#include "host/AudioSource.h"
+#include "host/audio/AudioSource.h"
 #include "tests/outgame/SaveGame.h"
 
 namespace {

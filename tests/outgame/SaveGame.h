@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/common/GameSession.h"
-#include "host/DateTime.h"
-#include "host/FixedClock.h"
+#include "host/system/DateTime.h"
+#include "host/system/FixedClock.h"
 
 namespace Game::OutGame {
 class OutGameManager;

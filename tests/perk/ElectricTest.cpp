@@ -12,8 +12,8 @@
 #include "game/Ingame/Perk/Effect/Electric.h"
 #include "game/Ingame/Player/PlayerManager.h"
 #include "game/Util/GetReference.h"
-#include "host/Collider.h"
-#include "host/Scene.h"
+#include "host/physics/Collider.h"
+#include "host/scene/Scene.h"
 #include "tests/perk/PerkGame.h"
 
 namespace {

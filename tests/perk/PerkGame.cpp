@@ -11,7 +11,7 @@
 #include "game/Ingame/Perk/PerkManager.h"
 #include "game/OutGame/OutGameVariables.h"
 #include "game/Util/GetReference.h"
-#include "host/Scene.h"
+#include "host/scene/Scene.h"
 #include "tests/support/FightHelpers.h"
 
 namespace perk_test {

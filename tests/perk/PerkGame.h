@@ -7,7 +7,7 @@
 #include <string>
 
 #include "game/Data/Enums.h"
-#include "host/Math.h"
+#include "host/scene/Math.h"
 #include "tests/support/TestGame.h"
 
 namespace Game::Ingame::Enemy {

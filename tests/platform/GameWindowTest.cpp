@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/common/KeyControls.h"
-#include "host/Pointer.h"
-#include "host/Scene.h"
+#include "host/ui/Pointer.h"
+#include "host/scene/Scene.h"
 #include "host/ui/UIButton.h"
 #include "host/ui/UIImage.h"
 #include "platform/GameWindow.h"

@@ -9,7 +9,7 @@
 #include "game/Ingame/Player/PlayerManager.h"
 #include "game/Ingame/Player/PlayerObject.h"
 #include "game/Util/GetReference.h"
-#include "host/Scene.h"
+#include "host/scene/Scene.h"
 #include "tests/support/FightHelpers.h"
 
 using Game::Data::GunType;

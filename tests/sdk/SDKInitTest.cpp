@@ -10,9 +10,9 @@
 #include "game/Core/GameComponents.h"
 #include "game/SDK/SDKInit.h"
 #include "game/SDK/SdkServices.h"
-#include "host/ComponentRegistry.h"
-#include "host/ContentLoader.h"
-#include "host/Scene.h"
+#include "host/scene/ComponentRegistry.h"
+#include "host/content/ContentLoader.h"
+#include "host/scene/Scene.h"
 #include "tests/support/TestGame.h"
 
 namespace {

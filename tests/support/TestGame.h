@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/common/GameSession.h"
-#include "host/FixedClock.h"
+#include "host/system/FixedClock.h"
 
 namespace testing_support {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/OutGame/UI/CannotBuyPanel.h"
-#include "host/Scene.h"
+#include "host/scene/Scene.h"
 
 namespace {
 

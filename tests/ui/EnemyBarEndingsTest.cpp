@@ -11,7 +11,7 @@
 #include "game/OutGame/UI/HPInidicator.h"
 #include "game/OutGame/UI/UIManager.h"
 #include "game/Util/GetReference.h"
-#include "host/Scene.h"
+#include "host/scene/Scene.h"
 #include "tests/support/FightHelpers.h"
 
 using Game::Data::DamageType;

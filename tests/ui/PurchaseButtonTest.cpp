@@ -6,7 +6,7 @@
 #include "game/OutGame/UI/PurchaseButton.h"
 #include "game/OutGame/UI/StatUpgradeElement.h"
 #include "game/Util/Coin.h"
-#include "host/Scene.h"
+#include "host/scene/Scene.h"
 #include "host/ui/UIButton.h"
 #include "tests/ui/UiGame.h"
 

@@ -9,8 +9,8 @@
 #include "game/OutGame/OutGameVariables.h"
 #include "game/Util/Gem.h"
 #include "game/Util/GetReference.h"
-#include "host/AudioSystem.h"
-#include "host/Scene.h"
+#include "host/audio/AudioSystem.h"
+#include "host/scene/Scene.h"
 #include "host/ui/UIImage.h"
 #include "tests/ui/UiGame.h"
 

@@ -10,7 +10,7 @@
 #include "game/OutGame/UI/StatPanel.h"
 #include "game/OutGame/UI/UIManager.h"
 #include "host/draw/Camera.h"
-#include "host/Scene.h"
+#include "host/scene/Scene.h"
 #include "tests/support/FightHelpers.h"
 #include "tests/ui/UiGame.h"
 

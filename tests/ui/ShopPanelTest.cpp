@@ -18,7 +18,7 @@
 #include "game/Util/Gem.h"
 #include "game/Util/GetReference.h"
 #include "host/draw/Camera.h"
-#include "host/Scene.h"
+#include "host/scene/Scene.h"
 #include "host/ui/UIButton.h"
 #include "host/ui/UIListLayout.h"
 #include "tests/ui/UiGame.h"

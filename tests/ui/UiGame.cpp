@@ -10,7 +10,7 @@
 #include "game/OutGame/UI/StatUpgradeElement.h"
 #include "game/OutGame/UI/UIManager.h"
 #include "game/Util/GetReference.h"
-#include "host/Scene.h"
+#include "host/scene/Scene.h"
 #include "host/ui/UIButton.h"
 #include "host/ui/UILabel.h"
 #include "tests/support/FightHelpers.h"

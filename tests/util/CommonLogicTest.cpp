@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/Util/CommonLogic.h"
-#include "host/Pointer.h"
+#include "host/ui/Pointer.h"
 #include "tests/support/TestGame.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #pragma once
 // A piece of scenery that draws an enemy walking through its area behind
 // itself while the enemy is in the upper half, and in front of itself below.
-#include "host/Collider.h"
-#include "host/Component.h"
-#include "host/Math.h"
-#include "host/Ref.h"
+#include "host/physics/Collider.h"
+#include "host/scene/Component.h"
+#include "host/scene/Math.h"
+#include "host/scene/Ref.h"
 #include "host/draw/SpriteRenderer.h"
 
 namespace Game::Ingame::Effect {

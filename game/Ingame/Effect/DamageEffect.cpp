@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "host/FieldReader.h"
-#include "host/Scene.h"
+#include "host/content/FieldReader.h"
+#include "host/scene/Scene.h"
 
 namespace Game::Ingame::Effect {
 

@@ -3,9 +3,9 @@
 // the lower left, fades out over one second and removes itself.
 #include "game/Data/Enums.h"
 #include "host/draw/Colour.h"
-#include "host/Component.h"
-#include "host/Math.h"
-#include "host/Ref.h"
+#include "host/scene/Component.h"
+#include "host/scene/Math.h"
+#include "host/scene/Ref.h"
 #include "host/draw/SpriteRenderer.h"
 #include "host/draw/TextLabel.h"
 

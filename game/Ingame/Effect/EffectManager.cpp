@@ -6,8 +6,8 @@
 #include "game/Ingame/Effect/DamageEffect.h"
 #include "game/Ingame/Effect/EffectSpawner.h"
 #include "game/Util/GetReference.h"
-#include "host/FieldReader.h"
-#include "host/Scene.h"
+#include "host/content/FieldReader.h"
+#include "host/scene/Scene.h"
 
 namespace Game::Ingame::Effect {
 

@@ -3,10 +3,10 @@
 #include <deque>
 
 #include "game/Data/Enums.h"
-#include "host/AudioSource.h"
-#include "host/Component.h"
-#include "host/Math.h"
-#include "host/Template.h"
+#include "host/audio/AudioSource.h"
+#include "host/scene/Component.h"
+#include "host/scene/Math.h"
+#include "host/scene/Template.h"
 
 namespace host {
 class GameObject;

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "host/FieldReader.h"
+#include "host/content/FieldReader.h"
 #include "host/draw/ParticleEmitter.h"
-#include "host/Scene.h"
+#include "host/scene/Scene.h"
 
 namespace Game::Ingame::Effect {
 

@@ -1,10 +1,10 @@
 #pragma once
 // A carrier that plays one particle effect and removes it, and itself, once
 // its life time is up.
-#include "host/Component.h"
-#include "host/Math.h"
-#include "host/Ref.h"
-#include "host/Template.h"
+#include "host/scene/Component.h"
+#include "host/scene/Math.h"
+#include "host/scene/Ref.h"
+#include "host/scene/Template.h"
 
 namespace Game::Ingame::Effect {
 

@@ -1,7 +1,7 @@
 #include "game/Ingame/Effect/SpawnVFX.h"
 
-#include "host/FieldReader.h"
-#include "host/GameObject.h"
+#include "host/content/FieldReader.h"
+#include "host/scene/GameObject.h"
 
 namespace Game::Ingame::Effect {
 

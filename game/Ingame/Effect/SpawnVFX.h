@@ -3,8 +3,8 @@
 // wave-end and boss-arrival animations) that removes itself once its
 // animation has played, and after one second at the latest.
 #include "host/draw/Animator.h"
-#include "host/Component.h"
-#include "host/Ref.h"
+#include "host/scene/Component.h"
+#include "host/scene/Ref.h"
 
 namespace Game::Ingame::Effect {
 

@@ -1,8 +1,8 @@
 #include "game/Ingame/Effect/SpriteOutline.h"
 
 #include "host/draw/ColourField.h"
-#include "host/FieldReader.h"
-#include "host/GameObject.h"
+#include "host/content/FieldReader.h"
+#include "host/scene/GameObject.h"
 
 namespace Game::Ingame::Effect {
 

@@ -4,8 +4,8 @@
 // goes in as four floats, "_OutlineColor.r" to "_OutlineColor.a", since the
 // renderer model holds floats only.
 #include "host/draw/Colour.h"
-#include "host/Component.h"
-#include "host/Ref.h"
+#include "host/scene/Component.h"
+#include "host/scene/Ref.h"
 #include "host/draw/SpriteRenderer.h"
 
 namespace Game::Ingame::Effect {

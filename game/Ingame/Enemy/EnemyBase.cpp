@@ -16,9 +16,9 @@
 #include "game/Util/Calculation.h"
 #include "game/Util/Coin.h"
 #include "game/Util/GetReference.h"
-#include "host/Collider.h"
-#include "host/FieldReader.h"
-#include "host/Scene.h"
+#include "host/physics/Collider.h"
+#include "host/content/FieldReader.h"
+#include "host/scene/Scene.h"
 #include "host/draw/SpriteRenderer.h"
 
 namespace Game::Ingame::Enemy {

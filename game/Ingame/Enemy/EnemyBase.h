@@ -5,11 +5,11 @@
 
 #include "game/Data/Enums.h"
 #include "host/draw/Animator.h"
-#include "host/AudioSource.h"
-#include "host/Component.h"
-#include "host/Event.h"
-#include "host/Math.h"
-#include "host/Routine.h"
+#include "host/audio/AudioSource.h"
+#include "host/scene/Component.h"
+#include "host/scene/Event.h"
+#include "host/scene/Math.h"
+#include "host/scene/Routine.h"
 
 namespace host {
 class Collider;

@@ -14,8 +14,8 @@
 #include "game/Util/CommonLogic.h"
 #include "game/Util/Gem.h"
 #include "game/Util/GetReference.h"
-#include "host/FieldReader.h"
-#include "host/Scene.h"
+#include "host/content/FieldReader.h"
+#include "host/scene/Scene.h"
 
 namespace Game::Ingame::Enemy {
 

@@ -7,9 +7,9 @@
 
 #include "game/Data/EnemySpawnData.h"
 #include "game/Data/WaveData.h"
-#include "host/AudioSource.h"
-#include "host/Component.h"
-#include "host/Routine.h"
+#include "host/audio/AudioSource.h"
+#include "host/scene/Component.h"
+#include "host/scene/Routine.h"
 
 namespace Game::Ingame::Enemy {
 

@@ -10,9 +10,9 @@
 #include "game/Util/Calculation.h"
 #include "game/Util/CommonLogic.h"
 #include "game/Util/GetReference.h"
-#include "host/Collider.h"
-#include "host/FieldReader.h"
-#include "host/Scene.h"
+#include "host/physics/Collider.h"
+#include "host/content/FieldReader.h"
+#include "host/scene/Scene.h"
 
 namespace Game::Ingame::Gun {
 

@@ -5,9 +5,9 @@
 
 #include "game/Data/Enums.h"
 #include "game/Ingame/Gun/BulletOption.h"
-#include "host/Component.h"
-#include "host/Math.h"
-#include "host/Template.h"
+#include "host/scene/Component.h"
+#include "host/scene/Math.h"
+#include "host/scene/Template.h"
 
 namespace host {
 class Collider;

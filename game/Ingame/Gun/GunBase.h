@@ -8,9 +8,9 @@
 #include "game/Ingame/Gun/BulletOption.h"
 #include "game/Ingame/Gun/GunStat.h"
 #include "host/draw/Animator.h"
-#include "host/AudioSource.h"
-#include "host/Component.h"
-#include "host/Template.h"
+#include "host/audio/AudioSource.h"
+#include "host/scene/Component.h"
+#include "host/scene/Template.h"
 
 namespace Game::Ingame::Enemy {
 class EnemyBase;

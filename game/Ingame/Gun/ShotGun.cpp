@@ -10,8 +10,8 @@
 #include "game/Ingame/Player/PlayerManager.h"
 #include "game/Util/Calculation.h"
 #include "game/Util/GetReference.h"
-#include "host/FieldReader.h"
-#include "host/Scene.h"
+#include "host/content/FieldReader.h"
+#include "host/scene/Scene.h"
 
 namespace Game::Ingame::Gun {
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "game/Ingame/Enemy/EnemyBase.h"
-#include "host/Ref.h"
+#include "host/scene/Ref.h"
 
 namespace Game::Ingame::Perk {
 

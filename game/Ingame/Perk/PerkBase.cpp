@@ -3,7 +3,7 @@
 #include "game/Core/DataManager.h"
 #include "game/OutGame/OutGameVariables.h"
 #include "game/Util/GetReference.h"
-#include "host/FieldReader.h"
+#include "host/content/FieldReader.h"
 
 namespace Game::Ingame::Perk {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/Data/Enums.h"
-#include "host/Component.h"
+#include "host/scene/Component.h"
 
 namespace Game::Ingame::Gun {
 class GunBase;

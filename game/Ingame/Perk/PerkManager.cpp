@@ -13,7 +13,7 @@
 #include "game/Ingame/Perk/Effect/Stun.h"
 #include "game/OutGame/UI/UIManager.h"
 #include "game/Util/GetReference.h"
-#include "host/FieldReader.h"
+#include "host/content/FieldReader.h"
 
 namespace Game::Ingame::Perk {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "game/Data/Enums.h"
-#include "host/Component.h"
-#include "host/Ref.h"
+#include "host/scene/Component.h"
+#include "host/scene/Ref.h"
 
 namespace Game::Data {
 class PerkData;

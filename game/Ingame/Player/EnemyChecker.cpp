@@ -5,8 +5,8 @@
 #include "game/Ingame/Enemy/EnemyBase.h"
 #include "game/Ingame/Player/PlayerManager.h"
 #include "game/Util/GetReference.h"
-#include "host/Collider.h"
-#include "host/Scene.h"
+#include "host/physics/Collider.h"
+#include "host/scene/Scene.h"
 #include "host/ui/UIImage.h"
 
 namespace Game::Ingame::Player {

@@ -3,10 +3,10 @@
 // At 50 the wave is lost.
 #include <vector>
 
-#include "host/Component.h"
-#include "host/Event.h"
-#include "host/FieldReader.h"
-#include "host/Routine.h"
+#include "host/scene/Component.h"
+#include "host/scene/Event.h"
+#include "host/content/FieldReader.h"
+#include "host/scene/Routine.h"
 
 namespace Game::Ingame::Enemy {
 class EnemyBase;

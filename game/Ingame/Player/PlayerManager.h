@@ -6,10 +6,10 @@
 #include "game/Data/Enums.h"
 #include "game/Ingame/Player/PlayerStat.h"
 #include "host/draw/Animator.h"
-#include "host/AudioSource.h"
-#include "host/Component.h"
-#include "host/Event.h"
-#include "host/Template.h"
+#include "host/audio/AudioSource.h"
+#include "host/scene/Component.h"
+#include "host/scene/Event.h"
+#include "host/scene/Template.h"
 
 namespace Game::Ingame::Gun {
 class GunBase;

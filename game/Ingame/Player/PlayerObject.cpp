@@ -1,6 +1,6 @@
 #include "game/Ingame/Player/PlayerObject.h"
 
-#include "host/FieldReader.h"
+#include "host/content/FieldReader.h"
 
 namespace Game::Ingame::Player {
 

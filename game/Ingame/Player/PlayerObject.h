@@ -1,7 +1,7 @@
 #pragma once
 #include "host/draw/Animator.h"
-#include "host/Component.h"
-#include "host/FieldReader.h"
+#include "host/scene/Component.h"
+#include "host/content/FieldReader.h"
 
 namespace Game::Ingame::Player {
 

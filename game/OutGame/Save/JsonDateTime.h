@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/DateTime.h"
+#include "host/system/DateTime.h"
 
 namespace Game::OutGame::Save {
 

@@ -7,7 +7,7 @@
 
 #include "game/Data/Enums.h"
 #include "game/Ingame/Player/PlayerStatLevel.h"
-#include "host/DateTime.h"
+#include "host/system/DateTime.h"
 
 namespace Game::OutGame {
 class OutGameVariables;

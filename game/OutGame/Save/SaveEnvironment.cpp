@@ -1,6 +1,6 @@
 #include "game/OutGame/Save/SaveEnvironment.h"
 
-#include "host/SystemClock.h"
+#include "host/system/SystemClock.h"
 
 namespace Game::OutGame::Save {
 

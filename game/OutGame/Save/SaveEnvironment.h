@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "host/Clock.h"
-#include "host/Files.h"
+#include "host/system/Clock.h"
+#include "host/system/Files.h"
 
 namespace host {
 class Scene;

@@ -14,8 +14,8 @@
 #include "game/OutGame/UI/UIManager.h"
 #include "game/Util/Amount.h"
 #include "game/Util/GetReference.h"
-#include "host/Files.h"
-#include "host/Scene.h"
+#include "host/system/Files.h"
+#include "host/scene/Scene.h"
 
 namespace Game::OutGame::Save {
 

@@ -19,7 +19,7 @@
 
 #include "game/OutGame/Save/SaveData.h"
 #include "game/OutGame/Save/SaveWriter.h"
-#include "host/DateTime.h"
+#include "host/system/DateTime.h"
 
 namespace host {
 class Scene;

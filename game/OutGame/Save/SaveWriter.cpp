@@ -7,7 +7,7 @@
 #include <cstring>
 #include <utility>
 
-#include "host/Files.h"
+#include "host/system/Files.h"
 
 namespace Game::OutGame::Save {
 

@@ -1,6 +1,6 @@
 #include "game/OutGame/UI/CannotBuyPanel.h"
 
-#include "host/GameObject.h"
+#include "host/scene/GameObject.h"
 
 namespace Game::OutGame::UI {
 

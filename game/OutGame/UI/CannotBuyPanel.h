@@ -1,7 +1,7 @@
 #pragma once
 // A short notice that removes itself 0.4 seconds (scaled) after its set-up.
 // Nothing in the game makes one yet; a template carrying it is ready for use.
-#include "host/Component.h"
+#include "host/scene/Component.h"
 
 namespace Game::OutGame::UI {
 

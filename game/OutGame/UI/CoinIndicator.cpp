@@ -4,7 +4,7 @@
 #include "game/OutGame/OutGameVariables.h"
 #include "game/Util/Coin.h"
 #include "game/Util/GetReference.h"
-#include "host/FieldReader.h"
+#include "host/content/FieldReader.h"
 
 namespace Game::OutGame::UI {
 

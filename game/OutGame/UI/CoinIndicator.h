@@ -1,7 +1,7 @@
 #pragma once
 // The coin counter.
-#include "host/Component.h"
-#include "host/Ref.h"
+#include "host/scene/Component.h"
+#include "host/scene/Ref.h"
 #include "host/ui/UILabel.h"
 
 namespace Game::OutGame::UI {

@@ -3,7 +3,7 @@
 #include "game/Ingame/Player/EnemyChecker.h"
 #include "game/Ingame/Player/PlayerManager.h"
 #include "game/Util/GetReference.h"
-#include "host/FieldReader.h"
+#include "host/content/FieldReader.h"
 
 namespace Game::OutGame::UI {
 

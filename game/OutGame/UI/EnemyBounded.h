@@ -2,8 +2,8 @@
 // The count of enemies at the defence line, out of the limit that loses the wave.
 #include <string>
 
-#include "host/Component.h"
-#include "host/Ref.h"
+#include "host/scene/Component.h"
+#include "host/scene/Ref.h"
 #include "host/ui/UILabel.h"
 
 namespace Game::OutGame::UI {

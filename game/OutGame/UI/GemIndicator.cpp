@@ -5,7 +5,7 @@
 #include "game/OutGame/OutGameEvents.h"
 #include "game/OutGame/OutGameVariables.h"
 #include "game/Util/GetReference.h"
-#include "host/FieldReader.h"
+#include "host/content/FieldReader.h"
 
 namespace Game::OutGame::UI {
 

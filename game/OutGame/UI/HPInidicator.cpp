@@ -1,8 +1,8 @@
 #include "game/OutGame/UI/HPInidicator.h"
 
 #include "host/draw/Camera.h"
-#include "host/FieldReader.h"
-#include "host/Scene.h"
+#include "host/content/FieldReader.h"
+#include "host/scene/Scene.h"
 
 namespace Game::OutGame::UI {
 

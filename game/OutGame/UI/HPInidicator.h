@@ -1,9 +1,9 @@
 #pragma once
 // One enemy's health bar on the screen-space canvas.
 #include "host/draw/Colour.h"
-#include "host/Component.h"
-#include "host/Math.h"
-#include "host/Ref.h"
+#include "host/scene/Component.h"
+#include "host/scene/Math.h"
+#include "host/scene/Ref.h"
 #include "host/ui/UIImage.h"
 #include "host/ui/UISlider.h"
 

@@ -1,8 +1,8 @@
 #include "game/OutGame/UI/OfflineRewardPanel.h"
 
 #include "game/Util/Coin.h"
-#include "host/FieldReader.h"
-#include "host/GameObject.h"
+#include "host/content/FieldReader.h"
+#include "host/scene/GameObject.h"
 
 namespace Game::OutGame::UI {
 

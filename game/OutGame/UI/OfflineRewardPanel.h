@@ -4,9 +4,9 @@
 // hides it.
 #include <string>
 
-#include "host/Component.h"
-#include "host/FieldReader.h"
-#include "host/Ref.h"
+#include "host/scene/Component.h"
+#include "host/content/FieldReader.h"
+#include "host/scene/Ref.h"
 #include "host/ui/UIButton.h"
 #include "host/ui/UILabel.h"
 

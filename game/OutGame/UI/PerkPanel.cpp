@@ -3,8 +3,8 @@
 #include "game/OutGame/OutGameEvents.h"
 #include "game/OutGame/UI/PerkUpgradeElement.h"
 #include "game/Util/GetReference.h"
-#include "host/FieldReader.h"
-#include "host/Scene.h"
+#include "host/content/FieldReader.h"
+#include "host/scene/Scene.h"
 #include "host/ui/UIListLayout.h"
 
 namespace Game::OutGame::UI {

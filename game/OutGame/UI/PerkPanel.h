@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "game/Data/Enums.h"
-#include "host/Component.h"
-#include "host/FieldReader.h"
-#include "host/Ref.h"
-#include "host/Template.h"
+#include "host/scene/Component.h"
+#include "host/content/FieldReader.h"
+#include "host/scene/Ref.h"
+#include "host/scene/Template.h"
 
 namespace Game::OutGame::UI {
 

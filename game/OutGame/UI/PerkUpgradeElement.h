@@ -3,7 +3,7 @@
 // or, while the perk is locked, an overlay with its unlock hint. Gems buy
 // the next level.
 #include "game/OutGame/UI/ShopPanelElement.h"
-#include "host/GameObject.h"
+#include "host/scene/GameObject.h"
 
 namespace Game::OutGame::UI {
 

@@ -1,6 +1,6 @@
 #include "game/OutGame/UI/PurchaseButton.h"
 
-#include "host/FieldReader.h"
+#include "host/content/FieldReader.h"
 
 namespace Game::OutGame::UI {
 

@@ -2,11 +2,11 @@
 // The buy button of a shop element: a press buys at once, and holding it buys
 // again after a second and from then on ten times a second, in scaled time,
 // until it is released. The element listens to Pressed().
-#include "host/Component.h"
-#include "host/FieldReader.h"
-#include "host/Event.h"
-#include "host/Ref.h"
-#include "host/Routine.h"
+#include "host/scene/Component.h"
+#include "host/content/FieldReader.h"
+#include "host/scene/Event.h"
+#include "host/scene/Ref.h"
+#include "host/scene/Routine.h"
 #include "host/ui/UIButton.h"
 
 namespace Game::OutGame::UI {

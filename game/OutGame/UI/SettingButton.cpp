@@ -4,8 +4,8 @@
 
 #include "game/OutGame/OutGameEvents.h"
 #include "game/Util/GetReference.h"
-#include "host/FieldReader.h"
-#include "host/Scene.h"
+#include "host/content/FieldReader.h"
+#include "host/scene/Scene.h"
 
 namespace Game::OutGame::UI {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Opens the settings panel.
-#include "host/Component.h"
-#include "host/FieldReader.h"
-#include "host/Ref.h"
+#include "host/scene/Component.h"
+#include "host/content/FieldReader.h"
+#include "host/scene/Ref.h"
 #include "host/ui/UIButton.h"
 
 namespace Game::OutGame::UI {

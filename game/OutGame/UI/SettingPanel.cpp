@@ -3,8 +3,8 @@
 #include "game/OutGame/OutGameEvents.h"
 #include "game/OutGame/UI/SoundButton.h"
 #include "game/Util/GetReference.h"
-#include "host/FieldReader.h"
-#include "host/GameObject.h"
+#include "host/content/FieldReader.h"
+#include "host/scene/GameObject.h"
 
 namespace Game::OutGame::UI {
 

@@ -1,9 +1,9 @@
 #pragma once
 // The settings panel: shown and hidden by the settings toggle, holding the
 // sound switch and a close button.
-#include "host/Component.h"
-#include "host/FieldReader.h"
-#include "host/Ref.h"
+#include "host/scene/Component.h"
+#include "host/content/FieldReader.h"
+#include "host/scene/Ref.h"
 #include "host/ui/UIButton.h"
 
 namespace Game::OutGame::UI {

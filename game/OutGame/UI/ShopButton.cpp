@@ -3,7 +3,7 @@
 #include "game/OutGame/OutGameEvents.h"
 #include "game/OutGame/UI/UIManager.h"
 #include "game/Util/GetReference.h"
-#include "host/FieldReader.h"
+#include "host/content/FieldReader.h"
 
 namespace Game::OutGame::UI {
 

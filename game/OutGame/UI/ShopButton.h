@@ -1,9 +1,9 @@
 #pragma once
 // Opens and closes one shop panel. Opening one panel closes the other, and
 // the camera moves so the battlefield stays in view above an open panel.
-#include "host/Component.h"
-#include "host/FieldReader.h"
-#include "host/Ref.h"
+#include "host/scene/Component.h"
+#include "host/content/FieldReader.h"
+#include "host/scene/Ref.h"
 #include "host/ui/UIButton.h"
 
 namespace Game::OutGame::UI {

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "game/Data/Enums.h"
-#include "host/AudioSource.h"
-#include "host/Component.h"
-#include "host/Ref.h"
+#include "host/audio/AudioSource.h"
+#include "host/scene/Component.h"
+#include "host/scene/Ref.h"
 #include "host/ui/UIImage.h"
 #include "host/ui/UILabel.h"
 

@@ -2,9 +2,9 @@
 // The sound switch of the settings panel: all audio on or paused.
 #include <string>
 
-#include "host/Component.h"
-#include "host/FieldReader.h"
-#include "host/Ref.h"
+#include "host/scene/Component.h"
+#include "host/content/FieldReader.h"
+#include "host/scene/Ref.h"
 #include "host/ui/UIButton.h"
 #include "host/ui/UIImage.h"
 

@@ -6,7 +6,7 @@
 #include "game/OutGame/ShopPurchase.h"
 #include "game/Util/Coin.h"
 #include "game/Util/GetReference.h"
-#include "host/FieldReader.h"
+#include "host/content/FieldReader.h"
 
 namespace Game::OutGame::UI {
 

@@ -2,7 +2,7 @@
 
 #include "game/Ingame/Enemy/EnemyManager.h"
 #include "game/Util/GetReference.h"
-#include "host/FieldReader.h"
+#include "host/content/FieldReader.h"
 
 namespace Game::OutGame::UI {
 

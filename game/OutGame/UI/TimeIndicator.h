@@ -1,7 +1,7 @@
 #pragma once
 // The wave-timer bar: how much of the running wave's time limit has passed.
-#include "host/Component.h"
-#include "host/Ref.h"
+#include "host/scene/Component.h"
+#include "host/scene/Ref.h"
 #include "host/ui/UISlider.h"
 
 namespace Game::OutGame::UI {

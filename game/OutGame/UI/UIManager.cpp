@@ -16,8 +16,8 @@
 #include "game/OutGame/UI/ShopButton.h"
 #include "game/OutGame/UI/StatPanel.h"
 #include "game/Util/GetReference.h"
-#include "host/FieldReader.h"
-#include "host/Scene.h"
+#include "host/content/FieldReader.h"
+#include "host/scene/Scene.h"
 
 namespace Game::OutGame::UI {
 

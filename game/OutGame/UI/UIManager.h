@@ -8,10 +8,10 @@
 
 #include "host/draw/CameraView.h"
 #include "host/draw/Colour.h"
-#include "host/Component.h"
-#include "host/Math.h"
-#include "host/Ref.h"
-#include "host/Template.h"
+#include "host/scene/Component.h"
+#include "host/scene/Math.h"
+#include "host/scene/Ref.h"
+#include "host/scene/Template.h"
 #include "host/ui/UIButton.h"
 #include "host/ui/UILabel.h"
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "host/draw/Camera.h"
-#include "host/ComponentRegistry.h"
-#include "host/ContentLoader.h"
+#include "host/scene/ComponentRegistry.h"
+#include "host/content/ContentLoader.h"
 #include "host/draw/ParticleEmitter.h"
-#include "host/Pointer.h"
-#include "host/Scene.h"
+#include "host/ui/Pointer.h"
+#include "host/scene/Scene.h"
 #include "host/draw/SortingLayers.h"
 #include "host/draw/SpriteRenderer.h"
 #include "host/draw/TextLabel.h"

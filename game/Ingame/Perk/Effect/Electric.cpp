@@ -10,8 +10,8 @@
 #include "game/Ingame/Gun/BulletBase.h"
 #include "game/Util/Calculation.h"
 #include "game/Util/GetReference.h"
-#include "host/Collider.h"
-#include "host/Scene.h"
+#include "host/physics/Collider.h"
+#include "host/scene/Scene.h"
 
 namespace Game::Ingame::Perk {
 

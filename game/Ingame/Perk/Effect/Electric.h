@@ -8,7 +8,7 @@
 #include "game/Ingame/Gun/BulletOption.h"
 #include "game/Ingame/Perk/ChainNode.h"
 #include "game/Ingame/Perk/PerkBase.h"
-#include "host/PhysicsWorld.h"
+#include "host/physics/PhysicsWorld.h"
 
 namespace Game::Ingame::Gun {
 class BulletBase;

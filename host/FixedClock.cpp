@@ -1,7 +1,0 @@
-#include "host/FixedClock.h"
-
-namespace host {
-
-FixedClock::FixedClock(DateTime now, std::chrono::seconds localOffset) : now_(now), localOffset_(localOffset) {}
-
-}  // namespace host

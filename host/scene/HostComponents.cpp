@@ -1,0 +1,34 @@
+#include "host/draw/Animator.h"
+#include "host/audio/AudioSource.h"
+#include "host/draw/CameraView.h"
+#include "host/physics/Collider.h"
+#include "host/scene/ComponentRegistry.h"
+#include "host/draw/ParticleEmitter.h"
+#include "host/draw/SpriteRenderer.h"
+#include "host/draw/TextLabel.h"
+#include "host/ui/UIButton.h"
+#include "host/ui/UIImage.h"
+#include "host/ui/UILabel.h"
+#include "host/ui/UIListLayout.h"
+#include "host/ui/UIPanel.h"
+#include "host/ui/UISlider.h"
+
+namespace host {
+
+void RegisterHostComponents(ComponentRegistry& registry) {
+    registry.Register<Collider>();
+    registry.Register<AudioSource>();
+    registry.Register<Animator>();
+    registry.Register<SpriteRenderer>();
+    registry.Register<TextLabel>();
+    registry.Register<ParticleEmitter>();
+    registry.Register<UILabel>();
+    registry.Register<UISlider>();
+    registry.Register<UIImage>();
+    registry.Register<UIButton>();
+    registry.Register<UIPanel>();
+    registry.Register<UIListLayout>();
+    registry.Register<CameraView>();
+}
+
+}  // namespace host

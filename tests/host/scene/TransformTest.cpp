@@ -1,0 +1,296 @@
+// Rotations, object transforms and the parent/child tree.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/scene/GameObject.h"
+#include "host/scene/Math.h"
+#include "host/scene/Scene.h"
+
+namespace {
+
+using host::Quat;
+using host::Vec3;
+
+constexpr float kEps = 1e-4f;
+
+::testing::AssertionResult Near(Vec3 actual, Vec3 expected, float eps = kEps) {
+    if (std::fabs(actual.x - expected.x) <= eps && std::fabs(actual.y - expected.y) <= eps &&
+        std::fabs(actual.z - expected.z) <= eps)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not ("
+                                         << expected.x << ", " << expected.y << ", " << expected.z << ")";
+}
+
+::testing::AssertionResult Same(const Quat& a, const Quat& b) {
+    if (host::SameRotation(a, b)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "rotations differ: |dot| = " << std::fabs(host::Dot(a, b)) << " for ("
+                                         << a.x << ", " << a.y << ", " << a.z << ", " << a.w << ") and (" << b.x
+                                         << ", " << b.y << ", " << b.z << ", " << b.w << ")";
+}
+
+// ------------------------------------------------------------ quaternions
+
+struct RotateCase {
+    const char* what;
+    Quat q;
+    Vec3 in, out;
+};
+
+TEST(TransformQuat, RotatesVectorsAsTheAnglesSay) {
+    const RotateCase cases[] = {
+        {"half turn about y faces left", Quat::Euler(0, 180, 0), {1, 0, 0}, {-1, 0, 0}},
+        {"about z by 90 turns x to y", Quat::AboutZ(90), {1, 0, 0}, {0, 1, 0}},
+        {"about z by 90 turns y to -x", Quat::AboutZ(90), {0, 1, 0}, {-1, 0, 0}},
+        {"about z by -90 turns x to -y", Quat::AboutZ(-90), {1, 0, 0}, {0, -1, 0}},
+        {"about x by 90 turns y to z", Quat::Euler(90, 0, 0), {0, 1, 0}, {0, 0, 1}},
+        {"about y by 90 turns z to x", Quat::Euler(0, 90, 0), {0, 0, 1}, {1, 0, 0}},
+        // z is applied before y: x -> y by z, then y stays under y.
+        {"z then y", Quat::Euler(0, 90, 90), {1, 0, 0}, {0, 1, 0}},
+        // y after z: (1,0,0) -z90-> (0,1,0) -x90-> (0,0,1) -y90-> (1,0,0).
+        {"z then x then y", Quat::Euler(90, 90, 90), {1, 0, 0}, {1, 0, 0}},
+        {"a facing-left object turned up by z stays mirrored", Quat::Euler(0, 180, 90), {1, 0, 0}, {0, 1, 0}},
+        {"axis is normalised", Quat::AngleAxis(90, {0, 0, 5}), {2, 0, 0}, {0, 2, 0}},
+        {"identity", Quat::Identity(), {3, -4, 5}, {3, -4, 5}},
+    };
+    for (const auto& c : cases) EXPECT_TRUE(Near(c.q.Rotate(c.in), c.out)) << c.what;
+}
+
+TEST(TransformQuat, DotOfARotationWithItselfIsOneAndInverseUndoesIt) {
+    const Quat qs[] = {Quat::Euler(0, 180, 0), Quat::AboutZ(90), Quat::Euler(10, 20, 30), Quat::Euler(-45, 200, 370)};
+    for (const Quat& q : qs) {
+        EXPECT_NEAR(host::Dot(q, q), 1.f, 1e-5f);
+        EXPECT_TRUE(Same(q * q.Inverse(), Quat::Identity()));
+        EXPECT_TRUE(Near(q.Inverse().Rotate(q.Rotate({1, 2, 3})), {1, 2, 3}));
+    }
+    // The same orientation written with the opposite sign.
+    Quat q = Quat::AboutZ(30);
+    EXPECT_TRUE(host::SameRotation(q, Quat{-q.x, -q.y, -q.z, -q.w}));
+    EXPECT_FALSE(host::SameRotation(Quat::AboutZ(30), Quat::AboutZ(31)));
+}
+
+TEST(TransformQuat, ProductAppliesTheRightHandRotationFirst) {
+    Quat zThenY = Quat::Euler(0, 90, 0) * Quat::AboutZ(90);
+    Quat yThenZ = Quat::AboutZ(90) * Quat::Euler(0, 90, 0);
+    EXPECT_TRUE(Near(zThenY.Rotate({1, 0, 0}), {0, 1, 0}));
+    EXPECT_TRUE(Near(yThenZ.Rotate({1, 0, 0}), {0, 0, -1}));
+    EXPECT_TRUE(Same(Quat::AboutZ(30) * Quat::AboutZ(60), Quat::AboutZ(90)));
+    EXPECT_TRUE(Same(Quat::Euler(0, 180, 0) * Quat::Euler(0, 180, 0), Quat::Identity()));
+}
+
+TEST(TransformQuat, NormalizedScalesToUnitLengthAndKeepsZeroSafe) {
+    Quat q = Quat{0, 0, 2, 2}.Normalized();
+    EXPECT_NEAR(host::Dot(q, q), 1.f, 1e-6f);
+    EXPECT_TRUE(Same(q, Quat::AboutZ(90)));
+    EXPECT_EQ(Quat({0, 0, 0, 0}).Normalized(), Quat::Identity());
+}
+
+TEST(TransformQuat, EulerAnglesGivesBackTheAuthoredAngles) {
+    // Angles already in [0, 360) and with the pitch within a quarter turn
+    // come back as written.
+    const Vec3 angles[] = {{0, 0, 0},   {0, 180, 0},   {0, 0, 90},   {0, 180, 90}, {10, 20, 30},
+                           {45, 270, 300}, {300, 10, 350}, {89, 40, 50}, {0, 0, 359}};
+    for (Vec3 a : angles) {
+        Vec3 back = Quat::Euler(a.x, a.y, a.z).EulerAngles();
+        EXPECT_TRUE(Near(back, a, 2e-3f)) << "angles " << a.x << ", " << a.y << ", " << a.z;
+    }
+    // Wrapped into [0, 360).
+    EXPECT_TRUE(Near(Quat::AboutZ(-90).EulerAngles(), {0, 0, 270}, 2e-3f));
+    EXPECT_TRUE(Near(Quat::AboutZ(450).EulerAngles(), {0, 0, 90}, 2e-3f));
+}
+
+TEST(TransformQuat, EulerAnglesDescribesTheSameRotation) {
+    // A pitch beyond a quarter turn has a different but equivalent triple.
+    const Vec3 angles[] = {{120, 0, 0}, {-30, 10, 20}, {200, 45, 90}, {170, 300, 10}, {359, 359, 359}};
+    for (Vec3 a : angles) {
+        Quat q = Quat::Euler(a.x, a.y, a.z);
+        Vec3 e = q.EulerAngles();
+        for (float v : {e.x, e.y, e.z}) {
+            EXPECT_GE(v, 0.f);
+            EXPECT_LT(v, 360.f);
+        }
+        EXPECT_TRUE(Same(Quat::Euler(e.x, e.y, e.z), q)) << "angles " << a.x << ", " << a.y << ", " << a.z;
+    }
+}
+
+TEST(TransformQuat, EulerAnglesDescribesTheSameRotationAtAStraightPitch) {
+    // At a pitch of +-90 the yaw and roll share an axis; any split of them
+    // is fine, but the rotation must survive.
+    const Vec3 angles[] = {{90, 0, 0}, {90, 30, 0}, {90, 0, 45}, {270, 10, 20}, {-90, 60, 0}};
+    for (Vec3 a : angles) {
+        Quat q = Quat::Euler(a.x, a.y, a.z);
+        Vec3 e = q.EulerAngles();
+        EXPECT_TRUE(Same(Quat::Euler(e.x, e.y, e.z), q))
+            << "angles " << a.x << ", " << a.y << ", " << a.z << " came back as " << e.x << ", " << e.y << ", "
+            << e.z;
+    }
+}
+
+// ------------------------------------------------------------- transforms
+
+TEST(TransformObject, ParentRotationAndScaleApplyToChildPosition) {
+    host::Scene scene;
+    auto& parent = scene.CreateObject("Parent");
+    parent.SetLocalPosition({10, 0, 0});
+    parent.SetLocalRotation(Quat::AboutZ(90));
+    parent.SetLocalScale({2, 2, 1});
+    auto& child = scene.CreateObject("Child", &parent);
+    child.SetLocalPosition({1, 0, 0});
+    child.SetLocalRotation(Quat::AboutZ(90));
+    auto& grandchild = scene.CreateObject("Grandchild", &child);
+    grandchild.SetLocalPosition({1, 0, 0});
+
+    EXPECT_TRUE(Near(child.Position(), {10, 2, 0}));
+    EXPECT_TRUE(Same(child.Rotation(), Quat::AboutZ(180)));
+    EXPECT_TRUE(Near(child.LossyScale(), {2, 2, 1}));
+    // One step along the child's x (pointing -x in the world), scaled by 2.
+    EXPECT_TRUE(Near(grandchild.Position(), {8, 2, 0}));
+    EXPECT_TRUE(Near(child.TransformPoint({0, 1, 0}), {10, 0, 0}));
+    EXPECT_TRUE(Near(child.InverseTransformPoint({8, 2, 0}), {1, 0, 0}));
+}
+
+TEST(TransformObject, MirroredParentTurnsChildOffsetsLeft) {
+    // A half turn about y mirrors x; a muzzle in front of the gun ends up on
+    // the left and a z turn of the child is seen mirrored.
+    host::Scene scene;
+    auto& gun = scene.CreateObject("Gun");
+    gun.SetLocalRotation(Quat::Euler(0, 180, 0));
+    auto& muzzle = scene.CreateObject("Muzzle", &gun);
+    muzzle.SetLocalPosition({1, 0.5f, 0});
+    muzzle.SetLocalRotation(Quat::AboutZ(30));
+    EXPECT_TRUE(Near(muzzle.Position(), {-1, 0.5f, 0}));
+    EXPECT_TRUE(Near(muzzle.Rotation().Rotate({1, 0, 0}), {-std::cos(30 * host::kDegToRad), 0.5f, 0}));
+}
+
+TEST(TransformObject, WorldSettersInvertTheParentTransform) {
+    host::Scene scene;
+    auto& parent = scene.CreateObject("Parent");
+    parent.SetLocalPosition({3, 4, 0});
+    parent.SetLocalRotation(Quat::AboutZ(90));
+    parent.SetLocalScale({2, 4, 1});
+    auto& child = scene.CreateObject("Child", &parent);
+
+    child.SetPosition({5, 6, 0});
+    EXPECT_TRUE(Near(child.Position(), {5, 6, 0}));
+    // (5,6) - (3,4) = (2,2); undo the turn: (2,-2); undo the scale: (1,-0.5).
+    EXPECT_TRUE(Near(child.LocalPosition(), {1, -0.5f, 0}));
+
+    child.SetRotation(Quat::AboutZ(30));
+    EXPECT_TRUE(Same(child.Rotation(), Quat::AboutZ(30)));
+    EXPECT_TRUE(Same(child.LocalRotation(), Quat::AboutZ(-60)));
+}
+
+TEST(TransformObject, SetParentKeepsWorldPlacementByDefault) {
+    host::Scene scene;
+    auto& a = scene.CreateObject("A");
+    a.SetLocalPosition({10, 0, 0});
+    a.SetLocalRotation(Quat::AboutZ(90));
+    a.SetLocalScale({2, 2, 1});
+    auto& b = scene.CreateObject("B");
+    b.SetLocalPosition({-5, 5, 0});
+    b.SetLocalRotation(Quat::AboutZ(45));
+    auto& obj = scene.CreateObject("Obj", &a);
+    obj.SetLocalPosition({1, 1, 0});
+    obj.SetLocalRotation(Quat::AboutZ(10));
+    Vec3 pos = obj.Position();
+    Quat rot = obj.Rotation();
+
+    obj.SetParent(&b);
+    EXPECT_EQ(obj.Parent(), &b);
+    EXPECT_TRUE(Near(obj.Position(), pos));
+    EXPECT_TRUE(Same(obj.Rotation(), rot));
+    EXPECT_TRUE(Near(obj.LossyScale(), {2, 2, 1}));
+    EXPECT_EQ(a.ChildCount(), 0u);
+    ASSERT_EQ(b.ChildCount(), 1u);
+    EXPECT_EQ(b.Child(0), &obj);
+
+    obj.SetParent(nullptr);
+    EXPECT_EQ(obj.Parent(), nullptr);
+    EXPECT_EQ(b.ChildCount(), 0u);
+    EXPECT_TRUE(Near(obj.Position(), pos));
+    EXPECT_TRUE(Same(obj.Rotation(), rot));
+    EXPECT_TRUE(Near(obj.LocalScale(), {2, 2, 1}));
+}
+
+TEST(TransformObject, SetParentWithoutKeepingWorldKeepsLocalValues) {
+    host::Scene scene;
+    auto& parent = scene.CreateObject("Parent");
+    parent.SetLocalPosition({10, 0, 0});
+    parent.SetLocalRotation(Quat::AboutZ(90));
+    auto& obj = scene.CreateObject("Obj");
+    obj.SetLocalPosition({1, 0, 0});
+    obj.SetParent(&parent, false);
+    EXPECT_TRUE(Near(obj.LocalPosition(), {1, 0, 0}));
+    EXPECT_TRUE(Near(obj.Position(), {10, 1, 0}));
+}
+
+TEST(TransformObject, SetParentRefusesToMakeACycle) {
+    host::Scene scene;
+    auto& root = scene.CreateObject("Root");
+    auto& mid = scene.CreateObject("Mid", &root);
+    auto& leaf = scene.CreateObject("Leaf", &mid);
+    root.SetParent(&leaf);
+    root.SetParent(&root);
+    EXPECT_EQ(root.Parent(), nullptr);
+    EXPECT_EQ(leaf.Parent(), &mid);
+    EXPECT_EQ(leaf.ChildCount(), 0u);
+    EXPECT_EQ(root.ChildCount(), 1u);
+}
+
+TEST(TransformTree, SiblingOrderFollowsFirstAndLastSibling) {
+    host::Scene scene;
+    auto& parent = scene.CreateObject("Parent");
+    auto& a = scene.CreateObject("A", &parent);
+    auto& b = scene.CreateObject("B", &parent);
+    auto& c = scene.CreateObject("C", &parent);
+    auto names = [&] {
+        std::string s;
+        for (size_t i = 0; i < parent.ChildCount(); ++i) s += parent.Child(i)->Name();
+        return s;
+    };
+    EXPECT_EQ(names(), "ABC");
+    c.SetAsFirstSibling();
+    EXPECT_EQ(names(), "CAB");
+    EXPECT_EQ(c.SiblingIndex(), 0u);
+    EXPECT_EQ(b.SiblingIndex(), 2u);
+    c.SetAsLastSibling();
+    EXPECT_EQ(names(), "ABC");
+    a.SetAsLastSibling();
+    EXPECT_EQ(names(), "BCA");
+    b.SetAsFirstSibling();  // already first
+    EXPECT_EQ(names(), "BCA");
+    EXPECT_EQ(parent.ChildCount(), 3u);
+    // Reparenting appends at the end.
+    auto& other = scene.CreateObject("Other");
+    auto& d = scene.CreateObject("D", &other);
+    d.SetParent(&parent);
+    EXPECT_EQ(names(), "BCAD");
+}
+
+TEST(TransformTree, FindFollowsPathsOfChildNames) {
+    host::Scene scene;
+    auto& root = scene.CreateObject("Root");
+    auto& gun = scene.CreateObject("Gun", &root);
+    auto& muzzle = scene.CreateObject("Muzzle", &gun);
+    auto& second = scene.CreateObject("Gun", &root);  // same name: the first child wins
+    auto& deep = scene.CreateObject("Flash", &muzzle);
+    (void)second;
+
+    struct Case {
+        const char* path;
+        host::GameObject* expected;
+    } cases[] = {
+        {"Gun", &gun},
+        {"Gun/Muzzle", &muzzle},
+        {"Gun/Muzzle/Flash", &deep},
+        {"", &root},
+        {"Muzzle", nullptr},  // not a direct child
+        {"Gun/Nope", nullptr},
+        {"Nope/Muzzle", nullptr},
+        {"Root", nullptr},  // the object itself is not its own child
+    };
+    for (const auto& c : cases) EXPECT_EQ(root.Find(c.path), c.expected) << "path '" << c.path << "'";
+    EXPECT_EQ(gun.Find("Muzzle/Flash"), &deep);
+}
+
+}  // namespace
