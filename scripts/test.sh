@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
-jobs=$(nproc)
+jobs=${IDLE_JOBS:-$(nproc)}  # IDLE_JOBS caps parallel jobs on a shared machine
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"
 ctest --preset release
