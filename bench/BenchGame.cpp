@@ -70,7 +70,11 @@ Game::Ingame::Enemy::EnemyBase& BenchGame::AddEnemy(Game::Data::EnemyType type, 
     const host::TemplateRef* tpl = GetReference::DataManager()->FindEnemyOf(type);
     host::GameObject* obj = Scene().Instantiate(*tpl, at, host::Quat::Identity());
     auto* enemy = obj->GetComponent<Game::Ingame::Enemy::EnemyBase>();
-    GetReference::EnemyManager()->EnemyInit(*enemy);
+    // Started and listed as EnemyInit does it, but past any bound on the
+    // wave's own spawning: the benchmark decides how many there are.
+    auto* waves = GetReference::EnemyManager();
+    enemy->Init(waves->HpMultiplier());
+    waves->EnemyList().emplace_back(enemy);
     return *enemy;
 }
 

@@ -42,8 +42,9 @@ public:
     host::Scene& Scene() { return session_->Scene(); }
     void Step(float dt) { session_->Step(dt); }
 
-    // An enemy of `type` made from its template at `at` and started by the
-    // wave director with the running wave's health, as a spawn does it.
+    // An enemy of `type` made from its template at `at`, started with the
+    // running wave's health and listed by the wave director, as a spawn does
+    // it, however many the wave itself would allow.
     Game::Ingame::Enemy::EnemyBase& AddEnemy(Game::Data::EnemyType type, host::Vec3 at);
     // A point at a random angle between `rMin` and `rMax` from the gunner.
     host::Vec3 RingPoint(float rMin, float rMax);

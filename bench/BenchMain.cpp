@@ -5,12 +5,15 @@
 // ours. If the ours run sets the counter "min_speedup", a full run fails when
 // the speed-up falls short; a smoke run is too short to judge and only warns.
 // Then every figure that has a goal is printed beside it: a run that sets the
-// counter "X_goal" asks for its counter "X" to be at most that. A run that
-// sets "growth_base" and "growth_goal" asks for its median ("median_ms") to
-// be at most growth_goal times that of the sibling whose argument is
-// growth_base (".../4000/..." against ".../1000/..."). A missed goal fails a
-// full run and only warns in a smoke run, like a short speed-up.
-// Any benchmark that reports an error fails the run, smoke or not.
+// counter "X_goal" asks for its counter "X" to be at most that, "X_floor" at
+// least that. A run that sets "growth_base" has its median frame
+// ("cpu_median_ms", else "median_ms") printed as a multiple of that of the
+// sibling whose argument is growth_base (".../4000/..." against
+// ".../1000/..."), and with "growth_goal" asks for it to be at most that. A
+// missed goal fails a full run and only warns in a smoke run, like a short
+// speed-up. The summary ends with the machine's load, which every figure
+// above depends on. Any benchmark that reports an error fails the run, smoke
+// or not.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -20,6 +23,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include "bench/BenchOptions.h"
 
 namespace {
 
@@ -97,6 +102,7 @@ int PrintSpeedups(const std::map<std::string, Timing>& timings) {
 }
 
 const std::string kGoalSuffix = "_goal";
+const std::string kFloorSuffix = "_floor";
 
 bool EndsWith(const std::string& s, const std::string& end) {
     return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
@@ -110,41 +116,54 @@ std::string WithArgument(const std::string& name, const std::string& arg) {
     return name.substr(0, a + 1) + arg + (b == std::string::npos ? "" : name.substr(b));
 }
 
+// The figure a growth is reckoned on.
+const char* MedianOf(const Timing& t) { return t.counters.count("cpu_median_ms") ? "cpu_median_ms" : "median_ms"; }
+
 // Returns the number of goals missed.
 int PrintGoals(const std::map<std::string, Timing>& timings) {
     int misses = 0;
     bool header = false;
-    auto print = [&](const std::string& name, const std::string& figure, bool known, double value, double goal) {
+    // `atLeast`: the goal is a floor. A figure without a goal is only shown.
+    auto print = [&](const std::string& name, const std::string& figure, bool known, double value,
+                     const double* goal, bool atLeast) {
         if (!header) {
-            std::printf("\nGoals (each figure at most its goal):\n");
+            std::printf("\nGoals (each figure at most its goal, or at least its floor):\n");
             header = true;
         }
-        const bool miss = !known || value > goal;
+        const bool miss = goal && (!known || (atLeast ? value < *goal : value > *goal));
         misses += miss;
+        char target[64] = "";
+        if (goal) std::snprintf(target, sizeof target, "%s %-8.4g", atLeast ? "floor" : "goal ", *goal);
+        const char* verdict = !goal ? "" : miss ? "MISSED" : "ok";
         if (known)
-            std::printf("  %-36s %-24s %10.4g   goal %-8.4g %s\n", name.c_str(), figure.c_str(), value, goal,
-                        miss ? "MISSED" : "ok");
+            std::printf("  %-56s %-32s %10.4g   %-14s %s\n", name.c_str(), figure.c_str(), value, target, verdict);
         else
-            std::printf("  %-36s %-24s %10s   goal %-8.4g MISSED\n", name.c_str(), figure.c_str(), "none", goal);
+            std::printf("  %-56s %-32s %10s   %-14s %s\n", name.c_str(), figure.c_str(), "none", target, verdict);
     };
     for (const auto& [name, t] : timings) {
         for (const auto& [key, goal] : t.counters) {
-            if (!EndsWith(key, kGoalSuffix) || key == "growth_goal") continue;
-            const std::string figure = key.substr(0, key.size() - kGoalSuffix.size());
+            const bool floor = EndsWith(key, kFloorSuffix);
+            if (!(floor || EndsWith(key, kGoalSuffix)) || key == "growth_goal") continue;
+            const std::string figure = key.substr(0, key.size() - (floor ? kFloorSuffix : kGoalSuffix).size());
             auto it = t.counters.find(figure);
-            print(name, figure, it != t.counters.end(), it != t.counters.end() ? it->second : 0.0, goal);
+            print(name, figure, it != t.counters.end(), it != t.counters.end() ? it->second : 0.0, &goal, floor);
         }
         auto base = t.counters.find("growth_base");
+        if (base == t.counters.end()) continue;
         auto goal = t.counters.find("growth_goal");
-        if (base == t.counters.end() || goal == t.counters.end()) continue;
         const std::string arg = std::to_string(static_cast<long long>(base->second));
-        const std::string baseName = WithArgument(name, arg);
-        auto other = timings.find(baseName);
-        auto mine = t.counters.find("median_ms");
-        bool known = other != timings.end() && mine != t.counters.end() && other->second.counters.count("median_ms") &&
-                     other->second.counters.at("median_ms") > 0.0;
-        double growth = known ? mine->second / other->second.counters.at("median_ms") : 0.0;
-        print(name, "growth (median vs " + arg + ")", known, growth, goal->second);
+        auto other = timings.find(WithArgument(name, arg));
+        const char* figure = MedianOf(t);
+        auto mine = t.counters.find(figure);
+        bool known = other != timings.end() && mine != t.counters.end() && other->second.counters.count(figure) &&
+                     other->second.counters.at(figure) > 0.0;
+        double growth = known ? mine->second / other->second.counters.at(figure) : 0.0;
+        print(name, std::string("growth (") + figure + " vs " + arg + ")", known, growth,
+              goal == t.counters.end() ? nullptr : &goal->second, false);
+    }
+    if (header) {
+        const std::string load = bench::LoadAverages();
+        std::printf("  machine load (1, 5, 15 min) at the end: %s\n", load.empty() ? "unknown" : load.c_str());
     }
     return misses;
 }

@@ -6,11 +6,22 @@
 // Between frames (outside the timing) spent bullets are replaced, and the
 // replacements keep the crowd near N: while it is larger they are shot at
 // enemies, otherwise they fly outward from beyond the spawn points and meet
-// nobody. Enemies that came close are sent back out, so that the defence line
-// never loses the wave.
+// nobody; a crowd that fell short is filled up by the benchmark itself, as
+// the first N were made, so that no bound on the wave's own spawning decides
+// how many there are. Enemies that came close are sent back out, so that the
+// defence line never loses the wave.
 //
+// BM_GameFrame runs every size for the same fixed number of frames, so that
+// the growth from 1,000 enemies to 4,000 and 10,000 compares like with like.
 // BM_GameFrameTraced is the same frame with the game trace on (into memory,
 // no file): what --trace costs the game, against BM_GameFrame without it.
+// BM_GameFrameLongRun plays 100,000 frames of the 1,000-enemy battlefield and
+// compares an early stretch of frames with the last: the cost of a frame must
+// not grow with the time the game has run.
+//
+// The goals are judged on the frame thread's own CPU time (the "cpu_"
+// figures): on a machine loaded by other programs the wall time of a frame
+// also holds the time they took the processor. Both are reported.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +30,7 @@
 #include <vector>
 
 #include "bench/BenchGame.h"
+#include "bench/BenchOptions.h"
 #include "game/Core/DataManager.h"
 #include "game/Core/EventManager.h"
 #include "game/Core/GameTrace.h"
@@ -40,10 +52,24 @@ constexpr float kTooClose = 3.f;
 // Beyond the spawn points: a bullet from here flying outward hits nothing.
 constexpr float kMissFrom = 12.f;
 constexpr int kWarmUpFrames = 40;  // past the first enemies' arrival
+// A crowd this much below its size is filled up between frames.
+constexpr double kRefillBelow = 0.95;
+
 constexpr int kGrowthBase = 1000;
-constexpr double kMedianGoalMs = 1.0;
+constexpr int kFrames = 600;  // every size, and the traced frame
+constexpr int kSmokeFrames = 10;
+constexpr double kMedianGoalMs = 1.0;   // at 1,000 enemies
 constexpr double kP99GoalMs = 2.0;
-constexpr double kGrowthGoal = 4.5;
+constexpr double kLargeMedianGoalMs = 8.0;  // at 10,000 enemies, one core
+constexpr double kLargeP99GoalMs = 12.0;
+constexpr double kGrowthGoal = 4.5;  // 4,000 against 1,000
+
+// The long run: the same crowd for this many frames, an early stretch
+// against the last one.
+constexpr int kLongRunFrames = 100000;
+constexpr int kLongRunEarlyFrom = 1000, kLongRunEarlyTo = 2000;
+constexpr int kLongRunSmokeFrames = 400;
+constexpr double kLongRunGoal = 1.15;
 
 // Spawn lines like the authored ones, busier: weak enemies often, tough ones
 // now and then, about 36 a second in all.
@@ -65,8 +91,7 @@ public:
     explicit Battlefield(int enemies) : game_(MortalWaves()), target_(static_cast<size_t>(enemies)) {
         if (!game_.Ok()) return;
         game_.Step(kDt);  // starts the saved wave
-        for (int i = 0; i < enemies; ++i)
-            game_.AddEnemy(static_cast<Game::Data::EnemyType>(1 + i % 5), game_.RingPoint(4.f, kOuter));
+        for (int i = 0; i < enemies; ++i) AddOne();
         bullet_ = *GetReference::DataManager()->FindBulletOf(Game::Data::BulletType::Pistol);
         GetReference::EventManager()->OnEnemyDead->AddListener([this] { ++kills_; });
         for (int i = 0; i < kWarmUpFrames; ++i) {
@@ -79,11 +104,12 @@ public:
 
     // Not timed.
     void TopUp() {
-        auto& list = GetReference::EnemyManager()->EnemyList();
-        for (auto& ref : list)
+        const auto& list = GetReference::EnemyManager()->EnemyList();
+        for (const auto& ref : list)
             if (auto* e = ref.Get())
                 if (e->Object().Position().Length() < kTooClose)
                     e->Object().SetPosition(game_.RingPoint(kOuter - 1.f, kOuter));
+        while (static_cast<double>(list.size()) < kRefillBelow * static_cast<double>(target_)) AddOne();
         bullets_.erase(std::remove_if(bullets_.begin(), bullets_.end(), [](auto& b) { return !b || b->IsDestroyed(); }),
                        bullets_.end());
         host::Scene& scene = game_.Scene();
@@ -112,17 +138,52 @@ public:
     }
     long TraceLines() const { return traceLines_; }
     size_t LiveEnemies() const { return GetReference::EnemyManager()->EnemyList().size(); }
+    size_t LiveObjects() { return game_.Scene().LiveObjectCount(); }
     long Kills() const { return kills_; }
 
 private:
+    void AddOne() {
+        game_.AddEnemy(static_cast<Game::Data::EnemyType>(1 + made_++ % 5), game_.RingPoint(4.f, kOuter));
+    }
+
     BenchGame game_;
     size_t target_;
+    int made_ = 0;
     host::TemplateRef bullet_;
     std::vector<host::ObjectRef> bullets_;
     long kills_ = 0;
     long traceLines_ = 0;
     size_t traceBytes_ = 0;
 };
+
+// The times of the frames run, wall and frame-thread CPU, in milliseconds.
+struct FrameTimes {
+    std::vector<double> wall, cpu;
+
+    // One frame of `field`, timed.
+    void Time(Battlefield& field, benchmark::State& state) {
+        field.TopUp();
+        const double c0 = ThreadSeconds();
+        auto t0 = std::chrono::steady_clock::now();
+        field.Frame();
+        auto t1 = std::chrono::steady_clock::now();
+        const double c1 = ThreadSeconds();
+        const double s = std::chrono::duration<double>(t1 - t0).count();
+        state.SetIterationTime(s);
+        wall.push_back(s * 1e3);
+        cpu.push_back((c1 - c0) * 1e3);
+    }
+};
+
+// The q-quantile of frames [from, to) of `v`.
+double Quantile(const std::vector<double>& v, size_t from, size_t to, double q) {
+    to = std::min(to, v.size());
+    if (from >= to) return 0.0;
+    std::vector<double> part(v.begin() + static_cast<std::ptrdiff_t>(from), v.begin() + static_cast<std::ptrdiff_t>(to));
+    const size_t at = std::min(part.size() - 1, static_cast<size_t>(q * static_cast<double>(part.size())));
+    std::nth_element(part.begin(), part.begin() + static_cast<std::ptrdiff_t>(at), part.end());
+    return part[at];
+}
 
 void RunFrames(benchmark::State& state, bool traced) {
     const int n = static_cast<int>(state.range(0));
@@ -132,48 +193,79 @@ void RunFrames(benchmark::State& state, bool traced) {
         return;
     }
     if (traced) field.Trace();
-    std::vector<double> ms, cpuMs;
+    FrameTimes times;
     double live = 0.0;
     for (auto _ : state) {
-        field.TopUp();
-        const double c0 = ThreadSeconds();
-        auto t0 = std::chrono::steady_clock::now();
-        field.Frame();
-        auto t1 = std::chrono::steady_clock::now();
-        const double c1 = ThreadSeconds();
-        double s = std::chrono::duration<double>(t1 - t0).count();
-        state.SetIterationTime(s);
-        ms.push_back(s * 1e3);
-        cpuMs.push_back((c1 - c0) * 1e3);
+        times.Time(field, state);
         live += static_cast<double>(field.LiveEnemies());
     }
-    const double frames = static_cast<double>(ms.size());
-    auto at = [](std::vector<double>& v, double q) {
-        std::sort(v.begin(), v.end());
-        return v.empty() ? 0.0 : v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))];
-    };
-    state.counters["median_ms"] = at(ms, 0.5);
-    state.counters["p99_ms"] = at(ms, 0.99);
-    state.counters["cpu_median_ms"] = at(cpuMs, 0.5);
-    state.counters["cpu_p99_ms"] = at(cpuMs, 0.99);
+    const size_t count = times.wall.size();
+    const double frames = static_cast<double>(count);
+    state.counters["median_ms"] = Quantile(times.wall, 0, count, 0.5);
+    state.counters["p99_ms"] = Quantile(times.wall, 0, count, 0.99);
+    state.counters["cpu_median_ms"] = Quantile(times.cpu, 0, count, 0.5);
+    state.counters["cpu_p99_ms"] = Quantile(times.cpu, 0, count, 0.99);
     state.counters["kills_per_frame"] = frames > 0 ? static_cast<double>(field.Kills()) / frames : 0.0;
     state.counters["enemies"] = frames > 0 ? live / frames : 0.0;
     state.counters["bullets"] = kBullets;
-    if (traced) state.counters["trace_lines_per_frame"] = frames > 0 ? static_cast<double>(field.TraceLines()) / frames : 0.0;
-    if (n == kGrowthBase && !traced) {  // the goals are the untraced game's
-        state.counters["median_ms_goal"] = kMedianGoalMs;
-        state.counters["p99_ms_goal"] = kP99GoalMs;
+    if (traced) {
+        state.counters["trace_lines_per_frame"] = frames > 0 ? static_cast<double>(field.TraceLines()) / frames : 0.0;
+        return;  // the goals are the untraced game's
     }
-    if (n > kGrowthBase && !traced) {
-        state.counters["growth_base"] = kGrowthBase;
-        state.counters["growth_goal"] = kGrowthGoal;
+    if (n == kGrowthBase) {
+        state.counters["cpu_median_ms_goal"] = kMedianGoalMs;
+        state.counters["cpu_p99_ms_goal"] = kP99GoalMs;
     }
+    if (n >= 10000) {
+        state.counters["cpu_median_ms_goal"] = kLargeMedianGoalMs;
+        state.counters["cpu_p99_ms_goal"] = kLargeP99GoalMs;
+    }
+    if (n > kGrowthBase) state.counters["growth_base"] = kGrowthBase;
+    if (n == 4000) state.counters["growth_goal"] = kGrowthGoal;
 }
 
 void BM_GameFrame(benchmark::State& state) { RunFrames(state, false); }
 void BM_GameFrameTraced(benchmark::State& state) { RunFrames(state, true); }
 
+void BM_GameFrameLongRun(benchmark::State& state) {
+    Battlefield field(kGrowthBase);
+    if (!field.Ok()) {
+        state.SkipWithError("the content did not load");
+        return;
+    }
+    FrameTimes times;
+    const size_t early = field.LiveObjects();
+    for (auto _ : state) times.Time(field, state);
+    const size_t count = times.wall.size();
+    // A smoke run is too short for the frames named; it compares its first
+    // and last quarter, to run every step of the figure.
+    const size_t from = bench::SmokeRun() ? 0 : kLongRunEarlyFrom, to = bench::SmokeRun() ? count / 4 : kLongRunEarlyTo;
+    const size_t lateFrom = count - std::min(count, to - from);
+    const double earlyCpu = Quantile(times.cpu, from, to, 0.5), lateCpu = Quantile(times.cpu, lateFrom, count, 0.5);
+    state.counters["early_median_ms"] = Quantile(times.wall, from, to, 0.5);
+    state.counters["late_median_ms"] = Quantile(times.wall, lateFrom, count, 0.5);
+    state.counters["early_cpu_median_ms"] = earlyCpu;
+    state.counters["late_cpu_median_ms"] = lateCpu;
+    state.counters["late_vs_early"] = earlyCpu > 0.0 ? lateCpu / earlyCpu : 0.0;
+    state.counters["late_vs_early_goal"] = kLongRunGoal;
+    state.counters["objects_early"] = static_cast<double>(early);
+    state.counters["objects_late"] = static_cast<double>(field.LiveObjects());
+    state.counters["enemies"] = static_cast<double>(field.LiveEnemies());
+}
+
+const int kSizeFrames = bench::SmokeRun() ? kSmokeFrames : kFrames;
+
 }  // namespace
 
-BENCHMARK(BM_GameFrame)->Arg(100)->Arg(kGrowthBase)->Arg(4000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GameFrameTraced)->Arg(kGrowthBase)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrame)
+    ->Arg(kGrowthBase)
+    ->Arg(4000)
+    ->Arg(10000)
+    ->Iterations(kSizeFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrameTraced)->Arg(kGrowthBase)->Iterations(kSizeFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrameLongRun)
+    ->Iterations(bench::SmokeRun() ? kLongRunSmokeFrames : kLongRunFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);

@@ -14,7 +14,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <random>
@@ -23,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/BenchOptions.h"
 #include "host/physics/PhysicsWorld.h"
 
 #if IDLE_HAVE_BOX2D
@@ -69,17 +69,6 @@ const Workload kWorkloads[] = {
     {"N1000_fast", 1000, 10.f, false, 20, 200, 0.1f},    {"N10000_fast", 10000, 10.f, false, 5, 20, 0.1f},
     {"N1000_cluster", 1000, 1.f, true, 20, 200, 0.3f},   {"N10000_cluster", 10000, 1.f, true, 5, 20, 0.3f},
 };
-
-// The bench main's --smoke run, read from our own command line since the
-// frame counts are fixed when the benchmarks are registered: a smoke run
-// times one frame of each, enough to run every check.
-bool SmokeRun() {
-    std::ifstream in("/proc/self/cmdline", std::ios::binary);
-    std::string arg;
-    while (std::getline(in, arg, '\0'))
-        if (arg == "--smoke") return true;
-    return false;
-}
 
 // The circles and their motion, the same for both engines: same seed, same
 // float operations, so both see identical positions every frame.
@@ -548,8 +537,8 @@ std::string Check(Engine& engine, const Crowd& crowd, const std::vector<Vec2>& c
 }
 
 // A smoke run times a single frame straight after the engine's first step.
-int WarmUpFrames(const Workload& w) { return SmokeRun() ? 0 : w.warmUp; }
-int TimedFrames(const Workload& w) { return SmokeRun() ? 1 : w.timed; }
+int WarmUpFrames(const Workload& w) { return bench::SmokeRun() ? 0 : w.warmUp; }
+int TimedFrames(const Workload& w) { return bench::SmokeRun() ? 1 : w.timed; }
 
 // One benchmark iteration is one frame. The frames come in batches, each a
 // whole run from a fresh crowd and engine: warm-up frames untimed, then the
