@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "host/content/FieldReader.h"
 #include "host/scene/Scene.h"
@@ -62,15 +63,25 @@ void Collider::Sync(PhysicsWorld& world) {
         LeaveWorld();
         return;
     }
-    Vec3 p = Object().Position();
-    float angle = ZAngle(Object().Rotation());
-    if (handle_.IsNull() || !world.IsValid(handle_)) {
+    const GameObject& object = Object();
+    const bool inWorld = !handle_.IsNull() && world.IsValid(handle_);
+    // Most colliders are synced every frame without having moved.
+    if (inWorld && !shapeDirty_ && object.TransformVersion() == syncedVersion_) return;
+    Vec3 p = object.Position();
+    const Quat rotation = object.Rotation();
+    if (!(std::memcmp(&rotation, &syncedRotation_, sizeof rotation) == 0 && hasSyncedRotation_)) {
+        syncedRotation_ = rotation;
+        syncedAngle_ = ZAngle(rotation);
+        hasSyncedRotation_ = true;
+    }
+    const float angle = syncedAngle_;
+    if (!inWorld) {
         world_ = &world;
         handle_ = world.Add(WorldShape(), p.XY(), angle);
-        syncedScale_ = Object().LossyScale();
+        syncedScale_ = object.LossyScale();
         shapeDirty_ = false;
     } else {
-        Vec3 scale = Object().LossyScale();
+        Vec3 scale = object.LossyScale();
         if (shapeDirty_ || !(scale == syncedScale_)) {
             world.SetShape(handle_, WorldShape());
             syncedScale_ = scale;
@@ -78,6 +89,7 @@ void Collider::Sync(PhysicsWorld& world) {
         }
         world.SetPose(handle_, p.XY(), angle);
     }
+    syncedVersion_ = object.TransformVersion();
 }
 
 void Collider::LeaveWorld() {

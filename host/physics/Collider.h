@@ -46,6 +46,11 @@ private:
     ShapeDef shape_{};
     ColliderHandle handle_{};
     Vec3 syncedScale_{1.f, 1.f, 1.f};  // the scale the world's shape was made for
+    // The object's transform as last synced, and the z angle of its rotation.
+    uint32_t syncedVersion_ = 0;
+    Quat syncedRotation_{};
+    float syncedAngle_ = 0.f;
+    bool hasSyncedRotation_ = false;
     bool shapeDirty_ = false;
     PhysicsWorld* world_ = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "host/scene/Scene.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace host {
 
@@ -27,21 +28,74 @@ void GameObject::SetActive(bool active) {
     RefreshActive();
 }
 
-GameObject* GameObject::Parent() const { return parent_.IsNull() ? nullptr : scene_->Find(parent_); }
+void GameObject::LocalChanged(uint8_t own, uint8_t below) {
+    ++transformVersion_;
+    kept_ &= static_cast<uint8_t>(~own);
+    for (ObjectId id : children_)
+        if (GameObject* c = scene_->Find(id)) c->WorldChangedAbove(below);
+}
+
+void GameObject::WorldChangedAbove(uint8_t lost) {
+    // What turns above makes the remembered SetRotation stale, kept or not.
+    if (lost & kWorldRotation) rotationAskedKept_ = false;
+    const uint8_t had = kept_ & lost;
+    if (had == 0) return;  // nothing below keeps what this object does not
+    ++transformVersion_;
+    kept_ &= static_cast<uint8_t>(~had);
+    for (ObjectId id : children_)
+        if (GameObject* c = scene_->Find(id)) c->WorldChangedAbove(had);
+}
+
+template <class T>
+static bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+void GameObject::SetLocalPosition(Vec3 p) {
+    // Held in place every frame (an attacking enemy), mostly where it stood.
+    if (SameBits(p, localPosition_)) return;
+    localPosition_ = p;
+    LocalChanged(kWorldPosition, kWorldPosition);
+}
+
+void GameObject::SetLocalRotation(Quat q) {
+    localRotation_ = q.Normalized();
+    LocalChanged(kWorldRotation, kWorldPosition | kWorldRotation);
+}
+
+void GameObject::SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    LocalChanged(kWorldScale, kWorldPosition | kWorldScale);
+}
 
 Vec3 GameObject::Position() const {
+    if (kept_ & kWorldPosition) return worldPosition_;
     GameObject* p = Parent();
-    return p ? p->TransformPoint(localPosition_) : localPosition_;
+    if (p) {
+        // Kept only while the parent's is (see kept_): it is worked out first.
+        p->Position();
+        worldPosition_ = p->TransformPoint(localPosition_);
+    } else {
+        worldPosition_ = localPosition_;
+    }
+    kept_ |= kWorldPosition;
+    return worldPosition_;
 }
 
 Quat GameObject::Rotation() const {
+    if (kept_ & kWorldRotation) return worldRotation_;
     GameObject* p = Parent();
-    return p ? (p->Rotation() * localRotation_).Normalized() : localRotation_;
+    worldRotation_ = p ? (p->Rotation() * localRotation_).Normalized() : localRotation_;
+    kept_ |= kWorldRotation;
+    return worldRotation_;
 }
 
 Vec3 GameObject::LossyScale() const {
+    if (kept_ & kWorldScale) return worldScale_;
     GameObject* p = Parent();
-    return p ? Scale(p->LossyScale(), localScale_) : localScale_;
+    worldScale_ = p ? Scale(p->LossyScale(), localScale_) : localScale_;
+    kept_ |= kWorldScale;
+    return worldScale_;
 }
 
 Vec3 GameObject::TransformPoint(Vec3 local) const {
@@ -61,12 +115,29 @@ Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
 
 void GameObject::SetPosition(Vec3 world) {
     GameObject* p = Parent();
-    localPosition_ = p ? p->InverseTransformPoint(world) : world;
+    SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
 void GameObject::SetRotation(Quat world) {
-    GameObject* p = Parent();
-    localRotation_ = (p ? p->Rotation().Inverse() * world : world).Normalized();
+    // Facing is set every frame, mostly to what it already was.
+    if (!(rotationAskedKept_ && SameBits(world, rotationAsked_))) {
+        GameObject* p = Parent();
+        rotationAsked_ = world;
+        rotationGiven_ = (p ? p->Rotation().Inverse() * world : world).Normalized();
+        rotationAskedKept_ = true;
+    }
+    if (SameBits(rotationGiven_, localRotation_)) return;
+    localRotation_ = rotationGiven_;
+    LocalChanged(kWorldRotation, kWorldPosition | kWorldRotation);
+}
+
+void GameObject::SetParentLink(GameObject* parent) {
+    parent_ = parent ? parent->id_ : ObjectId{};
+    parentObject_ = parent;
+    rotationAskedKept_ = false;
+    // Everything worked out through the old chain is gone, here and below.
+    WorldChangedAbove(kWorldAll);
+    ++transformVersion_;
 }
 
 void GameObject::SetParent(GameObject* parent, bool keepWorld) {
@@ -80,14 +151,14 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
         auto& sib = old->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), id_), sib.end());
     }
-    parent_ = parent ? parent->id_ : ObjectId{};
+    SetParentLink(parent);
     if (parent) parent->children_.push_back(id_);
     RefreshActive();
     if (keepWorld) {
         SetPosition(pos);
         SetRotation(rot);
         Vec3 ps = parent ? parent->LossyScale() : Vec3{1.f, 1.f, 1.f};
-        localScale_ = {scale.x * SafeInv(ps.x), scale.y * SafeInv(ps.y), scale.z * SafeInv(ps.z)};
+        SetLocalScale({scale.x * SafeInv(ps.x), scale.y * SafeInv(ps.y), scale.z * SafeInv(ps.z)});
     }
 }
 

@@ -44,23 +44,31 @@ public:
     bool IsTemplate() const { return template_; }
 
     // --- transform ---
+    // The world values are kept once worked out, until this object or one
+    // above it moves, turns or is scaled: asked for many times a frame (by
+    // the colliders, the target search, the health bars), they are worked out
+    // once, and for an object that stands still not at all. A kept value is
+    // the very one working it out again would give, bit for bit.
     Vec3 LocalPosition() const { return localPosition_; }
     Quat LocalRotation() const { return localRotation_; }
     Vec3 LocalScale() const { return localScale_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
-    void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalPosition(Vec3 p);
+    void SetLocalRotation(Quat q);
+    void SetLocalScale(Vec3 s);
 
     Vec3 Position() const;
     Quat Rotation() const;
     Vec3 LossyScale() const;
     void SetPosition(Vec3 world);
     void SetRotation(Quat world);
+    // Changes whenever the world position, rotation or scale may have
+    // changed, so that a reader can tell "as last time" without asking them.
+    uint32_t TransformVersion() const { return transformVersion_; }
 
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
 
-    GameObject* Parent() const;
+    GameObject* Parent() const { return parentObject_; }
     // Keeps the world placement unless `keepWorld` is false. A null parent
     // makes the object a root.
     void SetParent(GameObject* parent, bool keepWorld = true);
@@ -105,16 +113,39 @@ private:
     std::string name_;
     std::string tag_;
     void RefreshActive();
+    // Which world values are kept (kWorld*), and the world values themselves.
+    // A value is only ever kept while the parent's is, so that a change
+    // passed down may stop at the first object that keeps none of it.
+    enum : uint8_t { kWorldPosition = 1, kWorldRotation = 2, kWorldScale = 4, kWorldAll = 7 };
+    // This object's own local values changed: it loses `own`, everything
+    // below it `below`.
+    void LocalChanged(uint8_t own, uint8_t below);
+    // Something above changed: the world values in `lost` are gone.
+    void WorldChangedAbove(uint8_t lost);
+    // SetParent: a new chain above.
+    void SetParentLink(GameObject* parent);
 
     bool active_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     bool template_ = false;
     bool childrenToCompact_ = false;
+    mutable uint8_t kept_ = 0;  // kWorld* bits
+    // The last SetRotation: the world rotation asked for and the local one it
+    // gave, valid while nothing above turns (SetRotation with the same world
+    // rotation then gives the same local one without the sums).
+    bool rotationAskedKept_ = false;
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1.f, 1.f, 1.f};
+    mutable Vec3 worldPosition_{};
+    mutable Quat worldRotation_{};
+    mutable Vec3 worldScale_{1.f, 1.f, 1.f};
+    Quat rotationAsked_{}, rotationGiven_{};
+    uint32_t transformVersion_ = 0;
     ObjectId parent_{};
+    // The parent itself, which outlives its children: it frees them first.
+    GameObject* parentObject_ = nullptr;
     // A bar made behind all others goes to the front in constant time.
     ChildList children_;
     ComponentList components_;

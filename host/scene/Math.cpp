@@ -19,7 +19,7 @@ Quat Quat::operator*(const Quat& o) const {
             w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
 }
 
-Vec3 Quat::Rotate(Vec3 v) const {
+Vec3 Quat::RotateBySums(Vec3 v) const {
     // v' = q v q*, expanded.
     Vec3 u{x, y, z};
     Vec3 t = Vec3{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x} * 2.f;

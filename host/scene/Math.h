@@ -2,6 +2,8 @@
 // Vectors and rotations of the game world. Rotations are unit quaternions so
 // that a half turn about y (facing left) composes correctly with turns about z.
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace host {
 
@@ -52,12 +54,27 @@ struct Quat {
     static Quat AboutZ(float deg) { return AngleAxis(deg, {0.f, 0.f, 1.f}); }
 
     Quat operator*(const Quat& o) const;
-    Vec3 Rotate(Vec3 v) const;
+    // Most objects are not turned at all; for them the rotation is skipped.
+    // The sums would give `v` back bit for bit, but for a -0 or a coordinate
+    // that is not finite, which take the sums as before.
+    Vec3 Rotate(Vec3 v) const {
+        if (x == 0.f && y == 0.f && z == 0.f && w == 1.f && Plain(v.x) && Plain(v.y) && Plain(v.z)) return v;
+        return RotateBySums(v);
+    }
+    Vec3 RotateBySums(Vec3 v) const;
     Quat Inverse() const { return {-x, -y, -z, w}; }
     Quat Normalized() const;
     // Angles in degrees in [0, 360), the inverse of Euler for unit quaternions.
     Vec3 EulerAngles() const;
     bool operator==(const Quat&) const = default;
+
+private:
+    // Finite and not -0.
+    static bool Plain(float f) {
+        uint32_t b;
+        std::memcpy(&b, &f, sizeof b);
+        return (b & 0x7f800000u) != 0x7f800000u && b != 0x80000000u;
+    }
 };
 
 inline float Dot(const Quat& a, const Quat& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }

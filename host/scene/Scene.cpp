@@ -69,6 +69,7 @@ GameObject& Scene::NewObject(std::string name, GameObject* parent, bool asTempla
     obj.template_ = asTemplate;
     if (parent) {
         obj.parent_ = parent->id_;
+        obj.parentObject_ = parent;
         parent->children_.push_back(obj.id_);
         obj.RefreshActive();
     }

@@ -112,6 +112,14 @@ TEST(ColliderContact, CollidersFollowTheirObjectsBetweenFrames) {
     a.SetParent(&holder, false);
     b.SetLocalPosition({21, 0});
     EXPECT_EQ(f.StepAndTake(), (Lines{"4 start A: B", "4 start B: A"}));
+    // ... and every move or turn further up, the collider's own object still.
+    auto& base = f.scene.CreateObject("Base");
+    holder.SetParent(&base, false);
+    base.SetLocalPosition({10, 0});  // A at (30, 0)
+    EXPECT_TRUE(f.StepAndTake().empty());
+    b.SetLocalPosition({-11, 0});
+    base.SetLocalRotation(host::Quat::AboutZ(180));  // A at (-10, 0)
+    EXPECT_EQ(f.StepAndTake(), (Lines{"6 start A: B", "6 start B: A"}));
 }
 
 TEST(ColliderContact, GoneColliderEndsItsContacts) {

@@ -1,7 +1,11 @@
 // Rotations, object transforms and the parent/child tree.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "host/scene/GameObject.h"
 #include "host/scene/Math.h"
@@ -54,6 +58,33 @@ TEST(TransformQuat, RotatesVectorsAsTheAnglesSay) {
         {"identity", Quat::Identity(), {3, -4, 5}, {3, -4, 5}},
     };
     for (const auto& c : cases) EXPECT_TRUE(Near(c.q.Rotate(c.in), c.out)) << c.what;
+}
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Not turning a vector at all must give what the full sums give, bit for
+// bit, or a game played with it would differ: -0 and the values that are not
+// finite included, whatever the signs of the quaternion's zeros.
+TEST(TransformQuat, NoTurnGivesTheSameBitsAsTheFullSums) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float values[] = {0.f, -0.f, 1.f, -2.5f, 1e-42f, -1e-42f, 3e38f, inf, -inf,
+                            std::numeric_limits<float>::quiet_NaN()};
+    const Quat unturned[] = {Quat::Identity(), Quat::Identity().Inverse(), Quat{-0.f, 0.f, -0.f, 1.f},
+                             Quat::AboutZ(0.f), Quat::Euler(0, 0, 0)};
+    for (const Quat& q : unturned)
+        for (float x : values)
+            for (float y : values)
+                for (float z : values) {
+                    const Vec3 v{x, y, z};
+                    EXPECT_TRUE(SameBits(q.Rotate(v), q.RotateBySums(v)))
+                        << "(" << x << ", " << y << ", " << z << ") by (" << q.x << ", " << q.y << ", " << q.z << ", "
+                        << q.w << ")";
+                }
+    // A turned rotation is never taken for none.
+    EXPECT_TRUE(Near(Quat::AboutZ(1e-3f).Rotate({1, 0, 0}), Quat::AboutZ(1e-3f).RotateBySums({1, 0, 0}), 0.f));
 }
 
 TEST(TransformQuat, DotOfARotationWithItselfIsOneAndInverseUndoesIt) {
@@ -210,6 +241,114 @@ TEST(TransformObject, SetParentKeepsWorldPlacementByDefault) {
     EXPECT_TRUE(Near(obj.Position(), pos));
     EXPECT_TRUE(Same(obj.Rotation(), rot));
     EXPECT_TRUE(Near(obj.LocalScale(), {2, 2, 1}));
+}
+
+// The world values as the tree gives them, worked out afresh from the local
+// values each time with the full sums: what a kept value must equal.
+Vec3 FreshTransformPoint(const host::GameObject& o, Vec3 v) {
+    Vec3 p = o.LocalRotation().RotateBySums(host::Scale(o.LocalScale(), v)) + o.LocalPosition();
+    return o.Parent() ? FreshTransformPoint(*o.Parent(), p) : p;
+}
+Vec3 FreshPosition(const host::GameObject& o) {
+    return o.Parent() ? FreshTransformPoint(*o.Parent(), o.LocalPosition()) : o.LocalPosition();
+}
+Quat FreshRotation(const host::GameObject& o) {
+    return o.Parent() ? (FreshRotation(*o.Parent()) * o.LocalRotation()).Normalized() : o.LocalRotation();
+}
+Vec3 FreshScale(const host::GameObject& o) {
+    return o.Parent() ? host::Scale(FreshScale(*o.Parent()), o.LocalScale()) : o.LocalScale();
+}
+
+// Random moves, turns, scalings and changes of parent all over a small tree,
+// with world values asked of random objects in between so that some are kept
+// and some not: every world value read is the one the tree gives afresh, and
+// an object whose world values changed shows a new transform version.
+TEST(TransformObject, KeptWorldValuesFollowEveryChangeAboveThemBitForBit) {
+    host::Scene scene;
+    std::vector<host::GameObject*> objects;
+    for (int i = 0; i < 12; ++i)
+        objects.push_back(&scene.CreateObject("O" + std::to_string(i), i == 0 ? nullptr : objects[size_t(i - 1) / 2]));
+    std::mt19937 rng(20241225u);
+    auto pick = [&] { return objects[std::uniform_int_distribution<size_t>(0, objects.size() - 1)(rng)]; };
+    auto number = [&](float lo, float hi) {
+        // Now and then exactly zero, or minus zero.
+        switch (std::uniform_int_distribution<int>(0, 9)(rng)) {
+            case 0: return 0.f;
+            case 1: return -0.f;
+            default: return std::uniform_real_distribution<float>(lo, hi)(rng);
+        }
+    };
+    auto point = [&] { return Vec3{number(-10, 10), number(-10, 10), number(-1, 1)}; };
+    auto turn = [&] {
+        switch (std::uniform_int_distribution<int>(0, 3)(rng)) {
+            case 0: return Quat::Identity();
+            case 1: return Quat::Euler(0, 180, 0);  // facing left
+            default: return Quat::AboutZ(number(-180, 180));
+        }
+    };
+    struct Seen {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+        uint32_t version;
+    };
+    std::vector<Seen> seen(objects.size());
+    auto check = [&](int step) {
+        for (size_t i = 0; i < objects.size(); ++i) {
+            const host::GameObject& o = *objects[i];
+            const Seen now{FreshPosition(o), FreshRotation(o), FreshScale(o), o.TransformVersion()};
+            ASSERT_TRUE(SameBits(o.Position(), now.position)) << "step " << step << ", " << o.Name();
+            ASSERT_TRUE(SameBits(o.Rotation(), now.rotation)) << "step " << step << ", " << o.Name();
+            ASSERT_TRUE(SameBits(o.LossyScale(), now.scale)) << "step " << step << ", " << o.Name();
+            if (step > 0 && !(SameBits(now.position, seen[i].position) && SameBits(now.rotation, seen[i].rotation) &&
+                              SameBits(now.scale, seen[i].scale))) {
+                ASSERT_NE(now.version, seen[i].version) << "step " << step << ", " << o.Name();
+            }
+            seen[i] = now;
+        }
+    };
+    check(0);
+    for (int step = 1; step <= 3000; ++step) {
+        host::GameObject& o = *pick();
+        switch (std::uniform_int_distribution<int>(0, 7)(rng)) {
+            case 0: o.SetLocalPosition(point()); break;
+            case 1: o.SetLocalRotation(turn()); break;
+            case 2:
+                o.SetLocalScale(std::uniform_int_distribution<int>(0, 2)(rng) == 0
+                                    ? Vec3{number(-2, 2), number(0.5f, 2), 1}
+                                    : Vec3{1, 1, 1});
+                break;
+            case 3: o.SetPosition(point()); break;
+            case 4:
+            case 5: {
+                // The same world rotation asked for again and again, as a
+                // facing is: each time the local one the sums give.
+                const Quat world = turn();
+                o.SetRotation(world);
+                host::GameObject* p = o.Parent();
+                const Quat expected = (p ? FreshRotation(*p).Inverse() * world : world).Normalized();
+                ASSERT_TRUE(SameBits(o.LocalRotation(), expected)) << "step " << step;
+                break;
+            }
+            case 6: {
+                host::GameObject* to = std::uniform_int_distribution<int>(0, 3)(rng) == 0 ? nullptr : pick();
+                o.SetParent(to, std::uniform_int_distribution<int>(0, 1)(rng) == 0);
+                break;
+            }
+            default: break;
+        }
+        // Some world values asked for now, so that they are kept.
+        for (int k = std::uniform_int_distribution<int>(0, 3)(rng); k > 0; --k) {
+            host::GameObject& r = *pick();
+            switch (std::uniform_int_distribution<int>(0, 2)(rng)) {
+                case 0: (void)r.Position(); break;
+                case 1: (void)r.Rotation(); break;
+                default: (void)r.LossyScale(); break;
+            }
+        }
+        if (step % 7 == 0) check(step);
+        if (HasFatalFailure()) return;
+    }
 }
 
 TEST(TransformObject, SetParentWithoutKeepingWorldKeepsLocalValues) {
