@@ -31,8 +31,7 @@ void GameObject::SetActive(bool active) {
 void GameObject::LocalChanged(uint8_t own, uint8_t below) {
     ++transformVersion_;
     kept_ &= static_cast<uint8_t>(~own);
-    for (ObjectId id : children_)
-        if (GameObject* c = scene_->Find(id)) c->WorldChangedAbove(below);
+    TellChildren(below);
 }
 
 void GameObject::WorldChangedAbove(uint8_t lost) {
@@ -42,8 +41,26 @@ void GameObject::WorldChangedAbove(uint8_t lost) {
     if (had == 0) return;  // nothing below keeps what this object does not
     ++transformVersion_;
     kept_ &= static_cast<uint8_t>(~had);
+    TellChildren(had);
+}
+
+void GameObject::TellChildren(uint8_t lost) {
+    // Children that keep nothing are not visited: a crowd's markers and bar
+    // parts, moved with their objects every frame, are seldom asked where
+    // they are.
+    if (!childrenKeep_) return;
+    bool stillKeep = false;
     for (ObjectId id : children_)
-        if (GameObject* c = scene_->Find(id)) c->WorldChangedAbove(had);
+        if (GameObject* c = scene_->Find(id)) {
+            c->WorldChangedAbove(lost);
+            stillKeep = stillKeep || c->kept_ != 0 || c->rotationAskedKept_;
+        }
+    childrenKeep_ = stillKeep;
+}
+
+void GameObject::Keep(uint8_t what) const {
+    kept_ |= what;
+    if (parentObject_) parentObject_->childrenKeep_ = true;
 }
 
 template <class T>
@@ -78,7 +95,7 @@ Vec3 GameObject::Position() const {
     } else {
         worldPosition_ = localPosition_;
     }
-    kept_ |= kWorldPosition;
+    Keep(kWorldPosition);
     return worldPosition_;
 }
 
@@ -86,7 +103,7 @@ Quat GameObject::Rotation() const {
     if (kept_ & kWorldRotation) return worldRotation_;
     GameObject* p = Parent();
     worldRotation_ = p ? (p->Rotation() * localRotation_).Normalized() : localRotation_;
-    kept_ |= kWorldRotation;
+    Keep(kWorldRotation);
     return worldRotation_;
 }
 
@@ -94,7 +111,7 @@ Vec3 GameObject::LossyScale() const {
     if (kept_ & kWorldScale) return worldScale_;
     GameObject* p = Parent();
     worldScale_ = p ? Scale(p->LossyScale(), localScale_) : localScale_;
-    kept_ |= kWorldScale;
+    Keep(kWorldScale);
     return worldScale_;
 }
 
@@ -125,6 +142,8 @@ void GameObject::SetRotation(Quat world) {
         rotationAsked_ = world;
         rotationGiven_ = (p ? p->Rotation().Inverse() * world : world).Normalized();
         rotationAskedKept_ = true;
+        // Kept like a world value: a turn above must reach it.
+        if (p) p->childrenKeep_ = true;
     }
     if (SameBits(rotationGiven_, localRotation_)) return;
     localRotation_ = rotationGiven_;

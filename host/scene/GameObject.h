@@ -122,6 +122,10 @@ private:
     void LocalChanged(uint8_t own, uint8_t below);
     // Something above changed: the world values in `lost` are gone.
     void WorldChangedAbove(uint8_t lost);
+    // Passes a change down to the children, if any of them keeps a value.
+    void TellChildren(uint8_t lost);
+    // Marks `what` kept, which a change above must now reach.
+    void Keep(uint8_t what) const;
     // SetParent: a new chain above.
     void SetParentLink(GameObject* parent);
 
@@ -131,6 +135,8 @@ private:
     bool template_ = false;
     bool childrenToCompact_ = false;
     mutable uint8_t kept_ = 0;  // kWorld* bits
+    // Some child may keep a world value or a SetRotation (none does while false).
+    mutable bool childrenKeep_ = false;
     // The last SetRotation: the world rotation asked for and the local one it
     // gave, valid while nothing above turns (SetRotation with the same world
     // rotation then gives the same local one without the sums).

@@ -160,4 +160,40 @@ TEST_F(HealthBarTest, BarOfAnEnemyThatVanishedUnannouncedIsNotLeftOnScreen) {
     EXPECT_EQ(holder->ChildCount(), 1u);
 }
 
+TEST_F(HealthBarTest, ABarTakenOffFromOutsideIsMadeAnewAtTheEnemysNextUpdate) {
+    StillEnemy& e = Enemy({0.f, 0.f, 0.f}, 5, 10);
+    ui->UpdateEnemyUI(e);
+    host::ObjectRef oldBar(&ui->EnemyHPIndicator(e)->Object());
+    oldBar->Destroy();
+    fx.Frames(1, 0.1f);
+    EXPECT_FALSE(oldBar);
+    EXPECT_EQ(ui->EnemyHPIndicator(e), nullptr) << "the display lets go of a freed bar";
+    e.Object().SetPosition({1.f, 1.f, 0.f});
+    ui->UpdateEnemyUI(e);
+    HPInidicator* bar = ui->EnemyHPIndicator(e);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FLOAT_EQ(bar->Slider()->Value(), 0.5f);
+    EXPECT_TRUE(Near(bar->Slider()->Object().Position(), ExpectedPlace(e)));
+    EXPECT_EQ(ui->EnemyHPIndicatorCount(), 1u);
+    EXPECT_EQ(holder->ChildCount(), 1u);
+}
+
+TEST_F(HealthBarTest, ABarRemovedAndAnotherMadeInTheSameFrameKeepsTheNewOne) {
+    // The second enemy's bar takes the first one's place in the display; the
+    // first bar, freed at the end of the frame, must not take it along.
+    StillEnemy& first = Enemy({0.f, 0.f, 0.f}, 5, 5);
+    StillEnemy& second = Enemy({2.f, 0.f, 0.f}, 5, 5);
+    ui->UpdateEnemyUI(first);
+    ui->DestroyEnemyHPIndicator(first);
+    ui->UpdateEnemyUI(second);
+    HPInidicator* bar = ui->EnemyHPIndicator(second);
+    ASSERT_NE(bar, nullptr);
+    fx.Frames(1, 0.1f);
+    EXPECT_EQ(ui->EnemyHPIndicator(second), bar);
+    second.CurrentHealth = 1;
+    ui->UpdateEnemyUI(second);
+    EXPECT_FLOAT_EQ(bar->Slider()->Value(), 0.2f);
+    EXPECT_EQ(holder->ChildCount(), 1u);
+}
+
 }  // namespace

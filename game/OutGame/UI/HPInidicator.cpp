@@ -1,5 +1,6 @@
 #include "game/OutGame/UI/HPInidicator.h"
 
+#include "game/OutGame/UI/UIManager.h"
 #include "host/draw/Camera.h"
 #include "host/content/FieldReader.h"
 #include "host/scene/Scene.h"
@@ -14,10 +15,27 @@ void HPInidicator::Init(host::Vec3 worldPos, host::Colour color, int updown) {
 
 void HPInidicator::UpdatePos(host::Vec3 worldPos, int updown) {
     if (!camera) camera = &GetScene().Service<host::Camera>();
-    host::Vec2 screen = camera->WorldToScreen(worldPos);
+    Place(Placed(), *camera, worldPos, updown);
+}
+
+host::GameObject& HPInidicator::Placed() const {
+    host::UISlider* slider = hpSlider.Get();
+    return slider ? slider->Object() : Object();
+}
+
+void HPInidicator::Place(host::GameObject& placed, const host::Camera& camera, host::Vec3 worldPos, int updown) {
+    host::Vec2 screen = camera.WorldToScreen(worldPos);
     screen.y += static_cast<float>(updown);
-    host::GameObject& bar = hpSlider ? hpSlider->Object() : Object();
-    bar.SetPosition({screen.x, screen.y, 0.f});
+    placed.SetPosition({screen.x, screen.y, 0.f});
+}
+
+void HPInidicator::SetKeeper(UIManager* owner, uint32_t slot) {
+    keeper = owner;
+    keeperSlot = slot;
+}
+
+void HPInidicator::OnDestroy() {
+    if (UIManager* owner = keeper.Get()) owner->BarGone(*this, keeperSlot);
 }
 
 void HPInidicator::UpdateValue(int currentHealth, int maxHealth) {

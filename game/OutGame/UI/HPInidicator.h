@@ -1,5 +1,7 @@
 #pragma once
 // One enemy's health bar on the screen-space canvas.
+#include <cstdint>
+
 #include "host/draw/Colour.h"
 #include "host/scene/Component.h"
 #include "host/scene/Math.h"
@@ -13,12 +15,14 @@ class Camera;
 
 namespace Game::OutGame::UI {
 
+class UIManager;
+
 class HPInidicator : public host::ComponentOf<HPInidicator> {
 public:
     static constexpr std::string_view kTypeName = "HPInidicator";
 
     HPInidicator() = default;
-    // A copy finds its own scene's camera.
+    // A copy finds its own scene's camera, and belongs to no display.
     HPInidicator(const HPInidicator& o) : ComponentOf(o), hpSlider(o.hpSlider), fillImage(o.fillImage) {}
 
     void Init(host::Vec3 worldPos, host::Colour color, int updown);
@@ -30,9 +34,21 @@ public:
 
     host::UISlider* Slider() const { return hpSlider.Get(); }
     host::UIImage* FillImage() const { return fillImage.Get(); }
+    // The object UpdatePos moves: the slider's, or without one the bar's own.
+    host::GameObject& Placed() const;
+    // Where UpdatePos puts `placed`: over `worldPos` as `camera` sees it,
+    // `updown` screen pixels higher.
+    static void Place(host::GameObject& placed, const host::Camera& camera, host::Vec3 worldPos, int updown);
+
+    // The display that keeps this bar in its slot `slot` hears when the bar
+    // goes, however it goes, so that it never holds on to a freed bar.
+    void SetKeeper(UIManager* keeper, uint32_t slot);
 
     void LoadFields(host::FieldReader& in) override;
     void VisitRefs(host::RefVisitor& v) override;
+
+protected:
+    void OnDestroy() override;
 
 private:
     host::Ref<host::UISlider> hpSlider;
@@ -40,6 +56,8 @@ private:
     // The scene's camera service, which lives as long as the scene: looked up
     // once rather than for every bar in every frame.
     host::Camera* camera = nullptr;
+    host::Ref<UIManager> keeper;
+    uint32_t keeperSlot = 0;
 };
 
 }  // namespace Game::OutGame::UI

@@ -1,5 +1,6 @@
 #include "game/OutGame/UI/UIManager.h"
 
+#include <cstring>
 #include <string>
 
 #include "game/Core/GameManager.h"
@@ -17,6 +18,8 @@
 #include "game/OutGame/UI/StatPanel.h"
 #include "game/Util/GetReference.h"
 #include "host/content/FieldReader.h"
+#include "host/draw/Camera.h"
+#include "host/ui/UISlider.h"
 #include "host/scene/Scene.h"
 
 namespace Game::OutGame::UI {
@@ -101,7 +104,7 @@ uint32_t UIManager::SlotOf(const EnemyBase& enemy) const {
 
 HPInidicator* UIManager::EnemyHPIndicator(const EnemyBase& enemy) const {
     uint32_t slot = SlotOf(enemy);
-    return slot == kNoSlot ? nullptr : enemyHPIndicators[slot].bar.Get();
+    return slot == kNoSlot ? nullptr : enemyHPIndicators[slot].bar;
 }
 
 void UIManager::UpdateEnemyUI(EnemyBase& enemy) {
@@ -112,9 +115,8 @@ void UIManager::UpdateEnemyUI(EnemyBase& enemy) {
 void UIManager::UpdateEnemyUI(EnemyBase& enemy, host::Vec3 position) {
     if (!Exists(enemy)) return;
     uint32_t slot = SlotOf(enemy);
-    HPInidicator* bar = slot == kNoSlot ? nullptr : enemyHPIndicators[slot].bar.Get();
     // A bar destroyed from outside is made anew rather than left missing.
-    if (slot != kNoSlot && !bar) {
+    if (slot != kNoSlot && !enemyHPIndicators[slot].bar) {
         RemoveBar(slot);
         slot = kNoSlot;
     }
@@ -126,7 +128,7 @@ void UIManager::UpdateEnemyUI(EnemyBase& enemy, host::Vec3 position) {
         DestroyEnemyHPIndicator(enemy);
         return;
     }
-    UpdateEnemyHPIndicator(enemy, position, *bar);
+    UpdateEnemyHPIndicator(enemy, position, enemyHPIndicators[slot]);
 }
 
 void UIManager::GenerateEnemyHPIndicator(EnemyBase& enemy) {
@@ -152,17 +154,33 @@ void UIManager::GenerateEnemyHPIndicator(EnemyBase& enemy) {
         slot = static_cast<uint32_t>(enemyHPIndicators.size());
         enemyHPIndicators.emplace_back();
     }
-    enemyHPIndicators[slot] = EnemyBar{enemy.Serial(), host::Ref<HPInidicator>(bar)};
+    EnemyBar& entry = enemyHPIndicators[slot];
+    entry = EnemyBar{};
+    entry.enemySerial = enemy.Serial();
+    entry.bar = bar;
+    entry.barObject = made;
+    entry.placed = &bar->Placed();
+    entry.slider = bar->Slider();
+    bar->SetKeeper(this, slot);
     ++barCount;
     enemy.HPBar().owner = this;
     enemy.HPBar().slot = slot;
     UpdateEnemyUI(enemy);
 }
 
-void UIManager::UpdateEnemyHPIndicator(EnemyBase& enemy, host::Vec3 position, HPInidicator& bar) {
-    bar.UpdatePos(position, enemy.HPIndicatorUpDown);
-    if (host::UISlider* slider = bar.Slider())
-        slider->SetValue(static_cast<float>(enemy.CurrentHealth) / static_cast<float>(enemy.CurrentMaxHealth));
+void UIManager::UpdateEnemyHPIndicator(EnemyBase& enemy, host::Vec3 position, EnemyBar& entry) {
+    // As HPInidicator::UpdatePos and a slider's value do it, without going
+    // through the bar: neither its part nor its slider is reached for a bar
+    // that only moves.
+    if (!camera) camera = &GetScene().Service<host::Camera>();
+    if (host::GameObject* placed = entry.placed.Get())
+        HPInidicator::Place(*placed, *camera, position, enemy.HPIndicatorUpDown);
+    const float value = static_cast<float>(enemy.CurrentHealth) / static_cast<float>(enemy.CurrentMaxHealth);
+    // The same value again would leave the slider as it is.
+    if (entry.filled && std::memcmp(&value, &entry.fill, sizeof value) == 0) return;
+    if (host::UISlider* slider = entry.slider.Get()) slider->SetValue(value);
+    entry.fill = value;
+    entry.filled = true;
 }
 
 void UIManager::DestroyEnemyHPIndicator(EnemyBase& enemy) {
@@ -174,9 +192,15 @@ void UIManager::EnemyGone(const EnemyBase& enemy) {
     if (uint32_t slot = SlotOf(enemy); slot != kNoSlot) RemoveBar(slot);
 }
 
+void UIManager::BarGone(const HPInidicator& bar, uint32_t slot) {
+    // A slot freed and taken again since holds another bar by now.
+    if (slot < enemyHPIndicators.size() && enemyHPIndicators[slot].bar == &bar) enemyHPIndicators[slot].bar = nullptr;
+}
+
 void UIManager::RemoveBar(uint32_t slot) {
     EnemyBar& entry = enemyHPIndicators[slot];
-    if (HPInidicator* bar = entry.bar.Get()) bar->Object().Destroy();
+    if (entry.bar) entry.bar->SetKeeper(nullptr, 0);
+    if (host::GameObject* bar = entry.barObject.Get()) bar->Destroy();
     entry = EnemyBar{};
     freeBarSlots.push_back(slot);
     --barCount;

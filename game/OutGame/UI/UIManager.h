@@ -18,6 +18,10 @@
 namespace Game::Ingame::Enemy {
 class EnemyBase;
 }
+namespace host {
+class Camera;
+class UISlider;
+}
 
 namespace Game::OutGame::UI {
 
@@ -53,6 +57,9 @@ public:
     // Drops the bar of an enemy that is being freed, whichever way it ended
     // (death, wave clear, going back, or destroyed without a word).
     void EnemyGone(const Ingame::Enemy::EnemyBase& enemy);
+    // A bar kept in `slot` is being freed, however it went: the slot lets go
+    // of it (its enemy gets a new one at its next update).
+    void BarGone(const HPInidicator& bar, uint32_t slot);
     // "WAVE " and the shown wave number.
     void UpdateWaveUI();
     // Refreshes the buy buttons of the stat shop (true) or the perk shop (false).
@@ -95,13 +102,21 @@ private:
     // One enemy's bar. The enemy holds the slot's index, so finding its bar
     // takes no search; the serial tells a slot's owner from a copy of it (a
     // copy carries its original's index) and from a later enemy in the slot.
+    // What a walking enemy's bar needs every frame is here, in one array: the
+    // bar tells its slot when it goes (HPInidicator::OnDestroy), so that the
+    // pointers are never stale, and the slider is only reached when the
+    // value it shows changes.
     struct EnemyBar {
         uint64_t enemySerial = 0;  // 0: a free slot (serials start at 1)
-        host::Ref<HPInidicator> bar;
+        HPInidicator* bar = nullptr;  // null once the bar has gone
+        host::ObjectRef barObject;    // the bar's object, to take it off the screen
+        host::ObjectRef placed;       // the object the bar's update moves
+        host::Ref<host::UISlider> slider;
+        float fill = 0.f;  // the value last given to the slider, once `filled`
+        bool filled = false;
     };
-
     void GenerateEnemyHPIndicator(Ingame::Enemy::EnemyBase& enemy);
-    void UpdateEnemyHPIndicator(Ingame::Enemy::EnemyBase& enemy, host::Vec3 position, HPInidicator& bar);
+    void UpdateEnemyHPIndicator(Ingame::Enemy::EnemyBase& enemy, host::Vec3 position, EnemyBar& bar);
     static bool Exists(const Ingame::Enemy::EnemyBase& enemy);
     // The slot of the enemy's bar, or kNoSlot.
     uint32_t SlotOf(const Ingame::Enemy::EnemyBase& enemy) const;
@@ -132,6 +147,8 @@ private:
     std::vector<EnemyBar> enemyHPIndicators;
     std::vector<uint32_t> freeBarSlots;
     size_t barCount = 0;
+    // The scene's camera service, which lives as long as the scene.
+    host::Camera* camera = nullptr;
 };
 
 }  // namespace Game::OutGame::UI

@@ -211,6 +211,25 @@ TEST(TransformObject, WorldSettersInvertTheParentTransform) {
     EXPECT_TRUE(Same(child.LocalRotation(), Quat::AboutZ(-60)));
 }
 
+TEST(TransformObject, AWorldRotationAskedForAgainFollowsTheParentsTurnSinceThen) {
+    // A facing set every frame: the same world rotation, asked of a child
+    // whose world values nobody reads, while its parent turns in between.
+    host::Scene scene;
+    auto& parent = scene.CreateObject("Parent");
+    auto& child = scene.CreateObject("Child", &parent);
+    const Quat facing = Quat::Euler(0, 180, 0);
+    child.SetRotation(facing);
+    EXPECT_TRUE(Same(child.LocalRotation(), facing));
+    parent.SetLocalRotation(Quat::AboutZ(90));
+    child.SetRotation(facing);
+    EXPECT_TRUE(Same(child.LocalRotation(), Quat::AboutZ(-90) * facing));
+    auto& grandparent = scene.CreateObject("Grandparent");
+    parent.SetParent(&grandparent, false);
+    grandparent.SetLocalRotation(Quat::AboutZ(-90));
+    child.SetRotation(facing);
+    EXPECT_TRUE(Same(child.LocalRotation(), facing));
+}
+
 TEST(TransformObject, SetParentKeepsWorldPlacementByDefault) {
     host::Scene scene;
     auto& a = scene.CreateObject("A");
