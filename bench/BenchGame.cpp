@@ -74,7 +74,7 @@ Game::Ingame::Enemy::EnemyBase& BenchGame::AddEnemy(Game::Data::EnemyType type, 
     // wave's own spawning: the benchmark decides how many there are.
     auto* waves = GetReference::EnemyManager();
     enemy->Init(waves->HpMultiplier());
-    waves->EnemyList().emplace_back(enemy);
+    waves->ListEnemy(*enemy);
     return *enemy;
 }
 

@@ -87,7 +87,7 @@ public:
                 scene.Instantiate(*tpl, {kCentreX + r * std::cos(a), r * std::sin(a), 0.f}, host::Quat::Identity());
             auto* enemy = obj->GetComponent<Game::Ingame::Enemy::EnemyBase>();
             enemy->Init(1e7f);  // lives through the whole run
-            GetReference::EnemyManager()->EnemyList().emplace_back(enemy);
+            GetReference::EnemyManager()->ListEnemy(*enemy);
             crowd_.emplace_back(enemy);
         }
         const auto* bullet = GetReference::DataManager()->FindBulletOf(Game::Data::BulletType::Pistol);

@@ -1,7 +1,5 @@
 #include "game/Util/CommonLogic.h"
 
-#include <limits>
-
 #include "game/Ingame/Enemy/EnemyBase.h"
 #include "game/Ingame/Enemy/EnemyManager.h"
 #include "game/Ingame/Player/PlayerStat.h"
@@ -14,21 +12,12 @@ namespace Game::Util {
 
 using Ingame::Enemy::EnemyBase;
 
+// Both searches go through the wave director's index of its list, which
+// answers as one pass over the list in order would.
 static EnemyBase* NearestWithin(float limit) {
     auto* em = GetReference::EnemyManager();
     if (!em || em->EnemyList().empty()) return nullptr;
-    host::Vec3 player = GetReference::PlayerPos();
-    EnemyBase* best = nullptr;
-    for (const auto& ref : em->EnemyList()) {
-        EnemyBase* e = ref.Get();
-        if (!e) continue;
-        float d = host::Distance(e->Object().Position(), player);
-        if (d < limit) {
-            best = e;
-            limit = d;
-        }
-    }
-    return best;
+    return em->Enemies().NearestWithin(GetReference::PlayerPos(), limit);
 }
 
 EnemyBase* CommonLogic::FindNearEnemy() {
@@ -44,18 +33,7 @@ EnemyBase* CommonLogic::FindNearEnemyOutside() {
 EnemyBase* CommonLogic::FindNearEnemy(EnemyBase& currentEnemy) {
     auto* em = GetReference::EnemyManager();
     if (!em || em->EnemyList().empty()) return nullptr;
-    host::Vec3 from = currentEnemy.Object().Position();
-    float limit = std::numeric_limits<float>::infinity();
-    EnemyBase* best = nullptr;
-    for (const auto& ref : em->EnemyList()) {
-        EnemyBase* e = ref.Get();
-        if (!e || e == &currentEnemy) continue;
-        float d = host::Distance(from, e->Object().Position());
-        if (d < limit) {
-            best = e;
-            limit = d;
-        }
-    }
+    EnemyBase* best = em->Enemies().NearestOther(currentEnemy);
     if (!best) currentEnemy.GetScene().GetLog().Write("Failed to Find Enemy");
     return best;
 }

@@ -31,6 +31,7 @@ void GameObject::SetActive(bool active) {
 void GameObject::LocalChanged(uint8_t own, uint8_t below) {
     ++transformVersion_;
     kept_ &= static_cast<uint8_t>(~own);
+    if (watcher_ && (own & kWorldPosition)) watcher_->TransformMoved(*this, watcherTag_);
     TellChildren(below);
 }
 
@@ -41,7 +42,15 @@ void GameObject::WorldChangedAbove(uint8_t lost) {
     if (had == 0) return;  // nothing below keeps what this object does not
     ++transformVersion_;
     kept_ &= static_cast<uint8_t>(~had);
+    // A watcher asks where the object is at once, which keeps its position:
+    // every later move then reaches it here.
+    if (watcher_ && (had & kWorldPosition)) watcher_->TransformMoved(*this, watcherTag_);
     TellChildren(had);
+}
+
+void GameObject::Watch(TransformWatcher* watcher, uint32_t tag) {
+    watcher_ = watcher;
+    watcherTag_ = tag;
 }
 
 void GameObject::TellChildren(uint8_t lost) {

@@ -12,6 +12,7 @@
 #include "host/scene/Component.h"
 #include "host/scene/Math.h"
 #include "host/scene/ObjectId.h"
+#include "host/scene/TransformWatcher.h"
 
 namespace host {
 
@@ -64,6 +65,10 @@ public:
     // Changes whenever the world position, rotation or scale may have
     // changed, so that a reader can tell "as last time" without asking them.
     uint32_t TransformVersion() const { return transformVersion_; }
+    // One watcher at most is told of this object's moves, with `tag`, until
+    // it stops watching (null); it must stop before it is itself freed.
+    void Watch(TransformWatcher* watcher, uint32_t tag = 0);
+    TransformWatcher* Watcher() const { return watcher_; }
 
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
@@ -149,6 +154,8 @@ private:
     mutable Vec3 worldScale_{1.f, 1.f, 1.f};
     Quat rotationAsked_{}, rotationGiven_{};
     uint32_t transformVersion_ = 0;
+    TransformWatcher* watcher_ = nullptr;
+    uint32_t watcherTag_ = 0;
     ObjectId parent_{};
     // The parent itself, which outlives its children: it frees them first.
     GameObject* parentObject_ = nullptr;

@@ -347,6 +347,7 @@ void Scene::FreeObject(ObjectId id) {
     // outlives it even if it was queued later.
     std::vector<ObjectId> children(obj->children_.begin(), obj->children_.end());
     for (ObjectId c : children) FreeObject(c);
+    if (TransformWatcher* w = obj->watcher_) w->TransformGone(*obj, obj->watcherTag_);
     Slot& slot = slots_[id.index];
     slot.object.reset();
     ++slot.generation;

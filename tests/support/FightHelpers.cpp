@@ -34,7 +34,7 @@ Game::Ingame::Enemy::EnemyBase& SpawnAt(host::Scene& scene, Game::Data::EnemyTyp
     host::GameObject* obj = scene.Instantiate(*tpl, pos, host::Quat::Identity());
     auto* enemy = obj->GetComponent<Game::Ingame::Enemy::EnemyBase>();
     enemy->Init(hpMulti);
-    if (addToWave) Game::Util::GetReference::EnemyManager()->EnemyList().emplace_back(enemy);
+    if (addToWave) Game::Util::GetReference::EnemyManager()->ListEnemy(*enemy);
     return *enemy;
 }
 

@@ -50,7 +50,7 @@ int EnemyManager::currWaveIndex() const {
 int EnemyManager::CurrentWave() const { return currWaveIndex() + 1; }
 
 void EnemyManager::Init() {
-    enemyList.clear();
+    enemyList.Clear();
     currEnemy = nullptr;
     waveStarted = false;
     currTime = 0.f;
@@ -110,19 +110,17 @@ void EnemyManager::SpawnEnemy(Data::EnemyType type) {
 
 void EnemyManager::EnemyInit(EnemyBase& enemy) {
     enemy.Init(hpMultiplier);
-    enemyList.emplace_back(&enemy);
+    enemyList.Add(enemy);
     if (auto* trace = GameTrace::Of(GetScene()))
         trace->EnemySpawned(enemy.Object().Name(), Data::NameOf(enemy.Type()), static_cast<float>(enemy.CurrentHealth));
 }
 
 void EnemyManager::EnemyDead(EnemyBase& enemy) {
-    // Compared as handles: resolving every entry would visit every enemy's
-    // memory at every kill. A living enemy's handle matches only its own entry.
-    const host::Ref<EnemyBase> dead(&enemy);
-    auto it = std::find_if(enemyList.begin(), enemyList.end(), [&](const host::Ref<EnemyBase>& r) { return r == dead; });
-    if (it != enemyList.end()) enemyList.erase(it);
+    enemyList.Remove(enemy);
     ++kills;
 }
+
+void EnemyManager::OnDestroy() { enemyList.Clear(); }
 
 void EnemyManager::Update(float dt) {
     if (!waveStarted) return;
@@ -145,13 +143,13 @@ void EnemyManager::WaveClear() {
     waveStarted = false;
     StopAllRoutines();
     // Each enemy pays and plays its death; none of this touches the list.
-    std::vector<host::Ref<EnemyBase>> enemies = enemyList;
+    std::vector<host::Ref<EnemyBase>> enemies = enemyList.List();
     for (auto& e : enemies)
         if (EnemyBase* enemy = e.Get()) {
             enemy->DestoryEnemyOnClear();
             ++clearedOnWaveEnd;
         }
-    enemyList.clear();
+    enemyList.Clear();
     if (vars) vars->ClearedWave = wave;
     PlayWave(wave + 1);
 }
@@ -160,10 +158,10 @@ void EnemyManager::GoBackWave() {
     if (auto* trace = GameTrace::Of(GetScene())) trace->WaveLost(currWaveIndex());
     waveStarted = false;
     StopAllRoutines();
-    std::vector<host::Ref<EnemyBase>> enemies = enemyList;
+    std::vector<host::Ref<EnemyBase>> enemies = enemyList.List();
     for (auto& e : enemies)
         if (EnemyBase* enemy = e.Get()) enemy->DestroyEnemy();
-    enemyList.clear();
+    enemyList.Clear();
     PlayWave(currWaveIndex() - 1);
 }
 

@@ -7,6 +7,7 @@
 
 #include "game/Data/EnemySpawnData.h"
 #include "game/Data/WaveData.h"
+#include "game/Ingame/Enemy/EnemyIndex.h"
 #include "host/audio/AudioSource.h"
 #include "host/scene/Component.h"
 #include "host/scene/Routine.h"
@@ -31,7 +32,11 @@ public:
     void EnemyDead(EnemyBase& enemy);
 
     // The living enemies of the running wave, in creation order.
-    std::vector<host::Ref<EnemyBase>>& EnemyList() { return enemyList; }
+    const std::vector<host::Ref<EnemyBase>>& EnemyList() const { return enemyList.List(); }
+    // Lists an enemy started by someone else (EnemyInit lists its own).
+    void ListEnemy(EnemyBase& enemy) { enemyList.Add(enemy); }
+    // The target searches, on the list (see EnemyIndex).
+    const EnemyIndex& Enemies() const { return enemyList; }
     int CurrentWave() const;
     float CurrTime() const { return currTime; }
     float MaxTime() const { return currWave ? currWave->timeLimit : 0.f; }
@@ -50,6 +55,7 @@ public:
 
 protected:
     void Update(float dt) override;
+    void OnDestroy() override;
 
 private:
     void WaveClear();
@@ -60,7 +66,7 @@ private:
 
     std::vector<host::ObjectRef> spawnPoints;
     host::Ref<host::AudioSource> audioSource;
-    std::vector<host::Ref<EnemyBase>> enemyList;
+    EnemyIndex enemyList;
     host::Ref<EnemyBase> currEnemy;
     const Data::WaveData* currWave = nullptr;  // a row of the wave table, never copied
     float currTime = 0.f;
