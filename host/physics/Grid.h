@@ -1,18 +1,20 @@
 #pragma once
-// A uniform grid over the unbounded plane, rebuilt from scratch each time by
-// a counting sort of (cell, item) entries into buckets.
+// A uniform grid over the unbounded plane, kept up to date item by item: an
+// item is listed in every cell its bounds cover, and is moved only when the
+// cells it covers change. A collider that moves inside its cells, or does
+// not move at all, costs the grid nothing.
 //
-// Cells map to buckets by their coordinates modulo a power-of-two width and
-// height, chosen to cover the occupied cells: the occupied region then maps
-// without collisions and a row of cells is one contiguous run of entries.
-// When the span does not fit (a shape far away, say) the grid folds onto
-// itself: buckets then mix cells, which costs a little scanning but stays
-// correct because a folded grid checks every entry's own cell.
+// Each cell keeps its items in runs by group (a collider's layer), so that a
+// crowd that never meets itself (enemies among enemies) is passed over as a
+// run: a cell holding only such a crowd costs one look per step. Inside a
+// group, items are in runs by where their cells start as seen from this one
+// (Kind): two items report each other only in the cell where one of them
+// starts a column and one of them starts a row, and a query meets an item in
+// the cell where its cells and the query's start.
 #include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -40,7 +42,6 @@ struct alignas(16) PackedBox {
 };
 inline PackedBox Pack(const Aabb& b) { return {{b.minX, b.minY, -b.maxX, -b.maxY}}; }
 inline PackedBox ReachOf(const Aabb& b) { return {{b.maxX, b.maxY, -b.minX, -b.minY}}; }
-inline PackedBox ReachOf(const PackedBox& p) { return {{-p.v[2], -p.v[3], -p.v[0], -p.v[1]}}; }
 inline uint32_t Within(const PackedBox& p, const PackedBox& reach) {
 #if defined(__SSE2__)
     return _mm_movemask_ps(_mm_cmple_ps(_mm_load_ps(p.v), _mm_load_ps(reach.v))) == 0xF;
@@ -54,34 +55,69 @@ struct CellRange {
     int32_t x0 = 1, y0 = 0, x1 = 0, y1 = 0;
     bool Empty() const { return x0 > x1; }
     int64_t Area() const { return Empty() ? 0 : int64_t(x1 - x0 + 1) * int64_t(y1 - y0 + 1); }
+    bool operator==(const CellRange&) const = default;
 };
 static_assert(sizeof(CellRange) == 4 * sizeof(int32_t), "written as one four-lane vector");
 
-class HashGrid {
+class CellGrid {
 public:
     // Far enough that no game coordinate reaches it, small enough that
     // cell spans never overflow 64-bit arithmetic.
     static constexpr float kCellLimit = float(1 << 29);
-    // Items are numbered below this; an entry keeps two flags in the top bits.
-    static constexpr uint32_t kMaxItems = 1u << 30;
-    // The most items, or pairs, a callback is handed at once.
-    static constexpr uint32_t kBatch = 128;
+    // Groups are below this; a cell's groups are one bit each.
+    static constexpr unsigned kGroups = 32;
+    static_assert(kGroups * 4 <= 256, "a group and a kind share a byte");
 
-    void SetCellSize(float size) {
-        cellSize_ = size;
-        inverse_ = 1.f / size;
+    // Where an item's cells start, seen from one of them.
+    enum Kind : uint8_t {
+        kStartsHere = 0,  // its first column and first row
+        kColumnOnly = 1,  // its first column, a later row
+        kRowOnly = 2,     // its first row, a later column
+        kNeither = 3,
+    };
+    static uint8_t KindIn(const CellRange& r, int32_t x, int32_t y) {
+        return uint8_t((x != r.x0 ? 2 : 0) | (y != r.y0 ? 1 : 0));
+    }
+    static uint8_t Tag(uint8_t group, uint8_t kind) { return uint8_t(group << 2 | kind); }
+    static uint8_t GroupOfTag(uint8_t tag) { return tag >> 2; }
+    static uint8_t KindOfTag(uint8_t tag) { return tag & 3; }
+
+    struct Cell {
+        int32_t x = 0, y = 0;
+        // Items in runs of one tag (group, then kind), tags ascending.
+        std::vector<uint32_t> items;
+        std::vector<uint8_t> tags;
+        uint32_t groupBits = 0;  // the groups with an item here
+    };
+
+    // Empties the grid for a new cell size.
+    void Reset(float cellSize) {
+        cellSize_ = cellSize;
+        inverse_ = 1.f / cellSize;
+        for (Cell& c : cells_) {
+            c.items.clear();
+            c.tags.clear();
+            c.groupBits = 0;
+        }
+        spare_.clear();
+        for (uint32_t i = 0; i < cells_.size(); ++i) spare_.push_back(i);
+        std::reverse(spare_.begin(), spare_.end());
+        heads_.clear();
+        chained_ = chainLimit_ = 0;
+        listed_ = 0;
+        occupied_ = 0;
     }
     float CellSize() const { return cellSize_; }
 
     // Floor is monotone and so is the clamp, so a point inside a box always
     // maps into the box's cell range even at the clamp; NaN maps to the low end.
-    int32_t Cell(float v) const {
+    int32_t CellOf(float v) const {
         float c = std::floor(v * inverse_);
         if (!(c > -kCellLimit)) c = -kCellLimit;
         if (c > kCellLimit) c = kCellLimit;
         return int32_t(c);
     }
-    // Cell() of each corner coordinate, four at a time where the vector
+    // CellOf() of each corner coordinate, four at a time where the vector
     // unit allows: the clamp comes first, which gives the same cells since
     // the limits are whole numbers, and floor is truncation corrected below zero.
     CellRange RangeOf(const Aabb& b) const {
@@ -96,429 +132,202 @@ public:
         _mm_storeu_si128(reinterpret_cast<__m128i*>(&r), t);
         return r;
 #else
-        return {Cell(b.minX), Cell(b.minY), Cell(b.maxX), Cell(b.maxY)};
+        return {CellOf(b.minX), CellOf(b.minY), CellOf(b.maxX), CellOf(b.maxY)};
 #endif
     }
 
-    // Item i has bounds[i] and covers ranges[i] (its RangeOf, or empty to
-    // keep it out). `groups` (optional, one per item, below 32) sorts each
-    // bucket into runs of one group, items ascending inside a run; an item
-    // whose group bit is clear in `selfPairing` is never paired with another
-    // item of its own group, so a crowd that cannot touch itself (enemies
-    // among enemies) costs nothing per pair.
-    void Build(std::span<const CellRange> ranges, std::span<const Aabb> bounds,
-               std::span<const uint8_t> groups = {}, uint32_t selfPairing = ~0u);
-
-    size_t EntryCount() const { return entries_.size(); }
-
-    // Every item also listed once, by the cell of its low corner (its home),
-    // items ascending inside a cell: a query can then visit each item at most
-    // once without checking which of its cells it meets it in. Call after
-    // Build with the same ranges.
-    void BuildHomes(std::span<const CellRange> ranges);
-    // Item numbers in home order, for the caller to keep what it tests
-    // alongside in the same order.
-    std::span<const uint32_t> HomeOrder() const { return homeItems_; }
-
-    // Calls f(from, to) for stretches [from, to) of HomeOrder() holding every
-    // item whose bounds may overlap `box`: the homes up to the widest item's
-    // span before the box's cells. False (and no calls) when the grid is
-    // folded, where a bucket would mix homes of several cells.
-    template <class F>
-    bool ForEachHomeRun(const Aabb& box, F&& f) const {
-        if (folded_) return false;
-        CellRange q = RangeOf(box);
-        q.x0 = std::max(q.x0 - homeSpan_.x1, occupied_.x0), q.y0 = std::max(q.y0 - homeSpan_.y1, occupied_.y0);
-        q.x1 = std::min(q.x1, occupied_.x1), q.y1 = std::min(q.y1, occupied_.y1);
-        if (q.x0 > q.x1 || q.y0 > q.y1) return true;
-        // Unfolded, the occupied columns fit in the width: a row of the box
-        // is one run of buckets, or two where it wraps round.
-        const uint32_t a = uint32_t(q.x0) & widthMask_, b = uint32_t(q.x1) & widthMask_;
-        const uint32_t* starts = homeStarts_.data();
-        for (int32_t y = q.y0; y <= q.y1; ++y) {
-            const uint32_t row = (uint32_t(y) & heightMask_) << widthBits_;
-            if (a <= b) {
-                f(starts[row + a], starts[row + b + 1]);
-            } else {
-                f(starts[row + a], starts[row + widthMask_ + 1]);
-                f(starts[row], starts[row + b + 1]);
+    // Lists `item` of `group` in every cell of `r`, at the end of its run.
+    void Insert(uint32_t item, uint8_t group, const CellRange& r) {
+        assert(group < kGroups);
+        for (int32_t y = r.y0; y <= r.y1; ++y)
+            for (int32_t x = r.x0; x <= r.x1; ++x) {
+                Cell& c = cells_[Acquire(x, y)];
+                if (c.items.empty()) ++occupied_;
+                const uint8_t tag = Tag(group, KindIn(r, x, y));
+                const auto at = std::upper_bound(c.tags.begin(), c.tags.end(), tag) - c.tags.begin();
+                c.tags.insert(c.tags.begin() + at, tag);
+                c.items.insert(c.items.begin() + at, item);
+                c.groupBits |= 1u << group;
+                ++listed_;
             }
-        }
-        return true;
     }
 
-    // Calls f(pairs, count) with batches of pairs, pairs[2k] and pairs[2k+1]
-    // two items whose bounds overlap (and whose groups may pair), each such
-    // two once; the first is the lower within one group only. Such items
-    // share the cell at the low corner of their overlap, the only shared
-    // cell where one of them starts a column and one of them starts a row;
-    // that cell reports them.
-    template <class F>
-    void ForEachOverlappingPair(F&& f) const {
-        if (sorted_) {
-            if (folded_) SortedPairsIn<true>(f);
-            else SortedPairsIn<false>(f);
-        } else {
-            if (folded_) PairsIn<true>(f);
-            else PairsIn<false>(f);
-        }
+    // Takes `item` of `group` out of every cell of `r`, where Insert put it.
+    void Erase(uint32_t item, uint8_t group, const CellRange& r) {
+        for (int32_t y = r.y0; y <= r.y1; ++y)
+            for (int32_t x = r.x0; x <= r.x1; ++x) {
+                const uint32_t index = Lookup(x, y);
+                assert(index != kEmpty);
+                if (index == kEmpty) continue;
+                Cell& c = cells_[index];
+                const uint8_t tag = Tag(group, KindIn(r, x, y));
+                auto first = std::lower_bound(c.tags.begin(), c.tags.end(), tag);
+                auto pos = first - c.tags.begin();
+                while (pos < std::ptrdiff_t(c.items.size()) && c.items[size_t(pos)] != item) ++pos;
+                assert(pos < std::ptrdiff_t(c.items.size()));
+                if (pos >= std::ptrdiff_t(c.items.size())) continue;
+                c.items.erase(c.items.begin() + pos);
+                c.tags.erase(c.tags.begin() + pos);
+                // The group's runs lie together: a neighbour of its group tells it stays.
+                const bool left = (pos > 0 && GroupOfTag(c.tags[size_t(pos - 1)]) == group) ||
+                                  (size_t(pos) < c.tags.size() && GroupOfTag(c.tags[size_t(pos)]) == group);
+                if (!left) c.groupBits &= ~(1u << group);
+                --listed_;
+                if (c.items.empty()) {
+                    --occupied_;
+                    Unlink(index);
+                }
+            }
     }
 
-    // Calls f(items, count) with batches of the items whose bounds overlap
-    // `box`, each item once: in the cell where the two cell ranges' low
-    // corners meet. Batches let the caller test them in a loop of its own.
-    template <class F>
-    void ForEachOverlapping(const Aabb& box, F&& f) const {
-        if (entries_.empty()) return;
-        if (folded_) OverlappingIn<true>(box, f);
-        else OverlappingIn<false>(box, f);
+    // The cell at (x, y), or null when nothing is listed there.
+    const Cell* Find(int32_t x, int32_t y) const {
+        const uint32_t index = Lookup(x, y);
+        if (index == kEmpty) return nullptr;
+        const Cell& c = cells_[index];
+        return c.items.empty() ? nullptr : &c;
     }
+
+    // Calls f(cell) for every cell with something listed, in no set order.
+    template <class F>
+    void ForEachCell(F&& f) const {
+        for (const Cell& c : cells_)
+            if (!c.items.empty()) f(c);
+    }
+
+    // A cell's place among all cells made, stable until the grid is Reset or
+    // its table remade: for a caller that keeps something per cell.
+    uint32_t IndexOf(const Cell& cell) const { return uint32_t(&cell - cells_.data()); }
+    size_t CellsMade() const { return cells_.size(); }
+
+    size_t OccupiedCells() const { return occupied_; }
+    size_t ListedCount() const { return listed_; }
 
 private:
-    static constexpr uint32_t kFirstColumn = 1u << 31, kFirstRow = 1u << 30, kItemMask = kMaxItems - 1;
-    // A bucket's runs when sorted, by an entry's two marks (first column,
-    // first row): its item's first column only, home, first row only, neither.
-    static constexpr uint32_t kRunOf[4] = {3, 2, 0, 1};
+    static constexpr uint32_t kEmpty = ~0u;
 
-    struct Entry {
-        PackedBox box;  // the item's bounds, so that a scan reads memory in order
-        int32_t x, y;
-        uint32_t item;  // item number and its kFirstColumn / kFirstRow bits
-        uint32_t pairFrom;  // the first entry of its bucket it is tested against
-    };
-
-    // Candidates are written unconditionally and kept by advancing the count:
-    // each part of the test is unpredictable, and a branch per candidate
-    // would cost more in mispredictions than the test itself. Everything the
-    // loops read is a local, so that it stays in registers across the stores.
-    // `kFolded`: buckets may mix cells, so each entry's cell is checked too.
-    template <bool kFolded, class F>
-    void PairsIn(F& f) const {
-        uint32_t batch[2 * kBatch];
-        uint32_t n = 0;
-        const Entry* entries = entries_.data();
-        const uint32_t* starts = starts_.data();
-        const size_t buckets = starts_.size() - 1;
-        for (size_t h = 0; h < buckets; ++h) {
-            const uint32_t begin = starts[h], end = starts[h + 1];
-            for (uint32_t i = begin; i + 1 < end; ++i) {
-                const Entry& a = entries[i];
-                const PackedBox reach = ReachOf(a.box);
-                for (uint32_t j = a.pairFrom; j < end; ++j) {
-                    const Entry& b = entries[j];
-                    const uint32_t first = a.item | b.item;
-                    uint32_t keep = (first >> 31) & (first >> 30) & 1u & Within(b.box, reach);
-                    if constexpr (kFolded) keep &= (a.x == b.x) & (a.y == b.y);
-                    batch[2 * n] = a.item & kItemMask;
-                    batch[2 * n + 1] = b.item & kItemMask;
-                    n += keep;
-                    if (n == kBatch) {
-                        f(static_cast<const uint32_t*>(batch), n);
-                        n = 0;
-                    }
-                }
-            }
-        }
-        if (n > 0) f(static_cast<const uint32_t*>(batch), n);
+    static uint64_t Key(int32_t x, int32_t y) { return uint64_t(uint32_t(x)) << 32 | uint32_t(y); }
+    // The slot of a cell: its coordinates modulo the table's width and
+    // height, so that a row of cells is a row of slots. While the occupied
+    // cells fit in the table each slot holds one cell at most; beyond that
+    // (a far outlier) slots hold chains.
+    uint32_t SlotOf(int32_t x, int32_t y) const {
+        return ((uint32_t(y) & hMask_) << wBits_) | (uint32_t(x) & wMask_);
     }
 
-    // With buckets in runs by marks, a pair is reported where one entry has
-    // the first-column mark and one the first-row mark: a home entry (both)
-    // with any other, or a first-column-only entry with a first-row-only
-    // one. Each entry of the first run is tested against the home and
-    // first-row runs, each home entry against the entries after it; no other
-    // two entries of a bucket are compared, nor are marks tested.
-    template <bool kFolded, class F>
-    void SortedPairsIn(F& f) const {
-        uint32_t batch[2 * kBatch];
-        uint32_t n = 0;
-        const Entry* entries = entries_.data();
-        const uint32_t* slots = slots_.data();
-        const size_t buckets = starts_.size() - 1;
-        auto scan = [&](uint32_t i, uint32_t from, uint32_t to) {
-            const Entry& a = entries[i];
-            const PackedBox reach = ReachOf(a.box);
-            const uint32_t item = a.item & kItemMask;
-            for (uint32_t j = from; j < to; ++j) {
-                const Entry& b = entries[j];
-                uint32_t keep = Within(b.box, reach);
-                if constexpr (kFolded) keep &= (a.x == b.x) & (a.y == b.y);
-                batch[2 * n] = item;
-                batch[2 * n + 1] = b.item & kItemMask;
-                n += keep;
-                if (n == kBatch) {
-                    f(static_cast<const uint32_t*>(batch), n);
-                    n = 0;
-                }
-            }
-        };
-        for (size_t h = 0; h < buckets; ++h) {
-            const uint32_t* run = slots + 4 * h;
-            const uint32_t columnOnly = run[0], home = run[1], rowOnly = run[2], neither = run[3], end = run[4];
-            for (uint32_t i = columnOnly; i < home; ++i) scan(i, home, neither);
-            for (uint32_t i = home; i < rowOnly; ++i) scan(i, i + 1, end);
-        }
-        if (n > 0) f(static_cast<const uint32_t*>(batch), n);
+    // The index of the cell at (x, y) in cells_, or kEmpty.
+    uint32_t Lookup(int32_t x, int32_t y) const {
+        if (heads_.empty()) return kEmpty;
+        const uint64_t key = Key(x, y);
+        for (uint32_t i = heads_[SlotOf(x, y)]; i != kEmpty; i = next_[i])
+            if (keys_[i] == key) return i;
+        return kEmpty;
     }
 
-    template <bool kFolded, class F>
-    void OverlappingIn(const Aabb& queryBox, F& f) const {
-        const PackedBox reach = ReachOf(queryBox);
-        // Cells outside the occupied span hold nothing, and every item starts
-        // inside it, so clamping keeps each item's first shared cell; it also
-        // keeps an unfolded query off buckets that wrap onto other cells.
-        CellRange q = RangeOf(queryBox);
-        q.x0 = std::max(q.x0, occupied_.x0), q.y0 = std::max(q.y0, occupied_.y0);
-        q.x1 = std::min(q.x1, occupied_.x1), q.y1 = std::min(q.y1, occupied_.y1);
-        if (q.x0 > q.x1 || q.y0 > q.y1) return;
-        const Entry* entries = entries_.data();
-        const uint32_t* starts = starts_.data();
-        // A row of the query is one or two runs of buckets (two when it
-        // wraps round the grid's width); the query's first column is the
-        // first bucket of the first run.
-        uint32_t runFrom[2], runTo[2], runs;
-        const uint32_t a = uint32_t(q.x0) & widthMask_, b = uint32_t(q.x1) & widthMask_;
-        if (int64_t(q.x1) - q.x0 + 1 > int64_t(widthMask_)) {
-            // The whole row, still starting from the query's first column.
-            runFrom[0] = a, runTo[0] = widthMask_, runFrom[1] = 0, runTo[1] = a - 1, runs = a > 0 ? 2 : 1;
-        } else if (a <= b) {
-            runFrom[0] = a, runTo[0] = b, runs = 1;
+    // The same, made when missing (from the cells emptied, when there are).
+    uint32_t Acquire(int32_t x, int32_t y) {
+        if (uint32_t found = Lookup(x, y); found != kEmpty) return found;
+        if (heads_.empty() || 2 * (cells_.size() - spare_.size() + 1) > heads_.size() || chained_ > chainLimit_)
+            Remake(x, y);
+        uint32_t index;
+        if (!spare_.empty()) {
+            index = spare_.back();
+            spare_.pop_back();
         } else {
-            runFrom[0] = a, runTo[0] = widthMask_, runFrom[1] = 0, runTo[1] = b, runs = 2;
+            index = uint32_t(cells_.size());
+            cells_.emplace_back();
+            keys_.push_back(0);
+            next_.push_back(kEmpty);
         }
-        uint32_t batch[kBatch];
-        uint32_t n = 0;
-        // Entries [from, to) of row y; `flag` marks what the position in the
-        // query already grants (its first row, its first column).
-        auto scan = [&, entries, q](uint32_t from, uint32_t to, uint32_t flag, int32_t y) {
-            if constexpr (!kFolded) (void)q, (void)y;  // only a folded grid checks cells
-            uint32_t count = n;
-            for (uint32_t i = from; i < to; ++i) {
-                const Entry& e = entries[i];
-                uint32_t flags = e.item | flag;
-                if constexpr (kFolded) flags |= e.x == q.x0 ? kFirstColumn : 0u;
-                uint32_t keep = (flags >> 31) & (flags >> 30) & 1u & Within(e.box, reach);
-                if constexpr (kFolded) keep &= (e.y == y) & (e.x >= q.x0) & (e.x <= q.x1);
-                batch[count] = e.item & kItemMask;
-                count += keep;
-                if (count == kBatch) {
-                    f(static_cast<const uint32_t*>(batch), count);
-                    count = 0;
-                }
-            }
-            n = count;
-        };
-        for (int32_t y = q.y0; y <= q.y1; ++y) {
-            const uint32_t row = (uint32_t(y) & heightMask_) << widthBits_;
-            // Past the first row of the query, only an item's own first row counts.
-            const uint32_t rowFlag = y == q.y0 ? kFirstRow : 0u;
-            for (uint32_t run = 0; run < runs; ++run) {
-                if constexpr (kFolded) {
-                    scan(starts[row + runFrom[run]], starts[row + runTo[run] + 1], rowFlag, y);
-                } else {
-                    // The runs' buckets are in order, so a run is one stretch
-                    // of entries; only the query's first column differs.
-                    const uint32_t first = starts[row + runFrom[run]];
-                    const uint32_t second = run == 0 ? starts[row + runFrom[run] + 1] : first;
-                    scan(first, second, rowFlag | kFirstColumn, y);
-                    scan(second, starts[row + runTo[run] + 1], rowFlag, y);
-                }
-            }
-        }
-        if (n > 0) f(static_cast<const uint32_t*>(batch), n);
+        cells_[index].x = x;
+        cells_[index].y = y;
+        Link(index);
+        return index;
     }
 
-    uint32_t Bucket(int32_t x, int32_t y) const {
-        return ((uint32_t(y) & heightMask_) << widthBits_) | (uint32_t(x) & widthMask_);
+    // An emptied cell leaves the table at once, to be made again elsewhere.
+    void Unlink(uint32_t index) {
+        Cell& c = cells_[index];
+        uint32_t* head = &heads_[SlotOf(c.x, c.y)];
+        // It shared its slot with another cell: one chained cell fewer.
+        chained_ -= size_t(*head != index || next_[index] != kEmpty);
+        uint32_t* at = head;
+        while (*at != index) at = &next_[*at];
+        *at = next_[index];
+        c.groupBits = 0;
+        spare_.push_back(index);
+    }
+
+    void Link(uint32_t index) {
+        const Cell& c = cells_[index];
+        uint32_t& head = heads_[SlotOf(c.x, c.y)];
+        keys_[index] = Key(c.x, c.y);
+        next_[index] = head;
+        chained_ += head != kEmpty;
+        head = index;
+    }
+
+    // A table sized for the cells with items and the one about to be made at
+    // (x, y).
+    void Remake(int32_t x, int32_t y) {
+        size_t live = 1;
+        int64_t x0 = x, y0 = y, x1 = x, y1 = y;
+        for (const Cell& c : cells_) {
+            if (c.items.empty()) continue;
+            ++live;
+            x0 = std::min<int64_t>(x0, c.x), y0 = std::min<int64_t>(y0, c.y);
+            x1 = std::max<int64_t>(x1, c.x), y1 = std::max<int64_t>(y1, c.y);
+        }
+        auto bitsFor = [](int64_t n) {
+            unsigned bits = 0;
+            while (bits < 30 && (int64_t(1) << bits) < n) ++bits;
+            return bits;
+        };
+        wBits_ = bitsFor(x1 - x0 + 1);
+        unsigned hBits = bitsFor(y1 - y0 + 1);
+        // Room for the cells to come, but not far beyond them: a wide span
+        // is folded, the longer side first.
+        const unsigned capBits = std::max(6u, bitsFor(int64_t(8 * live)));
+        while (wBits_ + hBits > capBits) {
+            if (wBits_ >= hBits) --wBits_;
+            else --hBits;
+        }
+        // And room for twice as many cells again before the next remake.
+        while ((size_t(1) << (wBits_ + hBits)) < std::max<size_t>(64, 4 * live)) {
+            if (wBits_ <= hBits) ++wBits_;
+            else ++hBits;
+        }
+        wMask_ = (1u << wBits_) - 1;
+        hMask_ = (1u << hBits) - 1;
+        heads_.assign(size_t(1) << (wBits_ + hBits), kEmpty);
+        spare_.clear();
+        chained_ = 0;
+        for (uint32_t i = 0; i < cells_.size(); ++i) {
+            if (cells_[i].items.empty()) {
+                cells_[i].groupBits = 0;
+                spare_.push_back(i);
+                continue;
+            }
+            Link(i);
+        }
+        // A folded table chains for good; it is remade again only when the
+        // chains grow well beyond what it started with.
+        chainLimit_ = std::max(2 * chained_, live / 2 + 16);
+        // Taken from the back: the lowest spare cells are reused first.
+        std::reverse(spare_.begin(), spare_.end());
     }
 
     float cellSize_ = 1.f, inverse_ = 1.f;
-    unsigned widthBits_ = 0;
-    uint32_t widthMask_ = 0, heightMask_ = 0;
-    bool folded_ = false;  // the occupied span did not fit: some buckets hold several cells
-    CellRange occupied_;   // the span of all items' cells
-    std::vector<uint32_t> starts_ = std::vector<uint32_t>(2, 0u);  // bucket h is [starts_[h], starts_[h+1])
-    std::vector<Entry> entries_;
-    std::vector<uint32_t> order_;
-    // Where each slot starts (see Build); with sorted_, (bucket, run)
-    // slot 4h + k, runs in the order of kRunOf.
-    std::vector<uint32_t> slots_ = std::vector<uint32_t>(2, 0u);
-    bool sorted_ = false;
-    std::vector<uint32_t> homeStarts_ = std::vector<uint32_t>(2, 0u);
-    std::vector<uint32_t> homeItems_;
-    CellRange homeSpan_{0, 0, 0, 0};  // x1, y1: the most cells past its home any item covers
+    std::vector<Cell> cells_;
+    std::vector<uint64_t> keys_;   // per cell, its coordinates, read by a lookup
+    std::vector<uint32_t> next_;   // per cell, the next cell of its slot
+    std::vector<uint32_t> spare_;  // cells_ not in the table
+    std::vector<uint32_t> heads_;  // per slot, the first of its cells
+    unsigned wBits_ = 0;
+    uint32_t wMask_ = 0, hMask_ = 0;
+    size_t chained_ = 0, chainLimit_ = 0;
+    size_t listed_ = 0;
+    size_t occupied_ = 0;
 };
-
-namespace detail {
-
-inline unsigned BitsFor(int64_t n) {
-    unsigned bits = 0;
-    while (bits < 30 && (int64_t(1) << bits) < n) ++bits;
-    return bits;
-}
-
-}  // namespace detail
-
-inline void HashGrid::Build(std::span<const CellRange> ranges, std::span<const Aabb> bounds,
-                            std::span<const uint8_t> groups, uint32_t selfPairing) {
-    assert(ranges.size() == bounds.size() && ranges.size() <= kMaxItems);
-    assert(groups.empty() || groups.size() == ranges.size());
-    int64_t total = 0;
-    int32_t minX = 0, minY = 0, maxX = 0, maxY = 0;
-    bool any = false;
-    for (const CellRange& r : ranges) {
-        if (r.Empty()) continue;
-        total += r.Area();
-        minX = any ? std::min(minX, r.x0) : r.x0;
-        minY = any ? std::min(minY, r.y0) : r.y0;
-        maxX = any ? std::max(maxX, r.x1) : r.x1;
-        maxY = any ? std::max(maxY, r.y1) : r.y1;
-        any = true;
-    }
-    assert(total < int64_t(1) << 31 && "the caller keeps oversized items out of the grid");
-
-    // Buckets enough for the occupied span; when that is too many for the
-    // entries (a far outlier, or a sparse scene) the longer side is folded.
-    const int64_t spanX = int64_t(maxX) - minX + 1, spanY = int64_t(maxY) - minY + 1;
-    widthBits_ = detail::BitsFor(spanX);
-    unsigned heightBits = detail::BitsFor(spanY);
-    const unsigned capBits = std::max(4u, detail::BitsFor(2 * total));
-    while (widthBits_ + heightBits > capBits) {
-        if (widthBits_ >= heightBits) --widthBits_;
-        else --heightBits;
-    }
-    folded_ = spanX > (int64_t(1) << widthBits_) || spanY > (int64_t(1) << heightBits);
-    occupied_ = any ? CellRange{minX, minY, maxX, maxY} : CellRange{};
-    widthMask_ = (1u << widthBits_) - 1;
-    heightMask_ = (1u << heightBits) - 1;
-    const size_t buckets = size_t(1) << (widthBits_ + heightBits);
-    entries_.resize(size_t(total) + 1);  // and a spare place for cells an item skips
-
-    // When every group present pairs with itself, a bucket is kept in four
-    // runs by how its entries meet their items' cells, so that the pair
-    // scan tests only entries that could report each other (see
-    // SortedPairsIn); otherwise by group, so that a group that does not pair
-    // with itself can be skipped. Entries are counted into slots: buckets,
-    // or (bucket, run) in the first case.
-    uint32_t present = groups.empty() ? 1u : 0u;
-    for (uint8_t g : groups) present |= 1u << g;
-    sorted_ = (present & ~selfPairing) == 0;
-    const unsigned shift = sorted_ ? 2 : 0;
-    const uint32_t runMask = sorted_ ? 3u : 0u;
-    slots_.assign((buckets << shift) + 1, 0u);
-    uint32_t* slots = slots_.data();
-    auto slot = [&](int32_t x, int32_t y, uint32_t flags) {
-        return (Bucket(x, y) << shift) | (kRunOf[flags >> 30] & runMask);
-    };
-
-    // Most items span one or two cells each way. Their four cells are
-    // counted and filled without branching on the span, which is as
-    // unpredictable as where the item lies; a cell the item does not cover
-    // counts nothing and its entry goes to the spare place past the end.
-    auto spansFew = [](const CellRange& r) { return r.x1 - r.x0 <= 1 && r.y1 - r.y0 <= 1; };
-    for (const CellRange& r : ranges) {
-        if (r.Empty()) continue;
-        if (spansFew(r)) {
-            const uint32_t wide = uint32_t(r.x1 - r.x0), tall = uint32_t(r.y1 - r.y0);
-            ++slots[slot(r.x0, r.y0, kFirstRow | kFirstColumn)];
-            slots[slot(r.x0 + 1, r.y0, kFirstRow)] += wide;
-            slots[slot(r.x0, r.y0 + 1, kFirstColumn)] += tall;
-            slots[slot(r.x0 + 1, r.y0 + 1, 0u)] += wide & tall;
-            continue;
-        }
-        for (int32_t y = r.y0; y <= r.y1; ++y)
-            for (int32_t x = r.x0; x <= r.x1; ++x)
-                ++slots[slot(x, y, (y == r.y0 ? kFirstRow : 0u) | (x == r.x0 ? kFirstColumn : 0u))];
-    }
-    // Inclusive prefix sums give each slot's end; filling backwards then
-    // leaves each slot's start behind and items ascending inside it.
-    const size_t slotCount = buckets << shift;
-    uint32_t sum = 0;
-    for (size_t h = 0; h < slotCount; ++h) {
-        sum += slots[h];
-        slots[h] = sum;
-    }
-    slots[slotCount] = sum;
-    // Filling in descending (group, item) order leaves every bucket sorted
-    // by group, then item.
-    order_.resize(ranges.size());
-    if (groups.empty()) {
-        for (size_t i = 0; i < order_.size(); ++i) order_[i] = uint32_t(i);
-    } else {
-        uint32_t counts[33] = {};
-        for (uint8_t g : groups) ++counts[g + 1];
-        for (int k = 1; k < 33; ++k) counts[k] += counts[k - 1];
-        for (size_t i = 0; i < groups.size(); ++i) order_[counts[groups[i]]++] = uint32_t(i);
-    }
-    const uint32_t spare = uint32_t(total);
-    for (size_t k = order_.size(); k-- > 0;) {
-        const size_t i = order_[k];
-        const CellRange& r = ranges[i];
-        if (r.Empty()) continue;
-        const PackedBox box = Pack(bounds[i]);
-        auto put = [&](int32_t x, int32_t y, uint32_t flags, bool covered) {
-            uint32_t& start = slots[slot(x, y, flags)];
-            start -= uint32_t(covered);
-            const uint32_t at = covered ? start : spare;
-            entries_[at] = {box, x, y, uint32_t(i) | flags, at + 1};
-        };
-        // Cells from the far corner back, in the same order either way.
-        if (spansFew(r)) {
-            const bool wide = r.x1 > r.x0, tall = r.y1 > r.y0;
-            put(r.x0 + 1, r.y0 + 1, 0u, wide & tall);
-            put(r.x0, r.y0 + 1, kFirstColumn, tall);
-            put(r.x0 + 1, r.y0, kFirstRow, wide);
-            put(r.x0, r.y0, kFirstRow | kFirstColumn, true);
-            continue;
-        }
-        for (int32_t y = r.y1; y >= r.y0; --y) {
-            const uint32_t row = y == r.y0 ? kFirstRow : 0u;
-            for (int32_t x = r.x1; x >= r.x0; --x) put(x, y, row | (x == r.x0 ? kFirstColumn : 0u), true);
-        }
-    }
-    entries_.resize(size_t(total));
-    starts_.resize(buckets + 1);
-    for (size_t h = 0; h <= buckets; ++h) starts_[h] = slots[h << shift];
-    // Where each entry's partners start, when buckets are by group: the next
-    // entry, or for an item that does not pair with its own group, the end
-    // of its group's run.
-    if (sorted_) return;
-    for (size_t h = 0; h < buckets; ++h) {
-        const uint32_t begin = starts_[h], end = starts_[h + 1];
-        uint32_t runEnd = end;
-        for (uint32_t i = end; i-- > begin;) {
-            const uint32_t item = entries_[i].item & kItemMask;
-            const uint8_t g = groups.empty() ? 0 : groups[item];
-            if (i + 1 < end) {
-                const uint32_t next = entries_[i + 1].item & kItemMask;
-                if ((groups.empty() ? 0 : groups[next]) != g) runEnd = i + 1;
-            }
-            entries_[i].pairFrom = (selfPairing >> g) & 1u ? i + 1 : runEnd;
-        }
-    }
-}
-
-inline void HashGrid::BuildHomes(std::span<const CellRange> ranges) {
-    homeStarts_.assign(starts_.size(), 0u);
-    homeSpan_ = {0, 0, 0, 0};
-    size_t count = 0;
-    for (const CellRange& r : ranges) {
-        if (r.Empty()) continue;
-        ++homeStarts_[Bucket(r.x0, r.y0) + 1];
-        homeSpan_.x1 = std::max(homeSpan_.x1, r.x1 - r.x0);
-        homeSpan_.y1 = std::max(homeSpan_.y1, r.y1 - r.y0);
-        ++count;
-    }
-    for (size_t h = 1; h < homeStarts_.size(); ++h) homeStarts_[h] += homeStarts_[h - 1];
-    homeItems_.resize(count);
-    // Each start advances past its bucket's items while filling, then is
-    // set back from the one before.
-    for (size_t i = 0; i < ranges.size(); ++i) {
-        const CellRange& r = ranges[i];
-        if (!r.Empty()) homeItems_[homeStarts_[Bucket(r.x0, r.y0)]++] = uint32_t(i);
-    }
-    for (size_t h = homeStarts_.size() - 1; h > 0; --h) homeStarts_[h] = homeStarts_[h - 1];
-    homeStarts_[0] = 0;
-}
 
 }  // namespace host::physics

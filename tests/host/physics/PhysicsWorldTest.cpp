@@ -638,9 +638,12 @@ TEST_P(PhysicsWorldRandomScene, ContactsAndQueriesMatchABruteForceModel) {
     CheckQueries(scene, "before the first step");
 
     std::set<IdPair> previous;  // what the world reported last step
-    for (int frame = 0; frame < 6; ++frame) {
+    // The last frames change little, then nothing: a pair of colliders that
+    // did not move is carried over as it was, and must still be right.
+    for (int frame = 0; frame < 8; ++frame) {
         const std::string when = "frame " + std::to_string(frame);
-        if (frame > 0) {
+        if (frame == 6) scene.Churn(0.02f);
+        if (frame > 0 && frame < 6) {
             // A small change is answered from the stale grid plus the changed
             // colliders; a large one makes the query rebuild the grid first.
             scene.Churn(0.05f);
