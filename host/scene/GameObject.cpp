@@ -3,6 +3,7 @@
 #include "host/scene/Scene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace host {
@@ -136,6 +137,11 @@ Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
     GameObject* parent = Parent();
     Vec3 inParent = parent ? parent->InverseTransformPoint(world) : world;
     Vec3 d = localRotation_.Inverse().Rotate(inParent - localPosition_);
+    // Most objects keep a scale of one, by which a finite value divides
+    // into itself exactly: the three divisions are skipped.
+    if (localScale_.x == 1.f && localScale_.y == 1.f && localScale_.z == 1.f && std::isfinite(d.x) &&
+        std::isfinite(d.y) && std::isfinite(d.z))
+        return d;
     return {d.x * SafeInv(localScale_.x), d.y * SafeInv(localScale_.y), d.z * SafeInv(localScale_.z)};
 }
 

@@ -44,6 +44,7 @@ void Scene::Clear() {
         freeSlots_.push_back(i);
     }
     steps_.clear();
+    staleEntries_ = 0;
     pendingStarts_.clear();
     destroyQueue_.clear();
     removedComponents_.clear();
@@ -376,9 +377,15 @@ void Scene::FlushDestroyed() {
     }
     parentsToCompact_.clear();
     if (removed.empty() && queue.empty()) return;
+    staleEntries_ += removed.size() + queue.size();
     auto dead = [this](const StepEntry& e) { return !Alive(e); };
-    steps_.erase(std::remove_if(steps_.begin(), steps_.end(), dead), steps_.end());
     pendingStarts_.erase(std::remove_if(pendingStarts_.begin(), pendingStarts_.end(), dead), pendingStarts_.end());
+    // The step and collider lists skip what is gone as they go; they are
+    // swept once gone entries are a good share of them, not at every frame
+    // in which something was freed.
+    if (staleEntries_ * kSweepShare < steps_.size() + colliders_.size() + kSweepFloor) return;
+    staleEntries_ = 0;
+    steps_.erase(std::remove_if(steps_.begin(), steps_.end(), dead), steps_.end());
     colliders_.erase(std::remove_if(colliders_.begin(), colliders_.end(), dead), colliders_.end());
 }
 

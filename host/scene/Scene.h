@@ -211,6 +211,9 @@ private:
     };
     std::vector<Running> running_;  // the routines resumed right now, innermost last
     std::vector<StepEntry> colliders_;
+    // Objects and components freed since steps_ and colliders_ were swept.
+    size_t staleEntries_ = 0;
+    static constexpr size_t kSweepShare = 8, kSweepFloor = 256;
     // Reused every frame so that a steady frame allocates nothing here.
     std::vector<ContactPair> beganScratch_, stayedScratch_;
     std::vector<InvokeEntry> dueScratch_;
