@@ -4,9 +4,12 @@
 // and they are all freed together a second later); the general allocator then
 // sorts every freed block on its next requests. This cache keeps freed blocks
 // by size, per thread, and hands them out again as they are, so making an
-// object costs a pointer pop. What it holds is capped; beyond that, and for
-// large blocks, it passes through to the general allocator. Sanitizer builds
-// pass everything through, so that a use after free is still caught.
+// object costs a pointer pop. New blocks are carved in turn from large
+// regions (on huge pages where the platform has them), so that what is made
+// together lies together and the whole cache spans few pages; a region's
+// blocks are only ever reused, never given back. Large blocks pass through to
+// the general allocator. Sanitizer builds pass everything through, so that a
+// use after free is still caught.
 #include <cstddef>
 #include <new>
 
@@ -20,7 +23,8 @@ public:
     // Blocks up to this size are cached.
     static constexpr std::size_t kLargestBlock = 512;
     static constexpr std::size_t kGranule = 16;
-    // At most this many bytes wait in one thread's cache.
+    // At most this many bytes of the general allocator's wait in one
+    // thread's cache (a region's blocks always wait there).
     static constexpr std::size_t kMaxCachedBytes = std::size_t{32} << 20;
 
     // A base that gives a class, and every class derived from it, the cache
