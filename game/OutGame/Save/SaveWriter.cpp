@@ -7,6 +7,7 @@
 #include <cstring>
 #include <utility>
 
+#include "host/system/BackgroundThread.h"
 #include "host/system/Files.h"
 
 namespace Game::OutGame::Save {
@@ -82,6 +83,11 @@ uint64_t SaveWriter::Settled() const {
 }
 
 void SaveWriter::Run() {
+    // Saves come at every coin change; in a fast run that is thousands a
+    // second, and the file system's work for each is this thread's. It yields
+    // to the frames: every hand-over is still taken, a newer one replacing
+    // one that waited, and Flush still waits for the newest.
+    host::PutCurrentThreadBehind();
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [&] { return waiting_ || stopping_; });

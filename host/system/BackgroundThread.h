@@ -1,0 +1,13 @@
+#pragma once
+// Work a thread does beside the frames, which must not take the frame
+// thread's processor from it.
+namespace host {
+
+// Makes the calling thread yield to every other thread of normal standing,
+// for processor time and for the disk: a game pinned to one core, or a busy
+// machine, then runs its frames first and the background work in what is
+// left. Where the platform cannot, nothing changes. The thread's work is
+// neither dropped nor reordered, only put after.
+void PutCurrentThreadBehind();
+
+}  // namespace host
