@@ -98,35 +98,6 @@ PurchaseResult ShopPurchase::BuyPerk(PerkType type, host::AudioSource* audioSour
     return done(PurchaseResult::Bought);
 }
 
-BuyButtonState ShopPurchase::StatButton(StatType type) {
-    const DataManager* data = GetReference::DataManager();
-    if (data && data->CheckStatMaxLevel(type)) return BuyButtonState::Bought;
-    return Util::Coin::CompareCoint(StatPrice(type)) ? BuyButtonState::CanBuy : BuyButtonState::CannotBuy;
-}
-
-BuyButtonState ShopPurchase::PerkButton(PerkType type) {
-    const DataManager* data = GetReference::DataManager();
-    if (data && data->IsPerkLevelMax(type)) return BuyButtonState::Bought;
-    return Util::Gem::CompareGem(PerkCost(type)) ? BuyButtonState::CanBuy : BuyButtonState::CannotBuy;
-}
-
-std::vector<StatBuyButton> ShopPurchase::StatButtons() {
-    std::vector<StatBuyButton> out;
-    if (const DataManager* data = GetReference::DataManager())
-        for (const auto& table : data->GetStatTableOf())
-            out.push_back({table.type, StatCost(table.type), StatButton(table.type)});
-    return out;
-}
-
-std::vector<PerkBuyButton> ShopPurchase::PerkButtons() {
-    std::vector<PerkBuyButton> out;
-    auto* perks = GetReference::PerkManager();
-    if (!perks) return out;
-    for (PerkType t : perks->DisplayPerkList()) out.push_back({t, true, PerkCost(t), PerkButton(t)});
-    for (PerkType t : perks->LockedPerkList()) out.push_back({t, false, PerkCost(t), PerkButton(t)});
-    return out;
-}
-
 std::string_view ShopPurchase::NameOf(PurchaseResult result) {
     switch (result) {
         case PurchaseResult::Bought: return "bought";

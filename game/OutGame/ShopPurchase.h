@@ -5,7 +5,6 @@
 // it to the player or the perk and unlocks further perks). The interface and
 // a scripted run call the same operations; each answers what happened.
 #include <string_view>
-#include <vector>
 
 #include "game/Data/Enums.h"
 
@@ -23,22 +22,6 @@ enum class PurchaseResult {
     Locked,       // a perk not unlocked yet
 };
 
-// The picture a buy button shows.
-enum class BuyButtonState { Bought, CanBuy, CannotBuy };
-
-struct StatBuyButton {
-    Data::StatType type;
-    int cost;
-    BuyButtonState state;
-};
-
-struct PerkBuyButton {
-    Data::PerkType type;
-    bool unlocked;
-    int cost;
-    BuyButtonState state;
-};
-
 class ShopPurchase {
 public:
     ShopPurchase() = delete;
@@ -54,13 +37,6 @@ public:
     // beyond the range of StatCost, which saturates there.
     static double StatPrice(Data::StatType type);
     static int PerkCost(Data::PerkType type);
-    static BuyButtonState StatButton(Data::StatType type);
-    static BuyButtonState PerkButton(Data::PerkType type);
-    // Every buy button of a panel, in the panel's order: the stat tables'
-    // order; the unlocked perks in the order they were unlocked, then the
-    // locked ones.
-    static std::vector<StatBuyButton> StatButtons();
-    static std::vector<PerkBuyButton> PerkButtons();
 
     static std::string_view NameOf(PurchaseResult result);
 };

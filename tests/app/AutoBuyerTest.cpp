@@ -1,18 +1,21 @@
 // The automatic buyer: always the cheapest affordable stat, until none is.
 #include <gtest/gtest.h>
 
-#include <optional>
 
 #include "app/common/AutoBuyer.h"
 #include "game/OutGame/OutGameVariables.h"
 #include "game/OutGame/ShopPurchase.h"
+#include "game/OutGame/UI/ShopPanelElement.h"
+#include "game/OutGame/UI/StatPanel.h"
+#include "game/OutGame/UI/UIManager.h"
+#include "game/Util/Coin.h"
 #include "game/Util/GetReference.h"
 #include "tests/support/TestGame.h"
 
 namespace {
 
-using Game::OutGame::BuyButtonState;
 using Game::OutGame::ShopPurchase;
+using Game::OutGame::UI::ShopPanelElement;
 using Game::Util::GetReference;
 
 TEST(AutoBuyer, BuysTheCheapestAffordableStatUntilNoneIsAffordable) {
@@ -24,17 +27,24 @@ TEST(AutoBuyer, BuysTheCheapestAffordableStatUntilNoneIsAffordable) {
     app::AutoBuyer buyer;
     int bought = 0;
     for (;;) {
-        // What the stat panel's buttons show, first in panel order on a tie.
-        std::optional<Game::OutGame::StatBuyButton> cheapest;
-        for (const auto& b : ShopPurchase::StatButtons())
-            if (b.state == BuyButtonState::CanBuy && (!cheapest || b.cost < cheapest->cost)) cheapest = b;
+        // What the stat panel's rows show, once a coin change has refreshed
+        // their buttons: first in panel order on a tie.
+        Game::Util::Coin::AddCoin(0);
+        const ShopPanelElement* cheapest = nullptr;
+        for (const auto& ref : GetReference::UIManager()->GetStatPanel()->Elements())
+            if (const ShopPanelElement* row = ref.Get();
+                row && row->ButtonImage()->Sprite() == row->CanBuySprite() &&
+                (!cheapest || row->CostValue() < cheapest->CostValue()))
+                cheapest = row;
         const double coins = vars.Coin;
-        const int level = cheapest ? GetReference::GetPlayerLevelOf(cheapest->type) : 0;
+        const auto type = cheapest ? cheapest->StatTypeOf() : Game::Data::StatType{};
+        const int cost = cheapest ? cheapest->CostValue() : 0;
+        const int level = cheapest ? GetReference::GetPlayerLevelOf(type) : 0;
         const bool did = buyer.Step();
-        ASSERT_EQ(did, cheapest.has_value()) << "after " << bought << " purchases";
+        ASSERT_EQ(did, cheapest != nullptr) << "after " << bought << " purchases";
         if (!did) break;
-        EXPECT_EQ(GetReference::GetPlayerLevelOf(cheapest->type), level + 1);
-        EXPECT_EQ(vars.Coin, coins - cheapest->cost);
+        EXPECT_EQ(GetReference::GetPlayerLevelOf(type), level + 1);
+        EXPECT_EQ(vars.Coin, coins - cost);
         ++bought;
     }
     EXPECT_GT(bought, 10);

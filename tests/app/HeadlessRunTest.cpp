@@ -8,6 +8,7 @@
 
 #include "app/common/ActionScript.h"
 #include "app/common/HeadlessRun.h"
+#include "game/Core/DataManager.h"
 #include "game/OutGame/OutGameVariables.h"
 #include "game/OutGame/ShopPurchase.h"
 #include "game/Util/GetReference.h"
@@ -134,9 +135,9 @@ TEST(HeadlessRunAutoBuy, SpendsTheCoinsOfTheRunAsTheyCome) {
     EXPECT_EQ(run.Run(), HeadlessRun::End::Length);
     int levels = 0;
     int cheapest = INT32_MAX;
-    for (const auto& b : Game::OutGame::ShopPurchase::StatButtons()) {
-        levels += GetReference::GetPlayerLevelOf(b.type);
-        cheapest = std::min(cheapest, b.cost);
+    for (const auto& table : GetReference::DataManager()->GetStatTableOf()) {
+        levels += GetReference::GetPlayerLevelOf(table.type);
+        cheapest = std::min(cheapest, Game::OutGame::ShopPurchase::StatCost(table.type));
     }
     EXPECT_GT(levels, 5 + 10) << "the starting coins alone buy more than ten levels";
     EXPECT_LT(GetReference::OutGameVariables()->Coin, cheapest) << "whatever was affordable at the end is bought";

@@ -1,4 +1,5 @@
-// The purchases the shop elements run, and the buy buttons they show.
+// The purchases the shop elements run, and the buy buttons the panels' rows
+// show for them.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -12,6 +13,8 @@
 #include "game/OutGame/OutGameVariables.h"
 #include "game/OutGame/ShopPurchase.h"
 #include "game/OutGame/UI/PerkPanel.h"
+#include "game/OutGame/UI/PerkUpgradeElement.h"
+#include "game/OutGame/UI/PurchaseButton.h"
 #include "game/OutGame/UI/ShopPanelElement.h"
 #include "game/OutGame/UI/StatPanel.h"
 #include "game/OutGame/UI/UIManager.h"
@@ -24,8 +27,8 @@ namespace {
 
 using Game::Data::PerkType;
 using Game::Data::StatType;
-using Game::OutGame::BuyButtonState;
 using Game::OutGame::PurchaseResult;
+using Game::OutGame::UI::ShopPanelElement;
 using Game::OutGame::ShopPurchase;
 using Game::Util::GetReference;
 
@@ -38,6 +41,32 @@ protected:
     host::AudioSource* Audio() { return GetReference::OutGameManager()->OGMAudioSource(); }
     PurchaseResult BuyPerk(PerkType t) { return ShopPurchase::BuyPerk(t, Audio()); }
     PurchaseResult BuyStat(StatType t) { return ShopPurchase::BuyStat(t, Audio()); }
+
+    Game::OutGame::UI::UIManager& UI() { return *GetReference::UIManager(); }
+    const ShopPanelElement* StatRow(StatType t) {
+        for (const auto& ref : UI().GetStatPanel()->Elements())
+            if (const ShopPanelElement* e = ref.Get(); e && e->StatTypeOf() == t) return e;
+        return nullptr;
+    }
+    const ShopPanelElement* PerkRow(size_t i) { return UI().GetPerkPanel()->Elements().at(i).Get(); }
+    // The picture a row's buy button shows; the panels refresh them at every
+    // coin or gem change, which RefreshPanels makes without changing either.
+    enum class Picture { Bought, CanBuy, CannotBuy, Other };
+    static Picture PictureOf(const ShopPanelElement* e) {
+        const std::string& shown = e->ButtonImage()->Sprite();
+        if (shown == e->BoughtSprite()) return Picture::Bought;
+        if (shown == e->CanBuySprite()) return Picture::CanBuy;
+        if (shown == e->CannotBuySprite()) return Picture::CannotBuy;
+        return Picture::Other;
+    }
+    static void RefreshPanels() {
+        Game::Util::Coin::AddCoin(0);
+        Game::Util::Gem::AddGem(0);
+    }
+    static bool Locked(const ShopPanelElement* e) {
+        auto* row = dynamic_cast<const Game::OutGame::UI::PerkUpgradeElement*>(e);
+        return row && row->LockedOverlay() && row->LockedOverlay()->ActiveSelf();
+    }
 };
 
 }  // namespace
@@ -109,7 +138,18 @@ TEST_F(Shop, AStatAtTheEndOfItsTableIsNotSold) {
     EXPECT_EQ(BuyStat(StatType::RangeLevel), PurchaseResult::MaxLevel);
     EXPECT_EQ(Vars().Coin, 1e12);
     EXPECT_EQ(Vars().Stat.RangeLevel, last);
-    EXPECT_EQ(ShopPurchase::StatButton(StatType::RangeLevel), BuyButtonState::Bought);
+    // Its row, shown afresh, says so and shows the bought picture from the
+    // next coin change on; a press of its button changes nothing.
+    UI().GetStatPanel()->UpdateElementOf(StatType::RangeLevel);
+    const ShopPanelElement* row = StatRow(StatType::RangeLevel);
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->IsBought());
+    EXPECT_EQ(row->CostLabel()->Text(), "Max Level");
+    RefreshPanels();
+    EXPECT_EQ(PictureOf(row), Picture::Bought);
+    row->UpgradeButton()->Pressed().Invoke();
+    EXPECT_EQ(Vars().Coin, 1e12);
+    EXPECT_EQ(Vars().Stat.RangeLevel, last);
 }
 
 TEST_F(Shop, WithoutASourceThePurchaseIsTheSameButSilent) {
@@ -119,36 +159,38 @@ TEST_F(Shop, WithoutASourceThePurchaseIsTheSameButSilent) {
     EXPECT_EQ(Lines("Play UpgadePerk"), 0);
 }
 
-TEST_F(Shop, ThePerkButtonsFollowThePanelOrderAndTheGemsHeld) {
+TEST_F(Shop, ThePerkRowsFollowThePanelOrderAndTheGemsHeld) {
     Vars().Gem = 1;
-    std::vector<Game::OutGame::PerkBuyButton> buttons = ShopPurchase::PerkButtons();
-    ASSERT_EQ(buttons.size(), 8u);
-    EXPECT_EQ(buttons[0].type, PerkType::Penetrate);
-    EXPECT_TRUE(buttons[0].unlocked);
-    EXPECT_EQ(buttons[0].state, BuyButtonState::CanBuy);
-    EXPECT_EQ(buttons[3].type, PerkType::MutipleBullet);
-    EXPECT_FALSE(buttons[3].unlocked);
-    EXPECT_EQ(buttons[3].cost, 2);
-    EXPECT_EQ(buttons[3].state, BuyButtonState::CannotBuy);
+    RefreshPanels();
+    ASSERT_EQ(UI().GetPerkPanel()->Elements().size(), 8u);
+    EXPECT_EQ(PerkRow(0)->PerkTypeOf(), PerkType::Penetrate);
+    EXPECT_FALSE(Locked(PerkRow(0)));
+    EXPECT_EQ(PictureOf(PerkRow(0)), Picture::CanBuy);
+    EXPECT_EQ(PerkRow(3)->PerkTypeOf(), PerkType::MutipleBullet);
+    EXPECT_TRUE(Locked(PerkRow(3)));
+    EXPECT_EQ(PerkRow(3)->CostValue(), 2);
+    EXPECT_EQ(PictureOf(PerkRow(3)), Picture::CannotBuy) << "a locked row still shows what its price asks";
 
     Vars().Gem = 1 + 1;
-    ASSERT_EQ(BuyPerk(PerkType::KnockBack), PurchaseResult::Bought);  // unlocks Stun
-    buttons = ShopPurchase::PerkButtons();
-    EXPECT_EQ(buttons[3].type, PerkType::Stun);
-    EXPECT_TRUE(buttons[3].unlocked);
-    EXPECT_EQ(buttons[2].cost, 1);  // knock-back's second level
-    EXPECT_EQ(buttons[2].state, BuyButtonState::CanBuy);
-    EXPECT_EQ(buttons[3].state, BuyButtonState::CannotBuy);
+    ASSERT_EQ(BuyPerk(PerkType::KnockBack), PurchaseResult::Bought);  // unlocks Stun; the panel is rebuilt
+    EXPECT_EQ(PerkRow(3)->PerkTypeOf(), PerkType::Stun);
+    EXPECT_FALSE(Locked(PerkRow(3)));
+    EXPECT_EQ(PerkRow(2)->CostValue(), 1);  // knock-back's second level
+    EXPECT_EQ(PictureOf(PerkRow(2)), Picture::CanBuy);
+    EXPECT_EQ(PictureOf(PerkRow(3)), Picture::CannotBuy);
 }
 
-TEST_F(Shop, TheStatButtonsFollowTheStatTables) {
-    Vars().Coin = 0;
-    auto buttons = ShopPurchase::StatButtons();
+TEST_F(Shop, TheStatRowsFollowTheStatTables) {
+    Game::Util::Coin::RemoveCoin(Vars().Coin);
+    const auto& rows = UI().GetStatPanel()->Elements();
     const auto& tables = GetReference::DataManager()->GetStatTableOf();
-    ASSERT_EQ(buttons.size(), tables.size());
-    for (size_t i = 0; i < buttons.size(); ++i) {
-        EXPECT_EQ(buttons[i].type, tables[i].type);
-        EXPECT_EQ(buttons[i].state, buttons[i].cost > 0 ? BuyButtonState::CannotBuy : BuyButtonState::CanBuy);
+    ASSERT_EQ(rows.size(), tables.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const ShopPanelElement* row = rows[i].Get();
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->StatTypeOf(), tables[i].type);
+        EXPECT_EQ(row->CostValue(), ShopPurchase::StatCost(tables[i].type));
+        EXPECT_EQ(PictureOf(row), row->CostValue() > 0 ? Picture::CannotBuy : Picture::CanBuy);
     }
 }
 
@@ -199,11 +241,17 @@ TEST_F(Shop, APriceBeyondTheIntRangeIsChargedInFull) {
     const double price = ShopPurchase::StatPrice(StatType::AttackLevel);
     EXPECT_EQ(ShopPurchase::StatCost(StatType::AttackLevel), INT_MAX);
 
+    // The row tests the coins against that whole price too.
+    UI().GetStatPanel()->UpdateElementOf(StatType::AttackLevel);
+    const ShopPanelElement* row = StatRow(StatType::AttackLevel);
+    ASSERT_NE(row, nullptr);
     Vars().Coin = price - 1.0;
-    EXPECT_EQ(ShopPurchase::StatButton(StatType::AttackLevel), BuyButtonState::CannotBuy);
+    RefreshPanels();
+    EXPECT_EQ(PictureOf(row), Picture::CannotBuy);
     EXPECT_EQ(BuyStat(StatType::AttackLevel), PurchaseResult::TooFewCoins);
     Vars().Coin = price + 5.0;
-    EXPECT_EQ(ShopPurchase::StatButton(StatType::AttackLevel), BuyButtonState::CanBuy);
+    RefreshPanels();
+    EXPECT_EQ(PictureOf(row), Picture::CanBuy);
     const int level = Vars().Stat.AttackLevel;
     EXPECT_EQ(BuyStat(StatType::AttackLevel), PurchaseResult::Bought);
     EXPECT_EQ(Vars().Coin, 5.0);
