@@ -1,7 +1,14 @@
 // The same seed and frame time give the same game, line for line.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+#include <filesystem>
+
+#include "app/common/AutoBuyer.h"
 #include "app/common/StateReport.h"
+#include "game/Core/GameTrace.h"
+#include "game/OutGame/ShopPurchase.h"
 #include "host/scene/Scene.h"
 #include "tests/support/TestGame.h"
 
@@ -32,4 +39,62 @@ TEST(Determinism, TwoRunsWithOneSeedPlayTheSameGame) {
     EXPECT_EQ(a.log, b.log);
     EXPECT_EQ(a.state, b.state);
     EXPECT_NE(a.log, c.log);  // the seed matters: spawn points differ
+}
+
+namespace {
+
+// What the recorded run gave (see below).
+constexpr uint64_t kRecordedTraceLines = 8621;
+constexpr uint64_t kRecordedTraceHash = 3066866669335050398ull;
+constexpr uint64_t kRecordedStateHash = 10987586720301719281ull;
+
+// FNV-1a, 64 bits: a fingerprint of a text.
+struct Fingerprint {
+    uint64_t hash = 14695981039346656037ull;
+    uint64_t lines = 0;
+    void Add(const std::string& text) {
+        for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
+        hash = (hash ^ '\n') * 1099511628211ull;
+        ++lines;
+    }
+};
+
+}  // namespace
+
+// Ten minutes of a game well along: every perk bought in turn as
+// the gems allow, the cheapest stat whenever it is affordable, the crowds
+// shocked, pierced, bled and ricocheted off. Its trace and its state were
+// recorded from the game as it played before the engine's speed work (the
+// kept transforms, the enemy grid, the trigger world's incremental grid and
+// contact split): the work made it faster and must not have made it play
+// otherwise, to the last event and bit.
+TEST(Determinism, AGameWellAlongPlaysAsTheRecordedRunDid) {
+    TestGame game;
+    std::filesystem::copy(std::string(IDLE_TEST_FIXTURES) + "/saves/perks", game.DataDir(),
+                          std::filesystem::copy_options::recursive);
+    ASSERT_TRUE(game.Load(3));
+    Fingerprint trace;
+    const std::string data = game.DataDir().string();
+    game.Scene().Service<Game::GameTrace>().SetSink([&](const std::string& line) {
+        // Saves name their scratch folder, which differs from run to run.
+        std::string l = line;
+        for (size_t at; (at = l.find(data)) != std::string::npos;) l.replace(at, data.size(), "DATA");
+        trace.Add(l);
+    });
+    using Game::Data::PerkType;
+    const std::array<PerkType, 8> perks = {PerkType::Penetrate, PerkType::KnockBack,    PerkType::Dobitan,
+                                           PerkType::Electric,  PerkType::Stun,         PerkType::DotDamage,
+                                           PerkType::InstantDeath, PerkType::MutipleBullet};
+    app::AutoBuyer buyer;
+    constexpr int kFrames = 600 * 60;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        if (frame % 240 == 0) Game::OutGame::ShopPurchase::BuyPerk(perks[size_t(frame / 240) % perks.size()], nullptr);
+        buyer.Step();
+        game.Run(1);
+    }
+    Fingerprint state;
+    state.Add(app::StateReportJson());
+    EXPECT_EQ(trace.lines, kRecordedTraceLines);
+    EXPECT_EQ(trace.hash, kRecordedTraceHash);
+    EXPECT_EQ(state.hash, kRecordedStateHash);
 }
