@@ -65,13 +65,27 @@ Mix_Chunk* MixerAudio::Clip(const std::string& clip) {
     return chunk;
 }
 
-void MixerAudio::Play(uint64_t id, const std::string& clip, bool loop) {
+int MixerAudio::VolumeOf(host::AudioChannel group) const {
+    const float level = group == host::AudioChannel::Music ? music_ : effects_;
+    return static_cast<int>(level * static_cast<float>(MIX_MAX_VOLUME) + 0.5f);
+}
+
+void MixerAudio::SetLevels(float music, float effects) {
+    music_ = music;
+    effects_ = effects;
+    if (!open_) return;
+    for (const auto& [channel, group] : groupOf_) Mix_Volume(channel, VolumeOf(group));
+}
+
+void MixerAudio::Play(uint64_t id, const std::string& clip, bool loop, host::AudioChannel group) {
     if (!open_ || clip.empty()) return;
     Stop(id);
     Mix_Chunk* chunk = Clip(clip);
     if (!chunk) return;
     int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0) return;  // every channel busy: this one-shot is dropped
+    groupOf_[channel] = group;
+    Mix_Volume(channel, VolumeOf(group));
     // A channel taken from another source (its sound had ended) is now ours.
     for (auto it = channelOf_.begin(); it != channelOf_.end();)
         it = it->second == channel ? channelOf_.erase(it) : std::next(it);

@@ -24,12 +24,14 @@ public:
     // The driver the mixer ended up on ("pulseaudio", "dummy", ...).
     const std::string& Driver() const { return driver_; }
 
-    void Play(uint64_t id, const std::string& clip, bool loop) override;
+    void Play(uint64_t id, const std::string& clip, bool loop, host::AudioChannel channel) override;
     void Stop(uint64_t id) override;
     void SetPaused(bool paused) override;
+    void SetLevels(float music, float effects) override;
 
 private:
     Mix_Chunk* Clip(const std::string& clip);
+    int VolumeOf(host::AudioChannel group) const;
 
     std::string contentDir_;
     std::string driver_;
@@ -39,6 +41,10 @@ private:
     // Which source a channel plays for, so that a new sound on a source
     // replaces its old one and a stop halts only its own.
     std::unordered_map<uint64_t, int> channelOf_;
+    // The group of the sound each mixer channel plays, for a change of level.
+    std::unordered_map<int, host::AudioChannel> groupOf_;
+    float music_ = 1.f;
+    float effects_ = 1.f;
 };
 
 }  // namespace platform

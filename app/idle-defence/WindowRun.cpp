@@ -166,7 +166,7 @@ void WindowRun::StartAudio(GameSession& session) {
             for (auto& c : o.Components()) {
                 if (c->IsRemoved() || c->TypeName() != host::AudioSource::kTypeName) continue;
                 auto& source = static_cast<host::AudioSource&>(*c);
-                if (source.IsPlaying() && source.Loop()) backend.Play(source.Serial(), source.Clip(), true);
+                if (source.IsPlaying() && source.Loop()) backend.Play(source.Serial(), source.Clip(), true, source.Channel());
             }
         });
     });

@@ -86,6 +86,9 @@ public:
     float DeltaTime() const { return deltaTime_; }          // scaled
     float UnscaledDeltaTime() const { return unscaledDelta_; }
     double Time() const { return clock_; }                  // scaled seconds since start
+    // Seconds of frame time since start, whatever the time scale: the time
+    // the game has been running for its player.
+    double UnscaledTime() const { return unscaledClock_; }
     uint64_t FrameCount() const { return frame_; }
 
     // Calls `fn` after `seconds` of scaled time, unless `owner` is gone by then.
@@ -224,6 +227,7 @@ private:
     float deltaTime_ = 0.f;
     float unscaledDelta_ = 0.f;
     double clock_ = 0.0;
+    double unscaledClock_ = 0.0;
     uint64_t frame_ = 0;
     bool quitRequested_ = false;
     bool clearing_ = false;

@@ -67,10 +67,24 @@ std::string SaveManager::BackupFile() const {
     return SaveDataFile() + std::string(kBackupSuffix);
 }
 
-SaveTexts SaveManager::Texts(const SaveData& data) const {
+SaveTexts SaveManager::Texts(const SaveData& data, bool withCompanions) {
     const auto& clock = scene.Service<SaveEnvironment>().Clock();
-    return SaveTexts{SaveDataFile(), data.ToJson(), BackupFile(), SaveTimeFile(),
-                     JsonDateTime(clock.Now()).ToJson()};
+    SaveTexts texts{SaveDataFile(), data.ToJson(), BackupFile(), SaveTimeFile(), JsonDateTime(clock.Now()).ToJson(), {}};
+    if (withCompanions)
+        for (SaveCompanion* c : companions)
+            if (std::optional<std::string> text = c->TextForSave()) {
+                const std::string path = CompanionPath(c->FileName());
+                texts.companions.push_back({path, std::move(*text), path + std::string(kBackupSuffix)});
+            }
+    return texts;
+}
+
+void SaveManager::RemoveCompanion(SaveCompanion& companion) {
+    std::erase(companions, &companion);
+}
+
+std::string SaveManager::CompanionPath(std::string_view fileName) const {
+    return savePath.empty() ? std::string() : savePath + std::string(fileName);
 }
 
 void SaveManager::ReportWriterFailures() {
@@ -105,7 +119,7 @@ void SaveManager::Save() {
         return;
     }
     // The state is fixed here; the writer only puts the text on disk.
-    writer.Submit(Texts(data));
+    writer.Submit(Texts(data, true));
     Log("Save Success: " + SaveDataFile());
     if (auto* trace = GameTrace::Of(scene)) trace->SaveWritten(SaveDataFile());
 }
@@ -130,7 +144,7 @@ SaveData SaveManager::MakeNewSave() {
     }
     // Written before anything else runs, so the files exist once loading goes on.
     writer.Flush();
-    const bool ok = SaveWriter::WriteNow(Texts(data), error, warning);
+    const bool ok = SaveWriter::WriteNow(Texts(data, false), error, warning);
     if (!warning.empty()) Log("Save warning: " + warning);
     if (!ok) {
         Log("Save Failed: " + error);
@@ -177,17 +191,25 @@ void SaveManager::Load() {
 void SaveManager::RemoveStaleTemporaries() const {
     int removed = 0;
     std::string error;
-    for (const std::string& file : {SaveDataFile(), SaveTimeFile(), BackupFile()}) {
+    std::vector<std::string> files = {SaveDataFile(), SaveTimeFile(), BackupFile()};
+    for (SaveCompanion* c : companions) {
+        files.push_back(CompanionPath(c->FileName()));
+        files.push_back(files.back() + std::string(kBackupSuffix));
+    }
+    for (const std::string& file : files) {
         const int n = Files::RemoveStaleTemporaries(file, error);
         if (n < 0) Log("Could not remove what an interrupted save left behind: " + error);
         else removed += n;
     }
-    // The backup's hard link, made and renamed in one step by the writer.
+    // The backups' hard links, made and renamed in one step by the writer.
     std::error_code ec;
-    const std::string link = BackupFile() + ".link";
-    if (!std::filesystem::is_symlink(link, ec) && std::filesystem::is_regular_file(link, ec) &&
-        std::filesystem::remove(link, ec))
-        ++removed;
+    for (const std::string& file : files) {
+        if (!file.ends_with(kBackupSuffix)) continue;
+        const std::string link = file + ".link";
+        if (!std::filesystem::is_symlink(link, ec) && std::filesystem::is_regular_file(link, ec) &&
+            std::filesystem::remove(link, ec))
+            ++removed;
+    }
     if (removed > 0)
         Log("Removed " + std::to_string(removed) + " temporary file" + (removed == 1 ? "" : "s") +
             " left by an interrupted save");
@@ -309,6 +331,7 @@ bool SaveManager::MoveAside(const std::string& path, std::string& aside, std::st
 
 double SaveManager::CalculateCoin(double befCoin, DateTime befTime, int WaveNum) {
     const DateTime now = scene.Service<SaveEnvironment>().Clock().Now();
+    minutesAway = std::max<int64_t>(DateTime::WholeMinutesBetween(befTime, now), 0);
     int64_t minutes = std::min<int64_t>(DateTime::WholeMinutesBetween(befTime, now), kMaxOfflineMinutes);
     if (minutes < 0) {
         // The device clock was set back: time away cannot be negative, and it must not cost coins.
