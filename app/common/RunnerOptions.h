@@ -25,6 +25,10 @@ struct RunnerOptions {
     std::string stateFile;
     std::string traceFile;    // the game's trace, one JSON object a line
     std::string actionsFile;  // timed actions (ActionScript), loaded before the run
+    // Instead of a run: the data folder's whole progress written to this
+    // file, or replaced by the progress in it.
+    std::string exportFile;
+    std::string importFile;
     // The wall-clock time at the start of the run (--now); without it the system clock.
     std::optional<host::DateTime> now;
     // --auto-buy cheapest: buy the cheapest affordable stat whenever there is one.

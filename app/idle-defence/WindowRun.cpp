@@ -178,12 +178,14 @@ void WindowRun::HandleKey(GameSession& session, const std::string& key) {
 }
 
 int WindowRun::Run(GameSession& session, std::vector<Action> actions, std::shared_ptr<host::FixedClock> clock,
-                   const std::function<bool()>& stop) {
+                   const std::function<bool()>& stop, const std::function<void()>& onRestart) {
     session.StartUp();
     StartAudio(session);
     if (window_.benchFrames) return RunBench(session);
 
-    host::Scene& scene = session.Scene();
+    // Made afresh when the game starts again (an import or a reset).
+    host::Scene* scene = &session.Scene();
+    double timeBase = 0.0;  // game seconds of the games before a restart
     ActionPlayer player(std::move(actions));
     AutoBuyer buyer;
     const host::DateTime clockStart = clock ? clock->Now() : host::DateTime{};
@@ -206,21 +208,39 @@ int WindowRun::Run(GameSession& session, std::vector<Action> actions, std::share
     };
 
     auto act = [&] {
-        if (player.RunDue(scene.Time(), scene.GetLog())) return true;
+        if (player.RunDue(timeBase + scene->Time(), scene->GetLog())) return true;
         if (runner_.autoBuyCheapest) buyer.Step();
         return false;
     };
     auto done = [&] {
         if (!fixed) return false;
         if (runner_.frames) return frames >= *runner_.frames;
-        const double next = static_cast<double>(fixedDt) * static_cast<double>(scene.TimeScale());
-        return frames >= runner_.runFrames || scene.Time() + next / 2.0 >= runner_.runSeconds;
+        const double next = static_cast<double>(fixedDt) * static_cast<double>(scene->TimeScale());
+        return frames >= runner_.runFrames || timeBase + scene->Time() + next / 2.0 >= runner_.runSeconds;
+    };
+    // The game asked to start again from its replaced files: the window stays
+    // and shows the new game.
+    auto restart = [&] {
+        timeBase += scene->Time();
+        scene->GetLog().Write("The game starts again from its files");
+        std::vector<std::string> errors;
+        if (!session.Restart(errors)) {
+            std::cerr << "idle-defence: the game cannot start again:\n";
+            for (const std::string& e : errors) std::cerr << "  " << e << "\n";
+            code = 2;
+            return false;
+        }
+        scene = &session.Scene();
+        buyer = AutoBuyer{};
+        StartAudio(session);
+        if (onRestart) onRestart();
+        return true;
     };
 
     bool quit = act();
     while (!quit && !done()) {
         const auto frameStart = Clock::now();
-        platform::GameWindow::Events ev = gameWindow_->Poll(scene);
+        platform::GameWindow::Events ev = gameWindow_->Poll(*scene);
         if (ev.quit) break;
         for (const std::string& key : ev.keys) HandleKey(session, key);
         // Leaving the window may be the last the game sees of the player.
@@ -238,11 +258,12 @@ int WindowRun::Run(GameSession& session, std::vector<Action> actions, std::share
         if (clock) clock->Set(clockStart.Plus(host::DateTime::Ticks(std::llround(wallSeconds * 1e7))));
         session.Step(dt);
         ++frames;
-        quit = act() || scene.QuitRequested();
+        quit = act() || scene->QuitRequested();
+        if (quit && scene->RestartRequested()) quit = !restart();
 
         const bool last_frame = quit || done();
         if (!gameWindow_->Hidden() || (last_frame && !window_.screenshot.empty())) {
-            gameWindow_->Draw(scene);
+            gameWindow_->Draw(*scene);
             if (last_frame && !window_.screenshot.empty()) screenshot();
             gameWindow_->Present();
         }
@@ -257,7 +278,7 @@ int WindowRun::Run(GameSession& session, std::vector<Action> actions, std::share
     // A run that ended before its first frame, or was closed or stopped,
     // still leaves its picture.
     if (!shot && !window_.screenshot.empty()) {
-        gameWindow_->Draw(scene);
+        gameWindow_->Draw(*scene);
         screenshot();
         gameWindow_->Present();
     }

@@ -52,10 +52,12 @@ public:
     std::string DataDir(const std::string& flagDir) const;
 
     // Runs until the window is closed, the game quits, `stop` says so, or the
-    // frames (or seconds) asked for have run. Returns the exit code (0, or 2
-    // when the screenshot cannot be written).
+    // frames (or seconds) asked for have run. A game that asks to start again
+    // is built afresh in the same window, then `onRestart` runs. Returns the
+    // exit code (0, or 2 when the screenshot cannot be written or the game
+    // cannot start again).
     int Run(GameSession& session, std::vector<Action> actions, std::shared_ptr<host::FixedClock> clock,
-            const std::function<bool()>& stop);
+            const std::function<bool()>& stop, const std::function<void()>& onRestart = {});
 
 private:
     WindowRun(const RunnerOptions& runner, const WindowOptions& window, std::string contentDir);

@@ -106,6 +106,13 @@ public:
     // Asks the host to end the application; the runner checks it.
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
+    // Asks the host to end this game and start it afresh from its files (a
+    // quit, after which the runner builds the scene again).
+    void RequestRestart() {
+        quitRequested_ = true;
+        restartRequested_ = true;
+    }
+    bool RestartRequested() const { return restartRequested_; }
     bool IsDebugBuild() const;
 
     // Other services (audio, widgets, ...) are created on first use and live
@@ -230,6 +237,7 @@ private:
     double unscaledClock_ = 0.0;
     uint64_t frame_ = 0;
     bool quitRequested_ = false;
+    bool restartRequested_ = false;
     bool clearing_ = false;
 
     std::shared_ptr<Log> log_;

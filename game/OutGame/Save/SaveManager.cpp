@@ -124,6 +124,11 @@ void SaveManager::Save() {
     if (auto* trace = GameTrace::Of(scene)) trace->SaveWritten(SaveDataFile());
 }
 
+void SaveManager::StopSaving(const std::string& reason) {
+    Flush();
+    TurnSavingOff(reason);
+}
+
 void SaveManager::Flush() {
     writer.Flush();
     ReportWriterFailures();
@@ -166,7 +171,8 @@ void SaveManager::Load() {
     if (!env.Files().DataDirectory(dir, error)) {
         TurnSavingOff(error);
     } else {
-        savePath = WithoutTrailingSlash(std::move(dir)) + "/saves/";
+        dataFolder = WithoutTrailingSlash(std::move(dir));
+        savePath = dataFolder + "/saves/";
         if (!Files::IsDirectory(savePath) && !Files::CreateDirectories(savePath, error)) {
             TurnSavingOff(error);
         } else {

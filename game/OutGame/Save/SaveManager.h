@@ -74,6 +74,12 @@ public:
 
     // The folder with a trailing '/'; empty until Load has found the data folder.
     const std::string& SavePath() const { return savePath; }
+    // The data folder the save folder lies in; empty until Load has found it.
+    const std::string& DataFolder() const { return dataFolder; }
+    // Waits for the writer, then saves no more in this run: the files are
+    // about to be replaced (an import, a reset) and must not be overwritten
+    // by the state in memory. Logged with `reason`.
+    void StopSaving(const std::string& reason);
     const std::string& SaveTimePath() const { return savePath; }
     std::string SaveDataFile() const;
     std::string SaveTimeFile() const;
@@ -125,6 +131,7 @@ private:
     host::Scene& scene;
     OutGameVariables& variables;
     std::string savePath;
+    std::string dataFolder;
     bool loaded = false;
     bool savingOff = false;
     int timeSpan = 0;
