@@ -166,7 +166,11 @@ void ActionPlayer::Perform(const Action& a, host::Log& log) {
             const ProgressActions::Outcome o = a.kind == Action::Kind::Export   ? ProgressActions::Export()
                                                : a.kind == Action::Kind::Import ? ProgressActions::ImportNewest()
                                                                                 : ProgressActions::ResetAll();
-            log.Write(head + (o.ok ? "" : "refused: ") + o.message);
+            // What happened is in the line the operation itself writes, just before.
+            const char* verb = a.kind == Action::Kind::Export   ? "export"
+                               : a.kind == Action::Kind::Import ? "import"
+                                                                : "reset-progress";
+            log.Write(head + verb + (o.ok ? " done" : " refused: " + o.message));
             return;
         }
         case Action::Kind::Fast:
