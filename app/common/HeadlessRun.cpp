@@ -32,6 +32,7 @@ bool HeadlessRun::Act() {
     host::Scene& scene = session_.Scene();
     if (actions_.RunDue(GameTime(), scene.GetLog())) return true;
     if (options_.autoBuyCheapest) autoBuyer_.Step();
+    if (options_.autoBuyPerks) autoBuyer_.StepPerks();
     return false;
 }
 

@@ -52,6 +52,7 @@ std::string RunnerUsage() {
            "  --now TIME          the wall clock at start, in UTC (2026-01-01T12:00:00Z);\n"
            "                      it then runs on with the frames\n"
            "  --auto-buy cheapest buy the cheapest affordable stat whenever there is one\n"
+           "  --auto-buy cheapest+perks  the same, and the cheapest perk level the gems pay for\n"
            "  --actions FILE      play the timed actions of FILE (buy-stat, buy-perk, buy-mode,\n"
            "                      setting, fast, sound on|off, export, import, reset-progress,\n"
            "                      quit; one a line after its game time)\n"
@@ -118,11 +119,12 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
             }
         } else if (a == "--auto-buy") {
             if (!value(v)) return std::nullopt;
-            if (v != "cheapest") {
-                error = "--auto-buy takes cheapest (the only way of buying it knows), not '" + v + "'";
+            if (v != "cheapest" && v != "cheapest+perks") {
+                error = "--auto-buy takes cheapest (stats only) or cheapest+perks, not '" + v + "'";
                 return std::nullopt;
             }
             o.autoBuyCheapest = true;
+            o.autoBuyPerks = v == "cheapest+perks";
         } else if (a == "--speed") {
             if (!value(v)) return std::nullopt;
             if (v != "1" && v != "2") {

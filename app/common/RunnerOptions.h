@@ -33,6 +33,8 @@ struct RunnerOptions {
     std::optional<host::DateTime> now;
     // --auto-buy cheapest: buy the cheapest affordable stat whenever there is one.
     bool autoBuyCheapest = false;
+    // --auto-buy cheapest+perks: the same, and the cheapest perk level the gems pay for.
+    bool autoBuyPerks = false;
     float speed = 1.f;  // 1 normal, 2 fast
     uint64_t seed = 1;
     float dt = 1.f / 60.f;

@@ -210,6 +210,7 @@ int WindowRun::Run(GameSession& session, std::vector<Action> actions, std::share
     auto act = [&] {
         if (player.RunDue(timeBase + scene->Time(), scene->GetLog())) return true;
         if (runner_.autoBuyCheapest) buyer.Step();
+        if (runner_.autoBuyPerks) buyer.StepPerks();
         return false;
     };
     auto done = [&] {
