@@ -185,7 +185,8 @@ int WindowRun::Run(GameSession& session, std::vector<Action> actions, std::share
 
     // Made afresh when the game starts again (an import or a reset).
     host::Scene* scene = &session.Scene();
-    double timeBase = 0.0;  // game seconds of the games before a restart
+    double& timeBase = timeBase_;  // game seconds of the games before a restart
+    timeBase = 0.0;
     ActionPlayer player(std::move(actions));
     AutoBuyer buyer;
     const host::DateTime clockStart = clock ? clock->Now() : host::DateTime{};

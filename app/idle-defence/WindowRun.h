@@ -59,6 +59,9 @@ public:
     int Run(GameSession& session, std::vector<Action> actions, std::shared_ptr<host::FixedClock> clock,
             const std::function<bool()>& stop, const std::function<void()>& onRestart = {});
 
+    // Game seconds of the games before the last restart (0 without one).
+    double RestartedAfter() const { return timeBase_; }
+
 private:
     WindowRun(const RunnerOptions& runner, const WindowOptions& window, std::string contentDir);
     void StartAudio(GameSession& session);
@@ -70,6 +73,7 @@ private:
     std::string contentDir_;
     platform::WindowContent content_;
     std::unique_ptr<platform::GameWindow> gameWindow_;
+    double timeBase_ = 0.0;
 };
 
 }  // namespace app

@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
         code = 2;
     }
     if (auto* out = Game::OutGame::OutGameManager::Instance()) out->OnApplicationQuit();
-    std::cout << app::SummaryLine(window ? session.Scene().Time() : run.GameTime()) << "\n";
+    std::cout << app::SummaryLine(window ? window->RestartedAfter() + session.Scene().Time() : run.GameTime()) << "\n";
     // Like the log, a trace that could not be written was said at once and costs nothing else.
     trace.Close();
     if (!options->stateFile.empty() && !app::WriteStateReport(options->stateFile, error)) {

@@ -142,6 +142,26 @@ TEST(BulkBuy, OnePressBuysWhatSinglePressesInARowWould) {
     }
 }
 
+TEST(BulkBuy, HoldingTheButtonRepeatsTheWholeBatch) {
+    testing_support::TestGame game;
+    testing_support::QuietWaves(game);
+    ASSERT_TRUE(game.Load());
+    game.Run(1);
+    auto& vars = *GetReference::OutGameVariables();
+    std::string error;
+    ASSERT_TRUE(GetReference::Settings()->Set("BuyMode", "x10", error)) << error;
+    vars.Coin = 1e300;
+    GetReference::UIManager()->ShopButton1()->TurnOnOff();
+    const BuyCase attack{"hold", false, StatType::AttackLevel, {}, 1, 0, BuyMode::X10, 10};
+    host::UIButton& buy = ButtonOf(attack);
+    // About 1.5 s held at frames of 17 ms: presses at 0, about 1 s, then every
+    // 0.1 s (six in all, as for x1), each of ten levels.
+    buy.Press();
+    game.Run(88, 0.017f);
+    buy.Release();
+    EXPECT_EQ(GetReference::GetPlayerLevelOf(StatType::AttackLevel), 1 + 6 * 10);
+}
+
 TEST(BulkBuy, TheQuoteIsWhatAPressThenTakes) {
     testing_support::TestGame game;
     testing_support::QuietWaves(game);
