@@ -147,5 +147,27 @@ check "an import over a folder keeps its progress" 0 "$game" --import "$work/mov
 expect_in "the old progress is kept under backups/" "$work/out" "kept in $work/kill/backups/before-import-"
 check "export and import together" 2 "$game" --export a.json --import b.json
 
+# The settings panel's operations in a run: export, reset, import; the game
+# starts again after each of the last two and the run goes on.
+cat >"$work/panel.txt" <<'A'
+1 buy-stat AttackLevel
+2 export
+30 reset-progress
+31 buy-stat RangeLevel
+40 import
+A
+check "export, reset and import in one run" 0 run --seconds 45 --data-dir "$work/panel" --now "$now" \
+  --actions "$work/panel.txt" --log "$work/panel.log" --state "$work/panel.json"
+expect_in "the export says where" "$work/panel.log" "Exported the progress to $work/panel/exports/progress-"
+verdict "the game started again twice" test "$(grep -c 'The game starts again from its files' "$work/panel.log")" -eq 2
+expect_in "the summary counts the whole run" "$work/out" "game time 45.0 s"
+verdict "the import brought back the exported game" python3 - "$work/panel.json" <<'PY'
+import json, sys
+s = json.load(open(sys.argv[1]))
+assert s["StatLevels"]["AttackLevel"] == 2 and s["StatLevels"]["RangeLevel"] == 1, s["StatLevels"]
+assert s["Statistics"]["StatLevelsBought"]["AttackLevel"] == 1, s["Statistics"]["StatLevelsBought"]
+PY
+verdict "both replaced games are kept" test "$(ls "$work/panel/backups" | wc -l)" -eq 2
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
