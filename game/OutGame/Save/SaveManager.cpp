@@ -79,10 +79,6 @@ SaveTexts SaveManager::Texts(const SaveData& data, bool withCompanions) {
     return texts;
 }
 
-void SaveManager::RemoveCompanion(SaveCompanion& companion) {
-    std::erase(companions, &companion);
-}
-
 std::string SaveManager::CompanionPath(std::string_view fileName) const {
     return savePath.empty() ? std::string() : savePath + std::string(fileName);
 }

@@ -85,10 +85,8 @@ public:
     std::string SaveTimeFile() const;
     std::string BackupFile() const;
 
-    // Written with every save from now on. The companion outlives the manager
-    // or removes itself first.
+    // Written with every save from now on; the companion outlives the manager.
     void AddCompanion(SaveCompanion& companion) { companions.push_back(&companion); }
-    void RemoveCompanion(SaveCompanion& companion);
     // A companion's file in the save folder; empty while there is no folder.
     std::string CompanionPath(std::string_view fileName) const;
 
