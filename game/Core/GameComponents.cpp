@@ -4,6 +4,7 @@
 #include "game/Core/GameManager.h"
 #include "game/Core/SoundManager.h"
 #include "game/Ingame/Effect/BackgroundObject.h"
+#include "game/Ingame/Effect/ChainArc.h"
 #include "game/Ingame/Effect/DamageEffect.h"
 #include "game/Ingame/Effect/EffectManager.h"
 #include "game/Ingame/Effect/EffectSpawner.h"
@@ -77,6 +78,7 @@ void RegisterGameComponents(host::ComponentRegistry& r) {
     r.Register<Ingame::Effect::EffectManager>();
     r.Register<Ingame::Effect::EffectSpawner>();
     r.Register<Ingame::Effect::SpawnVFX>();
+    r.Register<Ingame::Effect::ChainArc>();
     r.Register<Ingame::Effect::DamageEffect>();
     r.Register<Ingame::Effect::BackgroundObject>();
     r.Register<Ingame::Effect::SpriteOutline>();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/Core/SoundManager.h"
+#include "game/Ingame/Effect/ChainArc.h"
 #include "game/Ingame/Effect/DamageEffect.h"
 #include "game/Ingame/Effect/EffectSpawner.h"
 #include "game/Util/GetReference.h"
@@ -68,6 +69,13 @@ void EffectManager::SpawnSmoke() {
         if (auto* source = audioSource2.Get()) sound->PlaySoundWith(*source, Data::SoundType::Smoke, false);
 }
 
+void EffectManager::SpawnChainArc(const std::vector<host::LineRenderer::Segment>& segments) {
+    if (segments.empty() || !chainArcVFX) return;
+    host::GameObject* arc = GetScene().Instantiate(chainArcVFX, host::Vec3{}, host::Quat::Identity());
+    if (!arc) return;
+    if (auto* a = arc->GetComponent<ChainArc>()) a->Init(segments);
+}
+
 void EffectManager::SpawnDamage(host::Vec3 pos, int damage, Data::DamageType type) {
     if (type == Data::DamageType::InstantDeath || !damageEffect) return;
     host::GameObject* number = GetScene().Instantiate(damageEffect, pos, host::Quat::Identity());
@@ -90,6 +98,7 @@ void EffectManager::LoadFields(host::FieldReader& in) {
     in.Template("finaleVFX", finaleVFX, Need::Required);
     in.Template("bossAppearVFX", bossAppearVFX, Need::Required);
     in.Template("damageEffect", damageEffect, Need::Required);
+    in.Template("chainArcVFX", chainArcVFX);
     in.Component("audioSource1", audioSource1);
     in.Component("audioSource2", audioSource2, Need::Required);
 }
