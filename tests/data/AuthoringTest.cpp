@@ -101,6 +101,7 @@ TEST(DataEnums, SoundNamesForTheLogLine) {
         {SoundType::GameOver, 200, "GameOver"},
         {SoundType::StageClear, 201, "StageClear"},
         {SoundType::Smoke, 202, "Smoke"},
+        {SoundType::WaveLost, 203, "WaveLost"},
         {SoundType::EnemyEat, 501, "EnemyEat"},
         {SoundType::Enemy3Dead, 504, "Enemy3Dead"},
     };

@@ -47,14 +47,24 @@ void EffectManager::SpawnEffect(int effectNum, host::Vec3 spawnPoint) {
 }
 
 void EffectManager::SpawnBossAppear() {
-    if (bossAppearVFX) GetScene().Instantiate(bossAppearVFX, host::Vec3{}, host::Quat::Identity());
+    if (bossAppearVFX) bossBadge = host::ObjectRef(GetScene().Instantiate(bossAppearVFX, host::Vec3{}, host::Quat::Identity()));
 }
 
 void EffectManager::SpawnEffectFinale() {
-    if (finaleVFX) GetScene().Instantiate(finaleVFX, host::Vec3{}, host::Quat::Identity());
+    if (finaleVFX) finaleBadge = host::ObjectRef(GetScene().Instantiate(finaleVFX, host::Vec3{}, host::Quat::Identity()));
     // Not cancelled by a wave that ends or starts meanwhile: every finale
     // gets its smoke.
     GetScene().Invoke(*this, kSmokeDelay, [this] { SpawnSmoke(); });
+}
+
+host::GameObject* EffectManager::BossBadge() const {
+    host::GameObject* o = bossBadge.Get();
+    return o && !o->IsDestroyed() ? o : nullptr;
+}
+
+host::GameObject* EffectManager::FinaleBadge() const {
+    host::GameObject* o = finaleBadge.Get();
+    return o && !o->IsDestroyed() ? o : nullptr;
 }
 
 void EffectManager::SpawnSmoke() {
@@ -104,6 +114,8 @@ void EffectManager::LoadFields(host::FieldReader& in) {
 }
 
 void EffectManager::VisitRefs(host::RefVisitor& v) {
+    v(bossBadge);
+    v(finaleBadge);
     v(audioSource1);
     v(audioSource2);
 }

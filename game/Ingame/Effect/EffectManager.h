@@ -43,6 +43,9 @@ public:
     void SpawnDamage(host::Vec3 pos, int damage, Data::DamageType type);
 
     size_t EffectCount() const { return effects.size(); }
+    // The boss-arrival and wave-end banners while they are shown, else null.
+    host::GameObject* BossBadge() const;
+    host::GameObject* FinaleBadge() const;
     host::AudioSource* SmokeAudioSource() const { return audioSource2.Get(); }
 
     void LoadFields(host::FieldReader& in) override;
@@ -63,6 +66,8 @@ private:
     host::TemplateRef bossAppearVFX;
     host::TemplateRef damageEffect;
     host::TemplateRef chainArcVFX;
+    host::ObjectRef bossBadge;
+    host::ObjectRef finaleBadge;
     host::Ref<host::AudioSource> audioSource1;  // authored, unused by the code
     host::Ref<host::AudioSource> audioSource2;  // the smoke sound
 };
