@@ -78,7 +78,7 @@ TEST(DataEnums, NamesAreExactlyAsWrittenAndParseBack) {
     EXPECT_EQ(roundTrips(PerkType{}), 9u);
     EXPECT_EQ(roundTrips(StatType{}), 5u);
     EXPECT_EQ(roundTrips(DamageType{}), 5u);
-    EXPECT_EQ(roundTrips(SoundType{}), 21u);
+    EXPECT_EQ(roundTrips(SoundType{}), 22u);
 }
 
 TEST(DataEnums, SoundNamesForTheLogLine) {
