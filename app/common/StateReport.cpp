@@ -7,6 +7,8 @@
 
 #include "game/Core/GameManager.h"
 #include "game/Data/Enums.h"
+#include "game/Ingame/Effect/EffectManager.h"
+#include "game/Ingame/Effect/SpawnVFX.h"
 #include "game/Ingame/Enemy/EnemyBase.h"
 #include "game/Ingame/Enemy/EnemyManager.h"
 #include "game/Ingame/Gun/GunBase.h"
@@ -15,8 +17,6 @@
 #include "game/Ingame/Player/PlayerManager.h"
 #include "game/Ingame/Player/PlayerStat.h"
 #include "game/OutGame/OutGameVariables.h"
-#include "game/Ingame/Effect/EffectManager.h"
-#include "game/Ingame/Effect/SpawnVFX.h"
 #include "game/OutGame/UI/CannotBuyPanel.h"
 #include "game/OutGame/UI/HPInidicator.h"
 #include "game/OutGame/UI/HudNotice.h"

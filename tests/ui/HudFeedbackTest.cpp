@@ -85,10 +85,14 @@ TEST_F(HudFeedbackTest, ALostWaveSaysSoWithTheWaveItFallsBackToAndASoundForAbout
     shown = Interface();
     EXPECT_TRUE(shown["Labels"].contains("UI/Feedback/LostBanner/Detail")) << "still up near its end";
     EXPECT_LT(NoticeAt(shown, "UI/Feedback/LostBanner")["TimeLeft"].get<float>(), 0.3f);
+    const host::UILabel* title = Hud().Find("Feedback/LostBanner/Title")->GetComponent<host::UILabel>();
+    EXPECT_LT(title->GetColour().a, 0.9f) << "fading out at its end";
+    EXPECT_GT(title->GetColour().a, 0.f);
     Seconds(0.3f);
     shown = Interface();
     EXPECT_FALSE(shown["Labels"].contains("UI/Feedback/LostBanner/Title"));
     EXPECT_TRUE(NoticeAt(shown, "UI/Feedback/LostBanner").is_null());
+    EXPECT_EQ(title->GetColour().a, 1.f) << "ready to be shown again in full";
 
     // Lost again from the first wave: the banner comes back, and so does the sound.
     GetReference::EnemyManager()->PlayWave(0);

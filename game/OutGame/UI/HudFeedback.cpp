@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "game/Core/SoundManager.h"
 #include "game/Ingame/Enemy/EnemyManager.h"
@@ -134,7 +135,8 @@ void HudFeedback::WaveLost() {
 void HudFeedback::GemsChanged() {
     const auto* vars = GetReference::OutGameVariables();
     if (!vars) return;
-    const int gained = vars->Gem - lastGem;
+    // Wide: a count at the limits of its range must not wrap here.
+    const int64_t gained = static_cast<int64_t>(vars->Gem) - lastGem;
     lastGem = vars->Gem;
     if (gained <= 0) return;
     if (host::UILabel* text = gemPopupText.Get()) text->SetText(Fill(gemPopupFormat, "gems", std::to_string(gained)));

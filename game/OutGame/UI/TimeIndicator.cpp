@@ -21,12 +21,8 @@ void TimeIndicator::Update(float) {
     float limit = waves->MaxTime();
     s->SetValue(limit > 0.f ? waves->CurrTime() / limit : 0.f);
     if (host::UILabel* label = secondsText.Get()) {
-        const int seconds = limit > 0.f ? static_cast<int>(std::ceil(std::max(0.f, limit - waves->CurrTime()))) : 0;
-        // The text is made only when the second changes.
-        if (seconds != shownSeconds || label->Text().empty()) {
-            shownSeconds = seconds;
-            label->SetText(SecondsLeftText(limit, waves->CurrTime()));
-        }
+        std::string text = SecondsLeftText(limit, waves->CurrTime());
+        if (label->Text() != text) label->SetText(std::move(text));
     }
 }
 

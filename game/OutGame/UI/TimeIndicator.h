@@ -31,7 +31,6 @@ protected:
 private:
     host::Ref<host::UISlider> hpSlider;
     host::Ref<host::UILabel> secondsText;
-    int shownSeconds = -1;
 };
 
 }  // namespace Game::OutGame::UI
