@@ -103,13 +103,6 @@ void GameTrace::Killed(std::string_view enemy, Data::EnemyType type, std::string
     for (Observer* o : observers_) o->OnKilled(type, how == "wave-clear", reward);
 }
 
-void GameTrace::StatBought(Data::StatType type, double coins) {
-    for (Observer* o : observers_) o->OnStatBought(type, coins);
-}
-
-void GameTrace::PerkBought(Data::PerkType type, int gems) {
-    for (Observer* o : observers_) o->OnPerkBought(type, gems);
-}
 
 void GameTrace::Purchase(std::string_view kind, std::string_view what, int level, double price,
                          std::string_view reason) {

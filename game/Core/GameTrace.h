@@ -5,7 +5,7 @@
 // then the only cost on the game's side is building the line.
 //
 // The same hooks feed observers inside the game (the statistics): typed
-// calls, no text, for the events they take.
+// calls, no text, for the fight's events (waves and kills).
 //
 // A scene service: game code reaches it with GameTrace::Of(scene) and writes
 // nothing when that is null. While no trace anywhere has a sink or an
@@ -37,8 +37,6 @@ public:
         // `atWaveClear`: an enemy still alive when its wave was cleared, paid
         // like a kill. `reward`: the coins the kill paid.
         virtual void OnKilled(Data::EnemyType /*type*/, bool /*atWaveClear*/, double /*reward*/) {}
-        virtual void OnStatBought(Data::StatType /*type*/, double /*coins*/) {}
-        virtual void OnPerkBought(Data::PerkType /*type*/, int /*gems*/) {}
     };
 
     explicit GameTrace(host::Scene& scene) : scene_(scene) {}
@@ -68,9 +66,6 @@ public:
     void Killed(std::string_view enemy, Data::EnemyType type, std::string_view how, double reward);
     // `what` names the stat or perk; `reason` is empty for a purchase made.
     void Purchase(std::string_view kind, std::string_view what, int level, double price, std::string_view reason);
-    // A purchase made, for the observers: what it cost in full.
-    void StatBought(Data::StatType type, double coins);
-    void PerkBought(Data::PerkType type, int gems);
     void OfflineReward(int minutes, double perMinute, double coins);
     void SaveWritten(std::string_view path);
 

@@ -40,7 +40,7 @@ void OutGameManager::Init() {
     outGameVariables = std::make_unique<Game::OutGame::OutGameVariables>();
     saveManager = std::make_unique<Save::SaveManager>(GetScene(), *outGameVariables);
     settings = std::make_unique<SettingsStore>(GetScene());
-    statistics = std::make_unique<StatisticsKeeper>(GetScene());
+    statistics = std::make_unique<StatisticsKeeper>(GetScene(), this);
     saveManager->AddCompanion(*statistics);
     saveManager->AddCompanion(*settings);
     outGameEvents->Init();

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "game/OutGame/Save/CompanionFile.h"
+#include "game/OutGame/ShopEvents.h"
 #include "game/Util/Amount.h"
 #include "host/scene/Scene.h"
 
@@ -22,8 +23,16 @@ void Increment(int64_t& n, int64_t by = 1) {
 
 }  // namespace
 
-StatisticsKeeper::StatisticsKeeper(host::Scene& scene) : scene_(scene) {
+StatisticsKeeper::StatisticsKeeper(host::Scene& scene, host::Component* owner) : scene_(scene) {
     scene_.Service<GameTrace>().AddObserver(*this);
+    if (!owner) return;
+    scene_.Service<ShopEvents>().Purchased.AddListener(*owner, [this](const PurchaseReport& r) {
+        if (r.result != PurchaseResult::Bought) return;
+        if (r.perk)
+            OnPerkBought(r.perkType, static_cast<int>(r.price));
+        else
+            OnStatBought(r.stat, r.price);
+    });
 }
 
 StatisticsKeeper::~StatisticsKeeper() {

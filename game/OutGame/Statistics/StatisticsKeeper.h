@@ -1,7 +1,7 @@
 #pragma once
-// Keeps the statistics of the running game: listens to the game's events
-// through the trace hooks (kills, waves, purchases), is told of the offline
-// reward at start, and hands "stats.json" to the save writer with every save,
+// Keeps the statistics of the running game: listens to the fight's events
+// through the trace hooks (kills, waves) and to the shops' purchases, is told
+// of the offline reward at start, and hands "stats.json" to the save writer with every save,
 // so that the statistics are as durable as the save and as new as it.
 #include <optional>
 #include <string>
@@ -12,6 +12,7 @@
 #include "game/OutGame/Statistics/GameStatistics.h"
 
 namespace host {
+class Component;
 class Scene;
 }
 
@@ -21,7 +22,9 @@ class StatisticsKeeper : public GameTrace::Observer, public Save::SaveCompanion 
 public:
     static constexpr std::string_view kFileName = "stats.json";
 
-    explicit StatisticsKeeper(host::Scene& scene);
+    // Hears the shops' purchases while `owner` (the out-game root that holds
+    // it) exists; without an owner only what it is told directly.
+    explicit StatisticsKeeper(host::Scene& scene, host::Component* owner = nullptr);
     ~StatisticsKeeper() override;
     StatisticsKeeper(const StatisticsKeeper&) = delete;
     StatisticsKeeper& operator=(const StatisticsKeeper&) = delete;
@@ -40,8 +43,9 @@ public:
     void OnWaveCleared(int wave) override;
     void OnWaveLost(int wave) override;
     void OnKilled(Data::EnemyType type, bool atWaveClear, double reward) override;
-    void OnStatBought(Data::StatType type, double coins) override;
-    void OnPerkBought(Data::PerkType type, int gems) override;
+    // A level bought, with what it cost in full.
+    void OnStatBought(Data::StatType type, double coins);
+    void OnPerkBought(Data::PerkType type, int gems);
 
     std::string_view FileName() const override { return kFileName; }
     std::optional<std::string> TextForSave() override;

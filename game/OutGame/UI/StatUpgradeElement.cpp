@@ -45,7 +45,11 @@ void StatUpgradeElement::UpdateCoins() {
 // The row's own button picture waits for the next coin change, which comes
 // with the purchase itself before the level rises.
 void StatUpgradeElement::OnUpgrade() {
-    if (isBought) return;
+    if (isBought) {
+        // Nothing is bought; the display says why.
+        ShopPurchase::RefuseAtMaxLevel(statType);
+        return;
+    }
     // One press takes as many levels as the buy mode says.
     const auto* settings = GetReference::Settings();
     ShopPurchase::BuyStatBatch(statType, settings ? settings->Current().buyMode : BuyMode::X1, audioSource.Get());
