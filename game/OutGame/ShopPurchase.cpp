@@ -7,6 +7,7 @@
 #include "game/Core/SoundManager.h"
 #include "game/Ingame/Perk/PerkManager.h"
 #include "game/OutGame/OutGameVariables.h"
+#include "game/OutGame/Save/SaveBatch.h"
 #include "game/Util/Amount.h"
 #include "game/Util/Calculation.h"
 #include "game/Util/Coin.h"
@@ -74,6 +75,7 @@ PurchaseResult ShopPurchase::BuyStat(StatType type, host::AudioSource* audioSour
     // spend the whole price, never the saturated one.
     const double price = StatPrice(type);
     if (!Util::Coin::CompareCoint(price)) return done(PurchaseResult::TooFewCoins);
+    const Save::SaveBatch whole;  // the price and the level in one save
     Util::Coin::RemoveCoin(price);
     PlayUpgradeSound(audioSource, Data::SoundType::UpgradeStat);
     vars->StatLevelUp(type);
@@ -92,6 +94,7 @@ PurchaseResult ShopPurchase::BuyPerk(PerkType type, host::AudioSource* audioSour
     if (!PerkUnlocked(type)) return done(PurchaseResult::Locked);
     if (data->IsPerkLevelMax(type)) return done(PurchaseResult::MaxLevel);
     if (!Util::Gem::CompareGem(cost)) return done(PurchaseResult::TooFewGems);
+    const Save::SaveBatch whole;  // the price and the level in one save
     Util::Gem::RemoveGem(cost);
     PlayUpgradeSound(audioSource, Data::SoundType::UpgadePerk);
     vars->ApplyPerk(type);
