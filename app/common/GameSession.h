@@ -25,6 +25,9 @@ public:
     // Loads templates, tables and the scene. On failure `errors` names every
     // problem with its file and field, and the session must not be stepped.
     bool Load(const SessionOptions& options, std::vector<std::string>& errors);
+    // What the content does that works but is likely a mistake, one line each
+    // naming the file; the game runs anyway.
+    const std::vector<std::string>& Warnings() const { return warnings_; }
     host::Scene& Scene() { return *scene_; }
     const host::ContentLoader& Loader() const { return *loader_; }
     void Step(float dt) { scene_->Step(dt); }
@@ -41,6 +44,7 @@ private:
     host::ComponentRegistry registry_;
     std::unique_ptr<host::Scene> scene_;
     std::unique_ptr<host::ContentLoader> loader_;
+    std::vector<std::string> warnings_;
 };
 
 }  // namespace app
