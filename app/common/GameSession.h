@@ -41,6 +41,10 @@ public:
     }
 
 private:
+    // What can only be checked once everything is loaded: the window's file
+    // and its keys, the files that content names, the fast button's caption.
+    void CheckLoaded(const std::string& contentDir, const std::string& sceneFile, std::vector<std::string>& errors);
+
     host::ComponentRegistry registry_;
     std::unique_ptr<host::Scene> scene_;
     std::unique_ptr<host::ContentLoader> loader_;
