@@ -1,8 +1,13 @@
 #include "app/common/GameSession.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "game/Core/GameComponents.h"
 #include "game/Core/GameContent.h"
 #include "game/Data/GameTables.h"
+#include "game/Ingame/Enemy/EnemyBase.h"
+#include "game/Ingame/Enemy/EnemyManager.h"
 #include "game/OutGame/Save/SaveEnvironment.h"
 #include "game/OutGame/UI/UIManager.h"
 #include "game/Util/GetReference.h"
@@ -70,6 +75,30 @@ std::vector<host::ContentFileRef> TableFiles(const Game::Data::GameTables& t, co
     return refs;
 }
 
+// A wave record whose spawns outrun the live-enemy bound however fast the gun
+// kills: no enemy dies within its arrival, so a wave sending more than the
+// bound in that time, or more than the bound in one spawn, keeps spawns
+// waiting all along. Said as a warning: the game still plays it.
+void WarnOfFloods(const std::vector<Game::Data::WaveData>& waves, const std::string& file, int bound,
+                  std::vector<std::string>& warnings) {
+    constexpr double kArrival = Game::Ingame::Enemy::EnemyBase::kSummonTime;
+    for (size_t i = 0; i < waves.size(); ++i) {
+        double perSecond = 0.0, atOnce = 0.0;
+        for (const auto& line : waves[i].enemyWave) {
+            if (!(line.cycle > 0.f)) continue;
+            perSecond += static_cast<double>(line.Number) / static_cast<double>(line.cycle);
+            atOnce = std::max(atOnce, static_cast<double>(line.Number));
+        }
+        if (perSecond * kArrival <= bound && atOnce <= bound) continue;
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "sends %.0f enemies a second (up to %.0f at once), more than the live-enemy bound of %d "
+                      "can hold while they arrive (%.1f s); its spawns will wait for room",
+                      perSecond, atOnce, bound, kArrival);
+        warnings.push_back(file + ": waveDatas[" + std::to_string(i) + "]: " + text);
+    }
+}
+
 }  // namespace
 
 void GameSession::CheckLoaded(const std::string& contentDir, const std::string& sceneFile,
@@ -85,6 +114,12 @@ void GameSession::CheckLoaded(const std::string& contentDir, const std::string& 
     for (auto& ref : TableFiles(scene_->Service<Game::GameContent>().Tables(), contentDir))
         files.push_back(std::move(ref));
     host::ContentFiles::Check(files, contentDir, window.artFolder, errors);
+
+    if (const auto* waves = Game::Util::GetReference::EnemyManager()) {
+        const Game::Data::GameTables& t = scene_->Service<Game::GameContent>().Tables();
+        WarnOfFloods(t.waveTable.waveDatas, contentDir + "/tables/waves.json", waves->MaxLiveEnemies(), warnings_);
+        WarnOfFloods(t.bossTable.waveDatas, contentDir + "/tables/bosses.json", waves->MaxLiveEnemies(), warnings_);
+    }
 
     // The fast button's caption tells the speed; one that starts as anything
     // else would show fast mode the wrong way round from the first press.
