@@ -139,6 +139,18 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    app::GameSession session;
+    std::vector<std::string> errors;
+    if (!session.Load(so, errors)) {
+        std::cerr << "idle-defence: the content in '" << so.contentDir << "' cannot be used:\n";
+        for (auto& e : errors) std::cerr << "  " << e << "\n";
+        return 2;
+    }
+    for (const std::string& w : session.Warnings()) std::cerr << "idle-defence: warning: " << w << "\n";
+    if (!app::ActionScript::CheckButtons(actions, session.Scene(), options->actionsFile, error)) {
+        std::cerr << "idle-defence: --actions: " << error << "\n";
+        return 2;
+    }
     // One game per data folder, held until the process ends.
     std::unique_ptr<host::FolderLock> lock = host::FolderLock::ForThisPlatform();
     bool folderInUse = false;
@@ -156,26 +168,13 @@ int main(int argc, char** argv) {
                 so.log->Write("Folder lock: " + lockMessage);
                 break;
         }
-        if (folderInUse && !window) return 2;
     }
-
-    app::GameSession session;
-    std::vector<std::string> errors;
-    if (!session.Load(so, errors)) {
-        std::cerr << "idle-defence: the content in '" << so.contentDir << "' cannot be used:\n";
-        for (auto& e : errors) std::cerr << "  " << e << "\n";
-        return 2;
-    }
-    for (const std::string& w : session.Warnings()) std::cerr << "idle-defence: warning: " << w << "\n";
     if (folderInUse) {
+        if (!window) return 2;
         // The window says it too before it goes; the game behind it never starts.
         if (auto* notice = Game::OutGame::UI::SaveNotice::Of(session.Scene()))
             notice->Show(notice->InUseTitle(), InUseDetail(lockMessage), dataDir);
         return window->ShowMessage(session, 2);
-    }
-    if (!app::ActionScript::CheckButtons(actions, session.Scene(), options->actionsFile, error)) {
-        std::cerr << "idle-defence: --actions: " << error << "\n";
-        return 2;
     }
     // Saving that fails is said at once, once, and again when it works again.
     if (auto* out = Game::OutGame::OutGameManager::Instance())
