@@ -126,7 +126,7 @@ using Game::Data::StatType;
 
 constexpr StatType kStats[] = {StatType::AttackLevel, StatType::RangeLevel, StatType::FireDelayLevel,
                                StatType::CriticalChanceLevel, StatType::CriticalDamageLevel};
-constexpr double kCoinsEarned = 100.0;  // per earning step
+constexpr double kCoinsEarned = 1000.0;  // per earning step: enough to keep buying
 
 // The coins the stat levels held have cost, or (with a level of its own) what
 // the next level of `type` costs.

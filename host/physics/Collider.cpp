@@ -116,8 +116,8 @@ void Collider::LoadFields(FieldReader& in) {
         SetCircle(r, offset.XY());
     } else if (shape == "box") {
         Vec3 size{1.f, 1.f};
-        in.Vector("size", size, Need::Required);
-        if (size.x < 0.f || size.y < 0.f) in.Error("size", "must not be negative");
+        if (in.Vector("size", size, Need::Required) && !(size.x > 0.f && size.y > 0.f))
+            in.Error("size", "must be greater than 0 both ways");
         SetBox(size.XY(), offset.XY());
     } else {
         in.Error("shape", "must be \"circle\" or \"box\"");
