@@ -113,8 +113,8 @@ verdict "SIGHUP: the game saved last" sh -c 'tail -n 1 "$1" | grep -q "Save Succ
 verdict "SIGHUP: the first's progress is on disk, whole" python3 -c '
 import json, sys
 state, save = json.load(open(sys.argv[1])), json.load(open(sys.argv[2]))
-assert state["Coin"] == save["Coin"] and state["WaveNum"] == save["WaveNum"], (state["Coin"], save)
-assert state["WaveTime"] > 0, state
+assert state["Coin"] == save["Coin"] and state["WaveNum"] == save["WaveNum"], (state["Coin"], state["WaveNum"], save)
+assert state["Kills"] > 0, state  # the game had played
 ' "$work/first.json" "$work/shared/saves/saveData.json"
 check "the folder is free again" 0 "$game" "${run[@]}" --frames 10 --data-dir "$work/shared"
 # SIGQUIT likewise.

@@ -28,7 +28,6 @@ using Util::GetReference;
 
 namespace {
 
-constexpr float kSummonTime = EnemyBase::kSummonTime;
 constexpr float kDestroyDelay = 0.5f;
 constexpr int kBleedTicks = 3;
 constexpr float kBleedInterval = 1.f;
