@@ -180,6 +180,8 @@ int main(int argc, char** argv) {
     if (auto* out = Game::OutGame::OutGameManager::Instance())
         if (auto* saves = out->SaveManager())
             saves->SetFailureListener([](bool failing, const std::string& message) {
+                // Off the terminal's status line, which is rewritten in place.
+                if (isatty(STDERR_FILENO)) std::cerr << "\n";
                 if (failing)
                     std::cerr << "idle-defence: the game cannot be saved: " << message << "\n";
                 else

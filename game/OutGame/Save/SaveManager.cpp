@@ -101,16 +101,20 @@ void SaveManager::Poll() {
             for (; toldUpTo < o.upTo; ++toldUpTo) Log("Save Success: " + SaveDataFile());
         } else {
             toldUpTo = std::max(toldUpTo, o.upTo);
-            // Said at once; the same failure again and again is counted rather than logged each time.
-            if (o.error != lastToldFailure) {
-                Log("Save Failed: " + o.error);
-                lastToldFailure = o.error;
-            } else {
-                ++untoldFailures;
-            }
-            SetFailing(true, o.error);
+            TellFailure(o.error);
         }
     }
+}
+
+void SaveManager::TellFailure(const std::string& error) {
+    // Said at once; the same failure again and again is counted rather than logged each time.
+    if (error != lastToldFailure) {
+        Log("Save Failed: " + error);
+        lastToldFailure = error;
+    } else {
+        ++untoldFailures;
+    }
+    SetFailing(true, error);
 }
 
 void SaveManager::EndBatch() {
@@ -146,13 +150,7 @@ void SaveManager::Save() {
     std::string error;
     // The folder may have been removed while the game ran; the progress must still land somewhere.
     if (!Files::IsDirectory(savePath) && !Files::CreateDirectories(savePath, error)) {
-        if (error != lastToldFailure) {
-            Log("Save Failed: " + error);
-            lastToldFailure = error;
-        } else {
-            ++untoldFailures;
-        }
-        SetFailing(true, error);
+        TellFailure(error);
         return;
     }
     // The state is fixed here; the writer only puts the text on disk.
@@ -175,9 +173,7 @@ SaveData SaveManager::MakeNewSave() {
     if (savePath.empty() || savingOff) return data;  // no folder to write to, or one we must not touch
     std::string error, warning;
     if (!Files::IsDirectory(savePath) && !Files::CreateDirectories(savePath, error)) {
-        Log("Save Failed: " + error);
-        lastToldFailure = error;
-        SetFailing(true, error);
+        TellFailure(error);
         return data;
     }
     // Written before anything else runs, so the files exist once loading goes on.
@@ -185,9 +181,7 @@ SaveData SaveManager::MakeNewSave() {
     const bool ok = SaveWriter::WriteNow(Texts(data), error, warning);
     if (!warning.empty()) Log("Save warning: " + warning);
     if (!ok) {
-        Log("Save Failed: " + error);
-        lastToldFailure = error;
-        SetFailing(true, error);
+        TellFailure(error);
         return data;
     }
     Log("Made New Save: " + SaveDataFile());

@@ -116,6 +116,8 @@ private:
     void RemoveStaleTemporaries() const;
     SaveTexts Texts(const SaveData& data);
     void SetFailing(bool now, const std::string& message);
+    // "Save Failed: " in the log (once for a failure that repeats) and the failing state.
+    void TellFailure(const std::string& error);
     // The moment of the last save; nothing when there is no usable one.
     std::optional<host::DateTime> ReadSaveTime();
     // Reads a save file; false with `error` for an unreadable or oversized
