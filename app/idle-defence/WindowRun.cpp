@@ -128,6 +128,11 @@ std::unique_ptr<WindowRun> WindowRun::Open(const RunnerOptions& runner, const Wi
         for (auto& e : errors) error += "\n  " + e;
         return nullptr;
     }
+    if (!host::MixSettings::Load(contentDir, run->mix_, errors)) {
+        error = "the sound mix cannot be used:";
+        for (auto& e : errors) error += "\n  " + e;
+        return nullptr;
+    }
     run->gameWindow_ = std::make_unique<platform::GameWindow>();
     // Vsync paces a normal game; a counted run goes as fast as it can.
     const bool vsync = !runner.frames && !runner.seconds && !window.benchFrames;
@@ -155,7 +160,7 @@ std::string WindowRun::DataDir(const std::string& flagDir) const {
 
 void WindowRun::StartAudio(GameSession& session) {
     host::Scene& scene = session.Scene();
-    auto audio = std::make_unique<platform::MixerAudio>(contentDir_);
+    auto audio = std::make_unique<platform::MixerAudio>(contentDir_, mix_);
     std::string error;
     if (!audio->Open(error)) {
         std::cerr << "idle-defence: " << error << "; playing without sound\n";
