@@ -22,6 +22,10 @@ struct SessionOptions {
     // Called with each new scene before anything of the game is in it (the
     // runner's trace sink goes in here), at the first load and at a restart.
     std::function<void(host::Scene&)> onSceneMade;
+    // Called at a restart once the new game is built, before it starts up, for
+    // what the runner hooks into it (the save-failure listener). The first
+    // load leaves it to the runner, which calls it when it is ready.
+    std::function<void()> onLoaded;
 };
 
 class GameSession {
@@ -29,6 +33,9 @@ public:
     // Loads templates, tables and the scene. On failure `errors` names every
     // problem with its file and field, and the session must not be stepped.
     bool Load(const SessionOptions& options, std::vector<std::string>& errors);
+    // What the content does that works but is likely a mistake, one line each
+    // naming the file; the game runs anyway.
+    const std::vector<std::string>& Warnings() const { return warnings_; }
     // The scene is made afresh by a restart: hold no reference across one.
     host::Scene& Scene() { return *scene_; }
     const host::ContentLoader& Loader() const { return *loader_; }
@@ -48,9 +55,14 @@ public:
 
 private:
     SessionOptions options_;
+    // What can only be checked once everything is loaded: the window's file
+    // and its keys, the files that content names, the fast button's caption.
+    void CheckLoaded(const std::string& contentDir, const std::string& sceneFile, std::vector<std::string>& errors);
+
     host::ComponentRegistry registry_;
     std::unique_ptr<host::Scene> scene_;
     std::unique_ptr<host::ContentLoader> loader_;
+    std::vector<std::string> warnings_;
 };
 
 }  // namespace app

@@ -1,13 +1,17 @@
 #include "app/common/ProgressCommand.h"
 
+#include <chrono>
 #include <filesystem>
+#include <memory>
 #include <ostream>
 #include <system_error>
 #include <vector>
 
 #include "app/common/RunnerOptions.h"
 #include "game/OutGame/Save/ProgressTransfer.h"
+#include "host/system/FileFolderLock.h"
 #include "host/system/Files.h"
+#include "host/system/FolderLock.h"
 
 namespace app {
 
@@ -17,14 +21,11 @@ namespace fs = std::filesystem;
 using Game::OutGame::Save::ProgressBundle;
 using Game::OutGame::Save::ProgressTransfer;
 
-// An export written into the save folder would stand where the game's own
-// files are, and could replace one of them.
-bool InSaveFolder(const std::string& file, const std::string& dataDir) {
-    std::error_code ec;
-    const fs::path folder = fs::weakly_canonical(fs::path(dataDir) / "saves", ec);
-    if (ec) return false;
-    const fs::path target = fs::weakly_canonical(file, ec);
-    return !ec && target.parent_path() == folder;
+// An export written into the save folder, or over the folder's lock, would
+// stand where the game's own files are and could replace one of them.
+bool AmongOwnFiles(const std::string& file, const std::string& dataDir) {
+    return host::Files::IsInside(file, (fs::path(dataDir) / "saves").string()) ||
+           host::Files::SameFile(file, host::FileFolderLock::PathIn(dataDir));
 }
 
 }  // namespace
@@ -39,9 +40,27 @@ int RunProgressCommand(const RunnerOptions& o, std::ostream& out, std::ostream& 
     }
     const host::DateTime now =
         o.now ? *o.now : host::DateTime::FromSystemTime(std::chrono::system_clock::now());
+    // A game playing from the folder would write over an import at its next
+    // save, and an export of it could catch its files between two saves.
+    std::unique_ptr<host::FolderLock> lock = host::FolderLock::ForThisPlatform();
+    // An import may go to a folder not made yet: made first, so that it is locked too.
+    if (!exporting && !host::Files::IsDirectory(dataDir) && !host::Files::CreateDirectories(dataDir, error)) {
+        err << "idle-defence: --import: " << error << "; nothing was changed\n";
+        return 2;
+    }
+    if (host::Files::IsDirectory(dataDir)) {
+        std::string message;
+        if (lock->Acquire(dataDir, message) == host::FolderLock::Result::InUse) {
+            err << "idle-defence: " << flag << ": " << message << "; nothing was changed\n";
+            return 2;
+        }
+    } else if (exporting) {
+        err << "idle-defence: --export: there is no data folder '" << dataDir << "' to export\n";
+        return 2;
+    }
 
     if (exporting) {
-        if (InSaveFolder(o.exportFile, dataDir)) {
+        if (AmongOwnFiles(o.exportFile, dataDir)) {
             err << "idle-defence: --export: '" << o.exportFile
                 << "' lies in the save folder, beside the game's own files; choose a file elsewhere\n";
             return 2;

@@ -34,6 +34,7 @@
 #include "game/OutGame/UI/CoinIndicator.h"
 #include "game/OutGame/UI/CounterIcon.h"
 #include "game/OutGame/UI/EnemyBounded.h"
+#include "game/OutGame/UI/SaveNotice.h"
 #include "game/OutGame/UI/GemIndicator.h"
 #include "game/OutGame/UI/HPInidicator.h"
 #include "game/OutGame/UI/HudFeedback.h"
@@ -89,6 +90,7 @@ void RegisterGameComponents(host::ComponentRegistry& r) {
     r.Register<OutGame::UI::HPInidicator>();
     r.Register<OutGame::UI::TimeIndicator>();
     r.Register<OutGame::UI::EnemyBounded>();
+    r.Register<OutGame::UI::SaveNotice>();
     r.Register<OutGame::UI::CoinIndicator>();
     r.Register<OutGame::UI::GemIndicator>();
     r.Register<OutGame::UI::OfflineRewardPanel>();

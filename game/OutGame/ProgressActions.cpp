@@ -81,7 +81,7 @@ ProgressActions::Outcome ProgressActions::Export() {
     const host::DateTime now = ClockOf(r).Now();
     const std::string path = ProgressTransfer::ExportPath(r.folder, now);
     std::string error;
-    if (!ProgressTransfer::WriteExport(path, Current(r), now, error))
+    if (!ProgressTransfer::WriteOwnExport(path, Current(r), now, error))
         return Said(r, false, "Could not export the progress: " + error);
     return Said(r, true, "Exported the progress to " + path);
 }

@@ -50,8 +50,9 @@ expect_in() {  # expect_in NAME FILE TEXT
 
 run() { "$game" --headless --content "$content" "$@"; }
 
-# Every file of a folder with its checksum, to see that nothing changed.
-listing() { (cd "$1" && find . -type f -print0 | sort -z | xargs -0 sha256sum); }
+# Every file of a folder with its checksum, to see that nothing changed; the
+# folder's lock holds the process that took it last, which is no progress.
+listing() { (cd "$1" && find . -type f ! -name game.lock -print0 | sort -z | xargs -0 sha256sum); }
 
 # --- the buy mode and the settings from an action file ---
 cat >"$work/bad-setting.txt" <<'A'
@@ -143,6 +144,16 @@ listing "$work/new" >"$work/after.txt"
 verdict "a refused import changed nothing" cmp -s "$work/before.txt" "$work/after.txt"
 check "an export into the save folder is refused" 2 "$game" --export "$work/new/saves/stats.json" \
   --data-dir "$work/new"
+# A folder a game plays from is neither exported nor replaced.
+"$game" --headless --content "$content" --seconds 100000 --data-dir "$work/busy" --now "$now" >/dev/null 2>&1 &
+pid=$!
+for _ in $(seq 100); do [ -s "$work/busy/saves/saveData.json" ] && break; sleep 0.1; done
+check "an import into a folder in use is refused" 2 "$game" --import "$work/moved.json" --data-dir "$work/busy"
+expect_in "and says who holds it" "$work/err" "process $pid"
+check "an export of a folder in use is refused" 2 "$game" --export "$work/busy.json" --data-dir "$work/busy"
+kill "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null
+pid=
 check "an import over a folder keeps its progress" 0 "$game" --import "$work/moved.json" --data-dir "$work/kill"
 expect_in "the old progress is kept under backups/" "$work/out" "kept in $work/kill/backups/before-import-"
 check "export and import together" 2 "$game" --export a.json --import b.json

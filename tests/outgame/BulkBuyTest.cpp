@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "game/Data/Enums.h"
 #include "game/OutGame/OutGameManager.h"
@@ -48,7 +49,7 @@ struct Outcome {
     double coins = 0.0;
     int gems = 0;
     int sounds = 0;
-    int saves = 0;
+    std::vector<std::string> saves;  // the save texts handed to the writer, in order
     std::string saved;
 };
 
@@ -84,12 +85,10 @@ Outcome Play(const BuyCase& s, BuyMode mode, int presses) {
     (s.perk ? ui->ShopButton2() : ui->ShopButton1())->TurnOnOff();  // open the shop: its buttons take presses
     const char* sound = s.perk ? "Play UpgadePerk" : "Play UpgradeStat";
     const int soundsBefore = testing_support::CountLogLines(game.Scene(), sound);
-    auto countSaves = [&] {
-        int n = 0;
-        for (const std::string& l : game.Scene().GetLog().Lines()) n += l.rfind("Save Success: ", 0) == 0;
-        return n;
-    };
-    const int savesBefore = countSaves();
+    // Every save text the writer is handed from here on, in order.
+    std::vector<std::string> texts;
+    GetReference::OutGameManager()->SaveManager()->Writer().SetObserver(
+        [&](const Game::OutGame::Save::SaveTexts& t) { texts.push_back(t.dataText); });
     for (int i = 0; i < presses; ++i) {
         EXPECT_TRUE(ButtonOf(s).Tap()) << s.name;
         game.Run(1);  // a rebuilt perk panel is in place by the next frame
@@ -99,9 +98,10 @@ Outcome Play(const BuyCase& s, BuyMode mode, int presses) {
     o.coins = vars.Coin;
     o.gems = vars.Gem;
     o.sounds = testing_support::CountLogLines(game.Scene(), sound) - soundsBefore;
-    o.saves = countSaves() - savesBefore;
     auto* saves = GetReference::OutGameManager()->SaveManager();
     saves->Flush();
+    saves->Writer().SetObserver({});
+    o.saves = std::move(texts);
     o.saved = outgame_test::ReadText(saves->SaveDataFile());
     return o;
 }
@@ -136,8 +136,8 @@ TEST(BulkBuy, OnePressBuysWhatSinglePressesInARowWould) {
         EXPECT_EQ(batch.gems, singles.gems);
         EXPECT_EQ(batch.sounds, c.levels);
         EXPECT_EQ(batch.sounds, singles.sounds);
-        EXPECT_EQ(batch.saves, singles.saves);
-        EXPECT_EQ(batch.saves, 2 * c.levels) << "a purchase saves with its price and again with its level";
+        EXPECT_EQ(batch.saves, singles.saves) << "the same saves, text for text";
+        EXPECT_EQ(batch.saves.size(), static_cast<size_t>(c.levels)) << "one save a level, its price and level together";
         EXPECT_EQ(batch.saved, singles.saved);
     }
 }

@@ -1,12 +1,6 @@
 #include "game/OutGame/Save/ProgressTransfer.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <system_error>
@@ -38,39 +32,6 @@ std::string SavesOf(const std::string& dataDir) { return (fs::path(dataDir) / "s
 bool Fail(std::string& error, std::string message) {
     error = std::move(message);
     return false;
-}
-
-// Only a regular file is read, and never more than `cap` bytes of it: a pipe
-// or a device given as an export must not hang the game or fill its memory.
-bool ReadRegularFile(const std::string& path, std::uintmax_t cap, std::string& out, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return Fail(error, "cannot read '" + path + "': " + std::strerror(errno));
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return Fail(error, "'" + path + "' is not a regular file");
-    }
-    std::string data;
-    char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            return Fail(error, "cannot read '" + path + "': " + std::strerror(err));
-        }
-        if (n == 0) break;
-        data.append(buffer, static_cast<size_t>(n));
-        if (data.size() > cap) {
-            ::close(fd);
-            return Fail(error, "'" + path + "' holds more than " + std::to_string(cap) +
-                                   " bytes, far more than any progress");
-        }
-    }
-    ::close(fd);
-    out = std::move(data);
-    return true;
 }
 
 // A file of the folder read as the game reads it: the file, else its backup.
@@ -145,19 +106,24 @@ bool ProgressTransfer::FromJson(const std::string& text, ProgressBundle& out, st
 }
 
 bool ProgressTransfer::ReadExport(const std::string& path, ProgressBundle& out, std::string& error) {
+    // A regular file only, and never more than the cap of it: a pipe or a
+    // device given as an export must not hang the game or fill its memory.
     std::string text;
-    if (!ReadRegularFile(path, kMaxFileSize, text, error)) return false;
+    if (!host::Files::ReadAll(path, text, error, kMaxFileSize)) return false;
     if (!FromJson(text, out, error)) return Fail(error, "'" + path + "' cannot be imported: " + error);
     return true;
 }
 
 bool ProgressTransfer::WriteExport(const std::string& path, const ProgressBundle& bundle, host::DateTime exportedAt,
                                    std::string& error) {
-    const fs::path folder = fs::path(path).parent_path();
-    if (!folder.empty() && !host::Files::IsDirectory(folder.string()) &&
-        !host::Files::CreateDirectories(folder.string(), error))
-        return false;
     return host::Files::WriteAtomic(path, ToJson(bundle, exportedAt), error);
+}
+
+bool ProgressTransfer::WriteOwnExport(const std::string& path, const ProgressBundle& bundle, host::DateTime exportedAt,
+                                      std::string& error) {
+    const std::string folder = fs::path(path).parent_path().string();
+    if (!host::Files::IsDirectory(folder) && !host::Files::CreateDirectories(folder, error)) return false;
+    return host::Files::WritePrivate(path, ToJson(bundle, exportedAt), error);
 }
 
 bool ProgressTransfer::ReadDataFolder(const std::string& dataDir, host::DateTime now, ProgressBundle& out,
@@ -210,7 +176,7 @@ bool ProgressTransfer::ReplaceDataFolder(const std::string& dataDir, const Progr
     std::string none;
     if (ReadDataFolder(dataDir, now, current, notes, none)) {
         backup = UnusedName((fs::path(dataDir) / kBackupFolder).string(), "before-" + std::string(why), now);
-        if (!WriteExport(backup, current, now, error)) {
+        if (!WriteOwnExport(backup, current, now, error)) {
             backup.clear();
             return Fail(error, "the progress there could not be kept first, so nothing was replaced: " + error);
         }

@@ -48,11 +48,17 @@ public:
     // written. False with `error` naming the part and what is wrong.
     static bool FromJson(const std::string& text, ProgressBundle& out, std::string& error);
 
-    // Reads an export file: a regular file of at most kMaxFileSize, then FromJson.
+    // Reads an export file: a regular file of at most kMaxFileSize (counted
+    // while reading), then FromJson.
     static bool ReadExport(const std::string& path, ProgressBundle& out, std::string& error);
-    // Written atomically, a folder it needs made first.
+    // To a file the player names, replaced atomically (through a link, as
+    // the state file is).
     static bool WriteExport(const std::string& path, const ProgressBundle& bundle, host::DateTime exportedAt,
                             std::string& error);
+    // To a file of the game's own folders ("exports/", "backups/"), made when
+    // missing, never written through what stands at its name.
+    static bool WriteOwnExport(const std::string& path, const ProgressBundle& bundle, host::DateTime exportedAt,
+                               std::string& error);
 
     // The progress in a data folder's files, as the game would load it (the
     // backup for an unusable save, the defaults for missing or unusable
