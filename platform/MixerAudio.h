@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "host/audio/AudioSystem.h"
 
@@ -23,6 +24,9 @@ public:
     bool Open(std::string& error);
     // The driver the mixer ended up on ("pulseaudio", "dummy", ...).
     const std::string& Driver() const { return driver_; }
+    // What the sound libraries printed while the device was looked for
+    // ("ALSA lib ..."): kept off the terminal, for the game's log.
+    const std::vector<std::string>& Noise() const { return noise_; }
 
     void Play(uint64_t id, const std::string& clip, bool loop) override;
     void Stop(uint64_t id) override;
@@ -33,6 +37,7 @@ private:
 
     std::string contentDir_;
     std::string driver_;
+    std::vector<std::string> noise_;
     bool open_ = false;
     bool paused_ = false;
     std::unordered_map<std::string, Mix_Chunk*> clips_;

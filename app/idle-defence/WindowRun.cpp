@@ -21,8 +21,9 @@
 #include "host/audio/AudioSource.h"
 #include "host/audio/AudioSystem.h"
 #include "host/draw/Camera.h"
-#include "host/system/FixedClock.h"
 #include "host/scene/Scene.h"
+#include "host/system/FixedClock.h"
+#include "host/ui/ScreenLayout.h"
 #include "platform/GameWindow.h"
 #include "platform/MixerAudio.h"
 #include "platform/PrefPath.h"
@@ -67,7 +68,7 @@ bool ExtractWindowOptions(std::vector<std::string>& args, WindowOptions& out, st
     std::vector<std::string> rest;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a != "--screenshot" && a != "--bench-frames") {
+        if (a != "--screenshot" && a != "--bench-frames" && a != "--ui-scale") {
             rest.push_back(a);
             continue;
         }
@@ -82,6 +83,16 @@ bool ExtractWindowOptions(std::vector<std::string>& args, WindowOptions& out, st
                 return false;
             }
             out.screenshot = v;
+        } else if (a == "--ui-scale") {
+            uint64_t n = 0;
+            const int least = static_cast<int>(std::lround(host::ScreenLayout::kMinUiScale * 100.f));
+            const int most = static_cast<int>(std::lround(host::ScreenLayout::kMaxUiScale * 100.f));
+            if (!ParseCount(v, n) || n < static_cast<uint64_t>(least) || n > static_cast<uint64_t>(most)) {
+                error = "--ui-scale '" + v + "' must be a whole percentage from " + std::to_string(least) + " to " +
+                        std::to_string(most);
+                return false;
+            }
+            out.uiScalePercent = static_cast<int>(n);
         } else {
             uint64_t n = 0;
             if (!ParseCount(v, n) || n == 0 || n > kMaxBenchFrames) {
@@ -99,12 +110,14 @@ std::string WindowUsage() {
     return "Window options (without --headless):\n"
            "  --screenshot FILE    write a PNG of the last frame drawn (with --frames N: after N frames)\n"
            "  --bench-frames N     draw N frames of a scene with 500 enemies, print median and p99 frame time\n"
+           "  --ui-scale PERCENT   the interface's size, 75 to 150 (default 100)\n"
            "Keys: Space fast mode, M sound, Escape settings, S stat shop, P perk shop.\n";
 }
 
 std::string CheckWindowOptions(const RunnerOptions& runner, const WindowOptions& window) {
     if (runner.headless && !window.screenshot.empty()) return "--screenshot needs the window; drop --headless";
     if (runner.headless && window.benchFrames) return "--bench-frames needs the window; drop --headless";
+    if (runner.headless && window.uiScalePercent) return "--ui-scale needs the window; drop --headless";
     return {};
 }
 
@@ -156,6 +169,7 @@ void WindowRun::StartAudio(GameSession& session) {
         std::cerr << "idle-defence: " << error << "; playing without sound\n";
         return;
     }
+    for (const std::string& line : audio->Noise()) scene.GetLog().Write("While the sound started: " + line);
     scene.GetLog().Write("Sound through the '" + audio->Driver() + "' audio driver");
     platform::MixerAudio& backend = *audio;
     auto& system = scene.Service<host::AudioSystem>();
@@ -180,6 +194,9 @@ void WindowRun::HandleKey(GameSession& session, const std::string& key) {
 int WindowRun::Run(GameSession& session, std::vector<Action> actions, std::shared_ptr<host::FixedClock> clock,
                    const std::function<bool()>& stop) {
     session.StartUp();
+    for (const std::string& note : gameWindow_->Notes()) session.Scene().GetLog().Write(note);
+    if (window_.uiScalePercent)
+        session.Scene().Service<host::ScreenLayout>().SetUiScale(static_cast<float>(*window_.uiScalePercent) / 100.f);
     StartAudio(session);
     if (window_.benchFrames) return RunBench(session);
 

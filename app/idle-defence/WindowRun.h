@@ -29,6 +29,7 @@ class GameSession;
 struct WindowOptions {
     std::string screenshot;                // a PNG of the last frame drawn
     std::optional<uint64_t> benchFrames;   // draw this many frames of a crowded scene, print timings
+    std::optional<int> uiScalePercent;     // the interface's scale, 75 to 150
 };
 
 // Takes the window's own flags out of `args`, leaving the rest for the

@@ -45,6 +45,7 @@
 #include "game/OutGame/UI/StatPanel.h"
 #include "game/OutGame/UI/StatUpgradeElement.h"
 #include "game/OutGame/UI/TimeIndicator.h"
+#include "game/OutGame/UI/BossHealthBar.h"
 #include "game/OutGame/UI/UIManager.h"
 #include "game/SDK/SDKInit.h"
 #include "host/scene/ComponentRegistry.h"
@@ -83,6 +84,7 @@ void RegisterGameComponents(host::ComponentRegistry& r) {
     r.Register<OutGame::UI::UIManager>();
     r.Register<OutGame::UI::HPInidicator>();
     r.Register<OutGame::UI::TimeIndicator>();
+    r.Register<OutGame::UI::BossHealthBar>();
     r.Register<OutGame::UI::EnemyBounded>();
     r.Register<OutGame::UI::CoinIndicator>();
     r.Register<OutGame::UI::GemIndicator>();
