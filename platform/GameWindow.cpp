@@ -168,6 +168,11 @@ const char* GameWindow::RendererName() const {
     return "none";
 }
 
+const std::vector<SceneRenderer::DrawnLabel>& GameWindow::LabelsDrawn() const {
+    static const std::vector<SceneRenderer::DrawnLabel> none;
+    return scene_ ? scene_->LastLabels() : none;
+}
+
 int GameWindow::SpritesDrawn() const { return scene_ ? scene_->LastCounts().sprites : 0; }
 int GameWindow::TextsDrawn() const { return scene_ ? scene_->LastCounts().texts : 0; }
 int GameWindow::WidgetsDrawn() const { return scene_ ? scene_->LastCounts().widgets : 0; }

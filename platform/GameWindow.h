@@ -13,6 +13,7 @@
 #include "host/ui/ScreenRect.h"
 #include "host/ui/UIButton.h"
 #include "platform/Letterbox.h"
+#include "platform/SceneRenderer.h"
 #include "platform/WindowContent.h"
 
 struct SDL_Window;
@@ -23,8 +24,6 @@ class Scene;
 }  // namespace host
 
 namespace platform {
-
-class SceneRenderer;
 
 class GameWindow {
 public:
@@ -75,6 +74,8 @@ public:
     const char* RendererName() const;
     const char* VideoDriver() const;
     // What the last frame drew.
+    // Where the last frame's labels went (see SceneRenderer::LastLabels).
+    const std::vector<SceneRenderer::DrawnLabel>& LabelsDrawn() const;
     int SpritesDrawn() const;
     int TextsDrawn() const;
     int WidgetsDrawn() const;

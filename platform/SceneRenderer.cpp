@@ -115,6 +115,7 @@ void SceneRenderer::Draw(host::Scene& scene, const Letterbox& box) {
     box_ = box;
     world_.clear();
     ui_.clear();
+    labels_.clear();
     counts_ = {};
 
     const host::Colour& cc = content_.clearColour;
@@ -246,14 +247,20 @@ void SceneRenderer::DrawUiLabel(const host::UILabel& l) {
     const int align = AlignOf(l.GetAlignment());
     int px = static_cast<int>(std::lround(std::max(l.FontSize(), kMinTextPixels) * k * box_.scale));
     host::Vec2 at = box_.ToOutput({p.x, p.y});
+    SDL_FRect boxRect{};
     if (l.Box().x > 0.f) {
         const float boxW = l.Box().x * std::fabs(scale.x) * box_.scale;
         const float boxH = l.Box().y * k * box_.scale;
+        boxRect = {at.x - boxW / 2, at.y - boxH / 2, boxW, boxH};
         const int least = static_cast<int>(std::lround(kMinTextPixels * k * box_.scale));
         px = FitPixels(l.Text(), px, std::min(least, px), l.GetColour(), boxW, boxH);
         at.x += static_cast<float>(align) * boxW / 2;
     }
     DrawText(l.Text(), static_cast<float>(px), l.GetColour(), at, align);
+    const TextCache::Layout& drawn = text_.Get(l.Text(), px, l.GetColour());
+    const float w = static_cast<float>(drawn.width), h = static_cast<float>(drawn.height);
+    const float left = align < 0 ? at.x : align > 0 ? at.x - w : at.x - w / 2;
+    labels_.push_back({&l, {left, at.y - h / 2, w, h}, boxRect, px});
 }
 
 int SceneRenderer::FitPixels(const std::string& text, int pixels, int minPixels, host::Colour colour, float boxW,

@@ -48,6 +48,15 @@ public:
         int sprites = 0, texts = 0, particles = 0, widgets = 0;
     };
     const Counts& LastCounts() const { return counts_; }
+    // Where each label of the last frame went, in output pixels: the text as
+    // drawn, and its box (empty without one).
+    struct DrawnLabel {
+        const host::UILabel* label;
+        SDL_FRect text;
+        SDL_FRect box;
+        int pixels;
+    };
+    const std::vector<DrawnLabel>& LastLabels() const { return labels_; }
 
 private:
     enum class Kind { Sprite, Text, Particles };
@@ -95,6 +104,7 @@ private:
     bool pixelRenderer_ = false;
     std::vector<WorldItem> world_;
     std::vector<UiItem> ui_;
+    std::vector<DrawnLabel> labels_;
     // Sizes found to fit, by text, size and box: measured once, not every frame.
     std::unordered_map<std::string, int> fitted_;
     Counts counts_;

@@ -25,7 +25,9 @@ StderrCapture::StderrCapture() {
 #endif
 }
 
-StderrCapture::~StderrCapture() { Finish(); }
+StderrCapture::~StderrCapture() {
+    Finish();
+}
 
 std::vector<std::string> StderrCapture::Finish() {
     std::vector<std::string> lines;

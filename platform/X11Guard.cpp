@@ -24,8 +24,8 @@ int OnXError(Display* display, XErrorEvent* e) {
     if (errors.fetch_add(1) == 0) {
         char text[96] = "";
         XGetErrorText(display, e->error_code, text, sizeof text);
-        std::snprintf(firstError, sizeof firstError, "%s (request %d.%d, resource 0x%lx)", text, e->request_code,
-                      e->minor_code, static_cast<unsigned long>(e->resourceid));
+        std::snprintf(firstError, sizeof firstError, "%s (request %d.%d, resource 0x%lx)", text,
+                      e->request_code, e->minor_code, static_cast<unsigned long>(e->resourceid));
     }
     // A request on a window that no longer exists: it was destroyed under us.
     if (e->error_code == BadWindow || e->error_code == BadDrawable) lost = true;
@@ -57,14 +57,21 @@ void X11Guard::Watch([[maybe_unused]] SDL_Window* window) {
 
 void X11Guard::OnSystemEvent([[maybe_unused]] const SDL_Event& event) {
 #if IDLE_HAVE_X11
-    if (event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11) return;
+    if (event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11)
+        return;
     const XEvent& x = event.syswm.msg->msg.x11.event;
     if (x.type == DestroyNotify && watched != 0 && x.xdestroywindow.window == watched) lost = true;
 #endif
 }
 
-bool X11Guard::WindowLost() { return lost; }
-uint64_t X11Guard::ErrorCount() { return errors; }
-std::string X11Guard::FirstError() { return errors ? std::string(firstError) : std::string(); }
+bool X11Guard::WindowLost() {
+    return lost;
+}
+uint64_t X11Guard::ErrorCount() {
+    return errors;
+}
+std::string X11Guard::FirstError() {
+    return errors ? std::string(firstError) : std::string();
+}
 
 }  // namespace platform

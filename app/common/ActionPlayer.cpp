@@ -15,6 +15,7 @@
 #include "host/system/Log.h"
 #include "host/scene/Scene.h"
 #include "host/ui/UIButton.h"
+#include "host/ui/UIHitTest.h"
 
 namespace app {
 
@@ -58,6 +59,12 @@ host::UIButton* RowButton(const Panel* panel, auto matches) {
         if (Game::OutGame::UI::ShopPanelElement* row = ref.Get(); row && matches(*row))
             if (Game::OutGame::UI::PurchaseButton* buy = row->UpgradeButton()) return buy->Button();
     return nullptr;
+}
+
+std::string PathOf(const host::GameObject& object) {
+    std::string path = object.Name();
+    for (const host::GameObject* p = object.Parent(); p; p = p->Parent()) path = p->Name() + "/" + path;
+    return path;
 }
 
 // "stat:TYPE" and "perk:TYPE" are a shop row's buy button; anything else is
@@ -162,6 +169,12 @@ void ActionPlayer::Perform(const Action& a, host::Log& log) {
                 log.Write(head + (held ? "released " : "released (it was not pressed) ") + a.button);
                 return;
             }
+            // A finger on a button under a panel lands on the panel.
+            if (auto* ui = GetReference::UIManager())
+                if (const host::GameObject* cover = host::UIHitTest::CoveredBy(ui->GetScene(), *button)) {
+                    log.Write(head + a.button + " is covered by " + PathOf(*cover) + ": not pressed");
+                    return;
+                }
             bool taken = false;
             if (a.kind == Action::Kind::Tap) {
                 taken = button->Tap();

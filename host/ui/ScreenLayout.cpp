@@ -21,7 +21,8 @@ constexpr std::pair<std::string_view, ScreenLayout::Region> kRegionNames[] = {
 // Drops the entries whose component has gone.
 template <class T>
 void Prune(std::vector<Ref<T>>& list) {
-    list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<T>& r) { return !r.Get(); }), list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<T>& r) { return !r.Get(); }),
+               list.end());
 }
 
 }  // namespace
@@ -40,7 +41,9 @@ ScreenRect ScreenLayout::Column() const {
     return {0.f, 0.f, static_cast<float>(camera.ScreenWidth()), static_cast<float>(camera.ScreenHeight())};
 }
 
-ScreenRect ScreenLayout::Stage() const { return stageSet_ ? stage_ : Column(); }
+ScreenRect ScreenLayout::Stage() const {
+    return stageSet_ ? stage_ : Column();
+}
 
 bool ScreenLayout::Landscape() const {
     const ScreenRect s = Stage();
@@ -117,13 +120,20 @@ ScreenRect ScreenLayout::RegionRect(Region region) const {
     const ScreenRect stage = Stage();
     const ScreenRect column = Column();
     switch (region) {
-        case Region::Stage: return stage;
-        case Region::Column: return column;
-        case Region::Top: return top_;
-        case Region::Bottom: return bottom_;
-        case Region::Middle: return {stage.left, bottom_.top, stage.right, top_.bottom};
-        case Region::Left: return {stage.left, bottom_.top, std::max(stage.left, column.left), top_.bottom};
-        case Region::Right: return {std::min(stage.right, column.right), bottom_.top, stage.right, top_.bottom};
+        case Region::Stage:
+            return stage;
+        case Region::Column:
+            return column;
+        case Region::Top:
+            return top_;
+        case Region::Bottom:
+            return bottom_;
+        case Region::Middle:
+            return {stage.left, bottom_.top, stage.right, top_.bottom};
+        case Region::Left:
+            return {stage.left, bottom_.top, std::max(stage.left, column.left), top_.bottom};
+        case Region::Right:
+            return {std::min(stage.right, column.right), bottom_.top, stage.right, top_.bottom};
     }
     return stage;
 }

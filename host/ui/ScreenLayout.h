@@ -30,7 +30,8 @@ public:
     static constexpr float kMinUiScale = 0.75f;
     static constexpr float kMaxUiScale = 1.5f;
     // A panel goes beside the column only when it keeps this much of its
-    // scale there; smaller, it opens over the battlefield.
+    // size at 100 % there (or of the smaller size the UI scale asks for);
+    // smaller, it opens over the battlefield.
     static constexpr float kMinBesideScale = 0.75f;
 
     enum class Region { Stage, Column, Top, Bottom, Middle, Left, Right };

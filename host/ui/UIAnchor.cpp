@@ -12,12 +12,14 @@ namespace host {
 
 namespace {
 
-bool ReadPlacement(FieldReader& in, const std::string& prefix, UIAnchor::Placement& out, bool regionRequired) {
+bool ReadPlacement(FieldReader& in, const std::string& prefix, UIAnchor::Placement& out,
+                   bool regionRequired) {
     std::string name;
     const std::string regionKey = prefix.empty() ? "region" : prefix;
     const bool present = in.String(regionKey, name, regionRequired ? Need::Required : Need::Optional);
     if (present && !ScreenLayout::ParseRegion(name, out.region))
-        in.Error(regionKey, "unknown region '" + name + "' (stage, column, top, bottom, middle, left, right)");
+        in.Error(regionKey,
+                 "unknown region '" + name + "' (stage, column, top, bottom, middle, left, right)");
     Vec3 v{out.anchor.x, out.anchor.y, 0.f};
     const std::string anchorKey = prefix.empty() ? "anchor" : prefix + "Anchor";
     if (in.Vector(anchorKey, v)) {
@@ -35,11 +37,12 @@ bool ReadPlacement(FieldReader& in, const std::string& prefix, UIAnchor::Placeme
 }  // namespace
 
 void UIAnchor::Awake() {
-    authoredScale_ = Object().LocalScale();
     GetScene().Service<ScreenLayout>().Add(*this);
 }
 
-void UIAnchor::Start() { GetScene().Service<ScreenLayout>().Refresh(); }
+void UIAnchor::Start() {
+    GetScene().Service<ScreenLayout>().Refresh();
+}
 
 float UIAnchor::ScaleIn(const ScreenLayout& layout, ScreenLayout::Region region) const {
     float k = scaled_ ? layout.RegionScale(region) : 1.f;
@@ -51,13 +54,18 @@ float UIAnchor::ScaleIn(const ScreenLayout& layout, ScreenLayout::Region region)
 }
 
 void UIAnchor::Place(const ScreenLayout& layout) {
+    if (!haveAuthoredScale_) {
+        authoredScale_ = Object().LocalScale();
+        haveAuthoredScale_ = true;
+    }
     Placement p = own_;
     float k = ScaleIn(layout, own_.region);
     placedBeside_ = false;
     if (hasBeside_ && layout.Landscape()) {
         const float there = ScaleIn(layout, beside_.region);
         const float wanted = scaled_ ? layout.RegionScale(beside_.region) : 1.f;
-        if (there > 0.f && there >= wanted * ScreenLayout::kMinBesideScale) {
+        // Held against its size at 100 % (or the smaller size asked for).
+        if (there > 0.f && there >= std::min(wanted, 1.f) * ScreenLayout::kMinBesideScale) {
             p = beside_;
             k = there;
             placedBeside_ = true;
@@ -77,8 +85,10 @@ void UIAnchor::LoadFields(FieldReader& in) {
     if (ReadPlacement(in, "beside", beside_, false)) hasBeside_ = true;
     Vec3 size{};
     if (in.Vector("size", size)) {
-        if (!(size.x > 0.f && size.y > 0.f)) in.Error("size", "must be a width and a height above 0");
-        else size_ = {size.x, size.y};
+        if (!(size.x > 0.f && size.y > 0.f))
+            in.Error("size", "must be a width and a height above 0");
+        else
+            size_ = {size.x, size.y};
     }
     in.Bool("scaled", scaled_);
 }

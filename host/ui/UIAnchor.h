@@ -51,7 +51,9 @@ private:
     bool hasBeside_ = false;
     Vec2 size_{};
     bool scaled_ = true;
+    // The object's own scale before the first placement, which multiplies it.
     Vec3 authoredScale_{1.f, 1.f, 1.f};
+    bool haveAuthoredScale_ = false;
     bool placedBeside_ = false;
     float placedScale_ = 1.f;
 };

@@ -11,7 +11,9 @@ namespace host {
 
 namespace {
 
-bool IsUnitScale(Vec3 s) { return std::fabs(s.x - 1.f) < 1e-4f && std::fabs(s.y - 1.f) < 1e-4f; }
+bool IsUnitScale(Vec3 s) {
+    return std::fabs(s.x - 1.f) < 1e-4f && std::fabs(s.y - 1.f) < 1e-4f;
+}
 
 struct Hit {
     const GameObject* object = nullptr;
@@ -44,7 +46,9 @@ Hit TopAt(Scene& scene, Vec2 point) {
 
 }  // namespace
 
-UIButton* UIHitTest::ButtonAt(Scene& scene, Vec2 point) { return TopAt(scene, point).button; }
+UIButton* UIHitTest::ButtonAt(Scene& scene, Vec2 point) {
+    return TopAt(scene, point).button;
+}
 
 const GameObject* UIHitTest::CoveredBy(Scene& scene, const UIButton& button) {
     if (!button.IsLive()) return nullptr;
@@ -72,7 +76,8 @@ std::optional<ScreenRect> UIHitTest::PanelRect(const UIPanel& panel) {
     const GameObject& o = panel.Object();
     const Vec3 scale = o.LossyScale();
     const Vec3 p = o.Position();
-    return ScreenRect::Around({p.x, p.y}, panel.Size().x * std::fabs(scale.x), panel.Size().y * std::fabs(scale.y));
+    return ScreenRect::Around({p.x, p.y}, panel.Size().x * std::fabs(scale.x),
+                              panel.Size().y * std::fabs(scale.y));
 }
 
 }  // namespace host

@@ -1,7 +1,7 @@
 #include "host/ui/UILabel.h"
 
-#include "host/draw/ColourField.h"
 #include "host/content/FieldReader.h"
+#include "host/draw/ColourField.h"
 
 namespace host {
 
@@ -11,8 +11,10 @@ void UILabel::LoadFields(FieldReader& in) {
     ReadColourFields(in, colour_);
     Vec3 box{};
     if (in.Vector("box", box)) {
-        if (!(box.x > 0.f && box.y > 0.f)) in.Error("box", "must be a width and a height above 0");
-        else box_ = {box.x, box.y};
+        if (!(box.x > 0.f && box.y > 0.f))
+            in.Error("box", "must be a width and a height above 0");
+        else
+            box_ = {box.x, box.y};
     }
     in.Enum<Alignment>("alignment", alignment_, TextLabel::kAlignmentNames);
 }

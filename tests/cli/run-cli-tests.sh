@@ -340,6 +340,7 @@ cat >"$work/hands.actions" <<'ACTIONS'
 6   tap perk:Stun
 6.5 tap perk:MutipleBullet      # still locked
 7   tap UI/SettingButton
+7.2 tap perk:KnockBack          # under the settings panel: the panel takes the finger
 7.5 tap UI/Settings/Sound
 8   tap UI/Settings/Close
 9   quit
@@ -347,6 +348,8 @@ ACTIONS
 check "a player's hands" 0 "$game" --headless --content "$content" --seconds 60 --data-dir "$work/data18" \
   --actions "$work/hands.actions" --state "$work/hands.json" --log "$work/log18"
 expect_in "a player's hands: a closed panel takes no press" "$work/log18" "stat:AttackLevel does not take the press"
+expect_in "a player's hands: a button under a panel is not pressed" "$work/log18" \
+  "perk:KnockBack is covered by UI/Settings: not pressed"
 if python3 - "$work/hands.json" "$work/data18/saves/saveData.json" <<'PY'
 import json, sys
 state = json.load(open(sys.argv[1]))

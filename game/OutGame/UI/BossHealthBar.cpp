@@ -12,7 +12,9 @@ using Ingame::Enemy::EnemyBase;
 
 namespace {
 
-bool IsBoss(const EnemyBase& e) { return e.Type() >= Data::EnemyType::Boss1; }
+bool IsBoss(const EnemyBase& e) {
+    return e.Type() >= Data::EnemyType::Boss1;
+}
 
 bool Alive(const EnemyBase* e) {
     return e && !e->IsRemoved() && !e->Object().IsDestroyed() && e->CurrentHealth > 0;
@@ -39,7 +41,8 @@ EnemyBase* BossHealthBar::FindBoss() const {
 
 void BossHealthBar::Update(float) {
     auto* waves = Util::GetReference::EnemyManager();
-    const bool bossWave = waves && waves->WaveStarted() && Ingame::Enemy::EnemyManager::IsBossWave(waves->CurrentWave() - 1);
+    const bool bossWave =
+        waves && waves->WaveStarted() && Ingame::Enemy::EnemyManager::IsBossWave(waves->CurrentWave() - 1);
     EnemyBase* shown = boss.Get();
     if (!bossWave) {
         boss = nullptr;
