@@ -5,8 +5,6 @@
 
 namespace host {
 
-Vec3 Pointer::WorldPosition() const {
-    return scene_.Service<Camera>().ScreenToWorld(position_);
-}
+Vec3 Pointer::WorldPosition() const { return scene_.Service<Camera>().ScreenToWorld(position_); }
 
 }  // namespace host

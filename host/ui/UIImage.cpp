@@ -1,7 +1,7 @@
 #include "host/ui/UIImage.h"
 
-#include "host/content/FieldReader.h"
 #include "host/draw/ColourField.h"
+#include "host/content/FieldReader.h"
 
 namespace host {
 

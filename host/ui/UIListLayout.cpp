@@ -12,8 +12,7 @@ void UIListLayout::Arrange() {
     for (ObjectId id : self.ChildIds()) {
         GameObject* child = GetScene().Find(id);
         if (!child || child->IsDestroyed() || !child->ActiveSelf()) continue;
-        child->SetLocalPosition(
-            {start_.x + step_.x * slot, start_.y + step_.y * slot, start_.z + step_.z * slot});
+        child->SetLocalPosition({start_.x + step_.x * slot, start_.y + step_.y * slot, start_.z + step_.z * slot});
         slot += 1.f;
     }
 }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "host/content/ContentLoader.h"
 #include "host/scene/ComponentRegistry.h"
+#include "host/content/ContentLoader.h"
 #include "host/scene/Scene.h"
 #include "host/ui/UIButton.h"
 #include "host/ui/UIImage.h"
@@ -30,9 +30,7 @@ struct ClampCase {
     float in;
     float out;
 };
-void PrintTo(const ClampCase& c, std::ostream* os) {
-    *os << c.in << " -> " << c.out;
-}
+void PrintTo(const ClampCase& c, std::ostream* os) { *os << c.in << " -> " << c.out; }
 
 class UnitRange : public ::testing::TestWithParam<ClampCase> {};
 
@@ -46,10 +44,9 @@ TEST_P(UnitRange, SliderValueAndImageFillAreClamped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Widgets, UnitRange,
-                         ::testing::Values(ClampCase{-0.5f, 0.f}, ClampCase{0.f, 0.f},
-                                           ClampCase{0.25f, 0.25f}, ClampCase{1.f, 1.f},
-                                           ClampCase{1.0001f, 1.f}, ClampCase{7.f, 1.f}, ClampCase{kInf, 1.f},
-                                           ClampCase{-kInf, 0.f}, ClampCase{kNaN, 0.f}));
+                         ::testing::Values(ClampCase{-0.5f, 0.f}, ClampCase{0.f, 0.f}, ClampCase{0.25f, 0.25f},
+                                           ClampCase{1.f, 1.f}, ClampCase{1.0001f, 1.f}, ClampCase{7.f, 1.f},
+                                           ClampCase{kInf, 1.f}, ClampCase{-kInf, 0.f}, ClampCase{kNaN, 0.f}));
 
 TEST(UISlider, ListenersHearOnlyRealChangesWithTheClampedValue) {
     host::UISlider slider;
@@ -209,8 +206,8 @@ std::string Joined(const std::vector<std::string>& lines) {
 TEST(Widgets, AreKnownToContentByTypeName) {
     host::ComponentRegistry registry;
     host::RegisterHostComponents(registry);
-    for (const char* name : {"UILabel", "UISlider", "UIImage", "UIButton", "UIPanel", "SpriteRenderer",
-                             "TextLabel", "ParticleEmitter", "Collider", "AudioSource", "Animator"})
+    for (const char* name : {"UILabel", "UISlider", "UIImage", "UIButton", "UIPanel", "SpriteRenderer", "TextLabel",
+                             "ParticleEmitter", "Collider", "AudioSource", "Animator"})
         EXPECT_TRUE(registry.Knows(name)) << name;
 }
 
@@ -263,8 +260,7 @@ TEST(Widgets, OutOfRangeValuesAreLoadErrorsOnTheirFields) {
     EXPECT_FALSE(loader.LoadTemplates(files.Folder(), errors));
     std::string all = Joined(errors);
     EXPECT_NE(all.find("components[0](UISlider).value: must be between 0 and 1"), std::string::npos) << all;
-    EXPECT_NE(all.find("components[1](UIImage).fillAmount: must be between 0 and 1"), std::string::npos)
-        << all;
+    EXPECT_NE(all.find("components[1](UIImage).fillAmount: must be between 0 and 1"), std::string::npos) << all;
     EXPECT_NE(all.find("components[2](UILabel).fontSize: must be above 0"), std::string::npos) << all;
 }
 
