@@ -62,6 +62,9 @@ GameWindow::~GameWindow() {
     scene_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
+    // A window destroyed by another client answers its last requests with
+    // errors; they are taken here, while the guard still listens.
+    X11Guard::Flush();
     if (videoStarted_) {
         TTF_Quit();
         IMG_Quit();
@@ -155,6 +158,13 @@ GameWindow::Opened GameWindow::Open(const WindowContent& content, const std::str
     if (!scene_->Open(error)) return Opened::Failed;
     RefreshOutputSize();
     return Opened::Yes;
+}
+
+std::string GameWindow::LostBecause() const {
+    if (!X11Guard::WindowLost()) return "";
+    const std::string first = X11Guard::FirstError();
+    return "the window was destroyed by another program" +
+           (first.empty() ? std::string() : " (" + std::to_string(X11Guard::ErrorCount()) + " X errors, the first: " + first + ")");
 }
 
 const char* GameWindow::VideoDriver() const {

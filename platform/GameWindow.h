@@ -62,6 +62,10 @@ public:
     enum class PointerEvent { Move, Down, Up };
     void Pointer(host::Scene& scene, PointerEvent event, host::Vec2 drawable);
 
+    // Destroyed by another program (an X client): what it left behind, for
+    // the log; empty while the window is there.
+    std::string LostBecause() const;
+
     // Minimised or hidden: the game goes on, nothing is drawn.
     bool Hidden() const { return hidden_; }
 

@@ -18,12 +18,13 @@ std::atomic<uint64_t> errors{0};
 char firstError[160] = "";
 #if IDLE_HAVE_X11
 unsigned long watched = 0;  // the window's X id
+Display* display = nullptr;  // its connection
 
 // Runs inside Xlib: it must not call back into it beyond what it allows here.
-int OnXError(Display* display, XErrorEvent* e) {
+int OnXError(Display* d, XErrorEvent* e) {
     if (errors.fetch_add(1) == 0) {
         char text[96] = "";
-        XGetErrorText(display, e->error_code, text, sizeof text);
+        XGetErrorText(d, e->error_code, text, sizeof text);
         std::snprintf(firstError, sizeof firstError, "%s (request %d.%d, resource 0x%lx)", text,
                       e->request_code, e->minor_code, static_cast<unsigned long>(e->resourceid));
     }
@@ -50,8 +51,18 @@ void X11Guard::Watch([[maybe_unused]] SDL_Window* window) {
 #if IDLE_HAVE_X11
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+    if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
         watched = static_cast<unsigned long>(info.info.x11.window);
+        display = info.info.x11.display;
+    }
+#endif
+}
+
+void X11Guard::Flush() {
+#if IDLE_HAVE_X11
+    if (display) XSync(display, False);
+    display = nullptr;
+    watched = 0;
 #endif
 }
 

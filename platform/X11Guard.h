@@ -18,6 +18,10 @@ public:
     static void Install();
     // Watches for the window's own destruction among the window system's events.
     static void Watch(SDL_Window* window);
+    // Waits for the answers to every request made so far, taking their
+    // errors: call after the window is destroyed and before the video
+    // system ends, which hands errors to Xlib's own handler again.
+    static void Flush();
     // Call for each SDL_SYSWMEVENT.
     static void OnSystemEvent(const SDL_Event& event);
     // True once the window was destroyed under the game, or a request on it failed.

@@ -238,7 +238,11 @@ int WindowRun::Run(GameSession& session, std::vector<Action> actions, std::share
     while (!quit && !done()) {
         const auto frameStart = Clock::now();
         platform::GameWindow::Events ev = gameWindow_->Poll(scene);
-        if (ev.quit) break;
+        if (ev.quit) {
+            if (const std::string why = gameWindow_->LostBecause(); !why.empty())
+                scene.GetLog().Write("Quitting: " + why);
+            break;
+        }
         for (const std::string& key : ev.keys) HandleKey(session, key);
         // Leaving the window may be the last the game sees of the player.
         if (ev.focusLost)
