@@ -125,6 +125,9 @@ GameWindow::Opened GameWindow::Open(const WindowContent& content, const std::str
         return Opened::Failed;
     }
     IMG_Init(IMG_INIT_PNG);
+    // Before the game's window: the probe's own window is gone by the time
+    // the game's appears, for anyone looking for it.
+    ChooseRenderer();
     window_ = SDL_CreateWindow(content.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                content.windowWidth, content.windowHeight,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -141,7 +144,6 @@ GameWindow::Opened GameWindow::Open(const WindowContent& content, const std::str
     // named in the environment (which otherwise turns the queue off); only
     // SDL calls draw here, so nothing needs the queue flushed by hand.
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-    ChooseRenderer();
     Uint32 flags = SDL_RENDERER_ACCELERATED;
     if (vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
     renderer_ = SDL_CreateRenderer(window_, -1, flags);
