@@ -119,7 +119,8 @@ void SceneRenderer::Draw(host::Scene& scene, const Letterbox& box) {
     counts_ = {};
 
     const host::Colour& cc = content_.clearColour;
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    const host::Colour& sc = content_.stageColour;
+    SDL_SetRenderDrawColor(renderer_, Byte(sc.r), Byte(sc.g), Byte(sc.b), 255);
     SDL_RenderClear(renderer_);
     SDL_Rect screen{static_cast<int>(std::lround(box.offsetX)), static_cast<int>(std::lround(box.offsetY)),
                     static_cast<int>(std::lround(box.logicalWidth * box.scale)),

@@ -43,6 +43,9 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr int kBenchEnemies = 500;
 constexpr uint64_t kMaxBenchFrames = 1'000'000;
 constexpr const char* kAppFolder = "idle-defence";
+// Window sizes the flag takes, in window points.
+constexpr int kMinWindowSide = 200;
+constexpr int kMaxWindowSide = 8192;
 
 bool ParseCount(const std::string& text, uint64_t& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -68,7 +71,7 @@ bool ExtractWindowOptions(std::vector<std::string>& args, WindowOptions& out, st
     std::vector<std::string> rest;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a != "--screenshot" && a != "--bench-frames" && a != "--ui-scale") {
+        if (a != "--screenshot" && a != "--bench-frames" && a != "--ui-scale" && a != "--window-size") {
             rest.push_back(a);
             continue;
         }
@@ -93,6 +96,16 @@ bool ExtractWindowOptions(std::vector<std::string>& args, WindowOptions& out, st
                 return false;
             }
             out.uiScalePercent = static_cast<int>(n);
+        } else if (a == "--window-size") {
+            const size_t x = v.find('x');
+            uint64_t w = 0, h = 0;
+            if (x == std::string::npos || !ParseCount(v.substr(0, x), w) || !ParseCount(v.substr(x + 1), h) ||
+                w < kMinWindowSide || h < kMinWindowSide || w > kMaxWindowSide || h > kMaxWindowSide) {
+                error = "--window-size '" + v + "' must be WIDTHxHEIGHT, each from " + std::to_string(kMinWindowSide) +
+                        " to " + std::to_string(kMaxWindowSide) + " (540x960)";
+                return false;
+            }
+            out.windowSize = std::make_pair(static_cast<int>(w), static_cast<int>(h));
         } else {
             uint64_t n = 0;
             if (!ParseCount(v, n) || n == 0 || n > kMaxBenchFrames) {
@@ -111,6 +124,7 @@ std::string WindowUsage() {
            "  --screenshot FILE    write a PNG of the last frame drawn (with --frames N: after N frames)\n"
            "  --bench-frames N     draw N frames of a scene with 500 enemies, print median and p99 frame time\n"
            "  --ui-scale PERCENT   the interface's size, 75 to 150 (default 100)\n"
+           "  --window-size WxH    the window's size at start (default: window.json's, 540x960)\n"
            "Keys: Space fast mode, M sound, Escape settings, S stat shop, P perk shop.\n";
 }
 
@@ -118,6 +132,7 @@ std::string CheckWindowOptions(const RunnerOptions& runner, const WindowOptions&
     if (runner.headless && !window.screenshot.empty()) return "--screenshot needs the window; drop --headless";
     if (runner.headless && window.benchFrames) return "--bench-frames needs the window; drop --headless";
     if (runner.headless && window.uiScalePercent) return "--ui-scale needs the window; drop --headless";
+    if (runner.headless && window.windowSize) return "--window-size needs the window; drop --headless";
     return {};
 }
 
@@ -135,6 +150,10 @@ std::unique_ptr<WindowRun> WindowRun::Open(const RunnerOptions& runner, const Wi
         error = "the window's content cannot be used:";
         for (auto& e : errors) error += "\n  " + e;
         return nullptr;
+    }
+    if (window.windowSize) {
+        run->content_.windowWidth = window.windowSize->first;
+        run->content_.windowHeight = window.windowSize->second;
     }
     run->gameWindow_ = std::make_unique<platform::GameWindow>();
     // Vsync paces a normal game; a counted run goes as fast as it can.
@@ -195,8 +214,10 @@ int WindowRun::Run(GameSession& session, std::vector<Action> actions, std::share
                    const std::function<bool()>& stop) {
     session.StartUp();
     for (const std::string& note : gameWindow_->Notes()) session.Scene().GetLog().Write(note);
-    if (window_.uiScalePercent)
+    if (window_.uiScalePercent) {
         session.Scene().Service<host::ScreenLayout>().SetUiScale(static_cast<float>(*window_.uiScalePercent) / 100.f);
+        session.Scene().GetLog().Write("The interface at " + std::to_string(*window_.uiScalePercent) + " %");
+    }
     StartAudio(session);
     if (window_.benchFrames) return RunBench(session);
 

@@ -11,6 +11,7 @@ check_screenshot.py FILE CHECK...   with CHECK one of
                exactly and the wave caption shows nothing colourful, whatever walks under them
   locked-icons the perk shop's locked rows (the last five of a new game) each show an icon of
                their own, unlike each other and unlike the first row's
+  strip-heights:TOP,BOTTOM  the strips are TOP and BOTTOM units tall, at the window's left edge
   beside       a landscape window: the stat shop left of the battlefield, the settings right of
                it, the battlefield between them uncovered
   same:OTHER   the same file as OTHER (one encoder: the same pixels give the same bytes)
@@ -148,6 +149,14 @@ def check(shot, name, path):
         off = sum(shot.count(*band, lambda p: not near(p, STRIP, 2)) for band in bands)
         loud = shot.count(190, t - 56, 350, t - 12, colourful)
         return off == 0 and loud == 0, "%d band pixels off the strip colour, %d colourful pixels in the caption" % (off, loud)
+    if name.startswith("strip-heights:"):
+        want_top, want_bottom = (float(v) for v in name.split(":")[1].split(","))
+        x = shot.left + 4
+        is_strip = lambda y: shot.count(x, y - 1, x + 3, y + 1, lambda p: near(p, STRIP, 2)) > 0
+        t, b = shot.top, shot.bottom
+        got = [is_strip(t - want_top + 3), is_strip(t - want_top - 3), is_strip(b + want_bottom - 3),
+               is_strip(b + want_bottom + 3)]
+        return got == [True, False, True, False], "strip colour just inside and outside each edge: %s" % got
     if name == "locked-icons":
         # A new game's perk shop over the battlefield: eight rows of 64 from
         # the top of the panel (568 tall, on the bottom strip).

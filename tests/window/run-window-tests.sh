@@ -165,6 +165,23 @@ env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$game" --content "$conten
 expect_in "--screenshot with --headless says why" "$work/err" "--screenshot needs the window"
 "$game" --bench-frames 0 >/dev/null 2>"$work/err"
 [ $? -eq 2 ] && ok || fail "--bench-frames 0 is refused" "$work/err"
+for bad in "--ui-scale 74" "--ui-scale 151" "--ui-scale 1.5" "--window-size 540" "--window-size 100x960" "--window-size 540x960x2"; do
+  # shellcheck disable=SC2086
+  "$game" $bad --frames 1 >/dev/null 2>"$work/err"
+  [ $? -eq 2 ] && ok || fail "$bad is refused" "$work/err"
+done
+expect_in "a bad --window-size says why" "$work/err" "must be WIDTHxHEIGHT"
+"$game" --headless --ui-scale 100 --frames 1 >/dev/null 2>"$work/err"
+[ $? -eq 2 ] && ok || fail "--ui-scale with --headless is refused" "$work/err"
+# The interface at 75 % in a 1280 x 720 window: its strips are shorter.
+if "${soft[@]}" "$game" --content "$content" --data-dir "$work/small" --frames 30 --ui-scale 75 --window-size 1280x720 \
+    --screenshot "$work/small.png" --log "$work/small.log" >/dev/null 2>"$work/err"; then
+  ok
+  expect_in "--ui-scale is taken" "$work/small.log" "The interface at 75 %"
+  pixels "the strips at 75 %" "$work/small.png" drawn strip-heights:105,82.5
+else
+  fail "--ui-scale 75 exited $?" "$work/err"
+fi
 if "${soft[@]}" "$game" --content "$content" --data-dir "$work/bench" --bench-frames 3 >"$work/out" 2>"$work/err"; then
   ok
   expect_in "bench counts its enemies" "$work/out" "500 enemies"
