@@ -99,6 +99,10 @@ bool GameWindow::StartVideo(std::string& error) {
 }
 
 void GameWindow::ChooseRenderer() {
+#ifdef __EMSCRIPTEN__
+    // A browser's WebGL is the page's only way to draw fast.
+    return;
+#endif
     if (Asked("SDL_RENDER_DRIVER")) {
         notes_.push_back(std::string("Renderer named by SDL_RENDER_DRIVER: '") + SDL_getenv("SDL_RENDER_DRIVER") + "'");
         return;
@@ -165,8 +169,9 @@ GameWindow::Opened GameWindow::Open(const WindowContent& content, const std::str
 std::string GameWindow::LostBecause() const {
     if (!X11Guard::WindowLost()) return "";
     const std::string first = X11Guard::FirstError();
-    return "the window was destroyed by another program" +
-           (first.empty() ? std::string() : " (" + std::to_string(X11Guard::ErrorCount()) + " X errors, the first: " + first + ")");
+    if (first.empty()) return "the window was destroyed by another program";
+    return "the window was destroyed by another program (X errors taken: " + std::to_string(X11Guard::ErrorCount()) +
+           ", the first: " + first + ")";
 }
 
 const char* GameWindow::VideoDriver() const {

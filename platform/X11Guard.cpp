@@ -37,6 +37,9 @@ int OnXError(Display* d, XErrorEvent* e) {
 }  // namespace
 
 void X11Guard::Install() {
+    // A window opened anew starts with nothing lost.
+    lost = false;
+    errors = 0;
 #if IDLE_HAVE_X11
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || std::strcmp(driver, "x11") != 0) return;

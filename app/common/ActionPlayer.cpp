@@ -95,7 +95,25 @@ void ActionPlayer::ShowStatBought(Game::Data::StatType type) {
         if (auto* panel = ui->GetStatPanel()) panel->UpdateElementOf(type);
 }
 
+void ActionPlayer::LetGoCovered(host::Log& log) {
+    auto* ui = GetReference::UIManager();
+    for (auto it = held_.begin(); it != held_.end();) {
+        host::UIButton* b = it->Get();
+        const host::GameObject* cover = b && ui ? host::UIHitTest::CoveredBy(ui->GetScene(), *b) : nullptr;
+        if (b && b->IsPressed() && !cover) {
+            ++it;
+            continue;
+        }
+        if (b && cover) {
+            b->Release();
+            log.Write("Action: " + PathOf(b->Object()) + " is covered by " + PathOf(*cover) + ": let go");
+        }
+        it = held_.erase(it);
+    }
+}
+
 bool ActionPlayer::RunDue(double gameTime, host::Log& log) {
+    if (!held_.empty()) LetGoCovered(log);
     while (next_ < actions_.size() && actions_[next_].time <= gameTime) {
         const Action& a = actions_[next_++];
         Perform(a, log);
@@ -164,6 +182,7 @@ void ActionPlayer::Perform(const Action& a, host::Log& log) {
             if (a.kind == Action::Kind::Release) {
                 // Lifted over the button it went down on: a click.
                 const bool held = button->IsPressed();
+                std::erase(held_, host::Ref<host::UIButton>(button));
                 button->Release();
                 if (held) button->Click();
                 log.Write(head + (held ? "released " : "released (it was not pressed) ") + a.button);
@@ -181,6 +200,7 @@ void ActionPlayer::Perform(const Action& a, host::Log& log) {
             } else {
                 button->Press();
                 taken = button->IsPressed();
+                if (taken) held_.emplace_back(button);
             }
             if (!taken)
                 log.Write(head + a.button + " does not take the press: hidden or not interactable");

@@ -351,10 +351,11 @@ int WindowRun::RunBench(GameSession& session) {
         frameMs.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
         drawMs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
     }
-    std::printf("bench: %d enemies, %zu frames at %dx%d, renderer %s; a frame drew %d sprites, %d texts, %d widgets\n",
+    std::printf("bench: %d enemies, %zu frames at %dx%d, renderer %s (video %s); a frame drew %d sprites, %d texts, "
+                "%d widgets\n",
                 made, frameMs.size(), gameWindow_->OutputWidth(), gameWindow_->OutputHeight(),
-                gameWindow_->RendererName(), gameWindow_->SpritesDrawn(), gameWindow_->TextsDrawn(),
-                gameWindow_->WidgetsDrawn());
+                gameWindow_->RendererName(), gameWindow_->VideoDriver(), gameWindow_->SpritesDrawn(),
+                gameWindow_->TextsDrawn(), gameWindow_->WidgetsDrawn());
     std::printf("bench: frame median %.2f ms  p99 %.2f ms  (drawing alone: median %.2f ms  p99 %.2f ms)\n",
                 Percentile(frameMs, 0.5), Percentile(frameMs, 0.99), Percentile(drawMs, 0.5),
                 Percentile(drawMs, 0.99));

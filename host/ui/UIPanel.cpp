@@ -5,17 +5,11 @@
 
 namespace host {
 
-void UIPanel::Show() {
-    Object().SetActive(true);
-}
+void UIPanel::Show() { Object().SetActive(true); }
 
-void UIPanel::Hide() {
-    Object().SetActive(false);
-}
+void UIPanel::Hide() { Object().SetActive(false); }
 
-bool UIPanel::IsShown() const {
-    return Object().ActiveSelf();
-}
+bool UIPanel::IsShown() const { return Object().ActiveSelf(); }
 
 void UIPanel::LoadFields(FieldReader& in) {
     Vec3 size{};
