@@ -59,7 +59,7 @@ public:
     const std::vector<DrawnLabel>& LastLabels() const { return labels_; }
 
 private:
-    enum class Kind { Sprite, Text, Particles };
+    enum class Kind { Sprite, Text, Particles, Lines };
     struct WorldItem {
         int layer;
         int order;
@@ -77,6 +77,7 @@ private:
     void DrawSprite(const WorldItem& item);
     void DrawWorldText(const WorldItem& item);
     void DrawParticles(const WorldItem& item);
+    void DrawLines(const WorldItem& item);
     void DrawImage(const UiItem& item);
     void DrawUiLabel(const host::UILabel& label);
     void DrawScreenText(const host::TextLabel& label);
@@ -107,6 +108,8 @@ private:
     std::vector<DrawnLabel> labels_;
     // Sizes found to fit, by text, size and box: measured once, not every frame.
     std::unordered_map<std::string, int> fitted_;
+    std::vector<SDL_Vertex> lineVertices_;
+    std::vector<int> lineIndices_;
     Counts counts_;
 };
 

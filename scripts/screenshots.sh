@@ -2,7 +2,7 @@
 # Draws the README's screenshots into docs/screenshots/ with the real game,
 # on SDL's offscreen driver and software renderer (no display needed; the
 # same pixels every time): at 360 x 740, 540 x 960 and 1920 x 1080, the
-# start, each panel and a boss wave.
+# start, each panel, a boss wave and a lost wave.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset release >/dev/null
@@ -29,6 +29,14 @@ shot() {  # shot NAME SIZE SAVE_FIXTURE_OR_- ACTIONS FLAGS...: ACTIONS one a lin
 
 # Taps as a player's finger; a saved game's offline reward is closed first.
 ok='0.2 tap UI/OfflineReward/Close'
+# A lost wave: the boss wave of the fixture, with nothing bought, a few
+# frames after it is lost; the frame comes from a headless run of the same flags.
+lost_flags=(--now 2026-06-01T12:00:00Z --dt 0.05 --speed 2 --seed 3)
+rm -rf "$work/find" && cp -r "$fixtures/boss-wave" "$work/find"
+printf '%s\n' "$ok" >"$work/find.actions"
+"$game" --headless --data-dir "$work/find" "${lost_flags[@]}" --seconds 120 --actions "$work/find.actions" \
+  --trace "$work/trace" >/dev/null
+lost=$(grep -m1 '"event":"wave-lost"' "$work/trace" | sed 's/.*"frame":\([0-9]*\).*/\1/')
 for size in 360x740 540x960 1920x1080; do
   shot start "$size" - '' --now 2026-06-01T12:00:00Z --frames 1500 --seed 2
   shot stat-panel "$size" "$fixtures/shop" "$ok|0.5 tap UI/StatShopButton" --now 2026-06-01T12:00:00Z --frames 120 --seed 2
@@ -39,4 +47,5 @@ for size in 360x740 540x960 1920x1080; do
   # Ninety minutes after the last save.
   shot offline-reward "$size" "$fixtures/shop" '' --now 2026-06-01T13:30:00Z --frames 60 --seed 2
   shot boss-wave "$size" "$fixtures/boss-wave" "$ok" --now 2026-06-01T12:00:00Z --frames 400 --dt 0.05 --speed 2 --seed 3
+  shot lost-wave "$size" "$fixtures/boss-wave" "$ok" "${lost_flags[@]}" --frames $((lost + 10))
 done

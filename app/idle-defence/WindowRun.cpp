@@ -151,6 +151,11 @@ std::unique_ptr<WindowRun> WindowRun::Open(const RunnerOptions& runner, const Wi
         for (auto& e : errors) error += "\n  " + e;
         return nullptr;
     }
+    if (!host::MixSettings::Load(contentDir, run->mix_, errors)) {
+        error = "the sound mix cannot be used:";
+        for (auto& e : errors) error += "\n  " + e;
+        return nullptr;
+    }
     if (window.windowSize) {
         run->content_.windowWidth = window.windowSize->first;
         run->content_.windowHeight = window.windowSize->second;
@@ -182,7 +187,7 @@ std::string WindowRun::DataDir(const std::string& flagDir) const {
 
 void WindowRun::StartAudio(GameSession& session) {
     host::Scene& scene = session.Scene();
-    auto audio = std::make_unique<platform::MixerAudio>(contentDir_);
+    auto audio = std::make_unique<platform::MixerAudio>(contentDir_, mix_);
     std::string error;
     if (!audio->Open(error)) {
         std::cerr << "idle-defence: " << error << "; playing without sound\n";

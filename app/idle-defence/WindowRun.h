@@ -13,6 +13,7 @@
 
 #include "app/common/ActionScript.h"
 #include "app/common/RunnerOptions.h"
+#include "host/audio/MixSettings.h"
 #include "platform/WindowContent.h"
 
 namespace host {
@@ -70,6 +71,7 @@ private:
     WindowOptions window_;
     std::string contentDir_;
     platform::WindowContent content_;
+    host::MixSettings mix_;
     std::unique_ptr<platform::GameWindow> gameWindow_;
 };
 

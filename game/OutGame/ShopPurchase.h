@@ -47,6 +47,10 @@ public:
     // caller without one passes null and no sound plays.
     static PurchaseResult BuyStat(Data::StatType type, host::AudioSource* audioSource);
     static PurchaseResult BuyPerk(Data::PerkType type, host::AudioSource* audioSource);
+    // A press on a row at its last level, which the row ignores: told like
+    // any refusal, nothing else happens.
+    static PurchaseResult RefuseAtMaxLevel(Data::StatType type);
+    static PurchaseResult RefuseAtMaxLevel(Data::PerkType type);
 
     // The price of the next level: whole coins, cut toward zero from the table.
     static int StatCost(Data::StatType type);

@@ -200,9 +200,10 @@ def check(shot, name, path):
         ok = dark > 0.3 * shot.area(70, 310, 470, 620) and green > 1500 * shot.scale ** 2 and red > 3000 * shot.scale ** 2
         return ok, "%d dark, %d green, %d red pixels" % (dark, green, red)
     if name == "no-panel":
-        # No shop: the battlefield shows where the shop would be.
-        dark = shot.count(0, 120, 540, 300, lambda p: max(p) < 25)
-        return dark < 0.1 * shot.area(0, 120, 540, 300), "%d black pixels where a shop would be" % dark
+        # No shop: the battlefield (dark green) shows where the shop's dark
+        # blue-grey back would be.
+        panel = shot.count(0, 120, 540, 300, lambda p: max(p) < 70 and p[2] > p[1] + 4)
+        return panel < 0.05 * shot.area(0, 120, 540, 300), "%d panel-coloured pixels where a shop would be" % panel
     if name.startswith("same:"):
         with open(path, "rb") as a, open(name[5:], "rb") as b:
             return a.read() == b.read(), "compared with " + name[5:]

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "game/Core/DataManager.h"
 #include "game/Core/EventManager.h"
@@ -279,7 +281,20 @@ void EnemyBase::OnDestroy() {
 
 void EnemyBase::LoadFields(host::FieldReader& in) {
     using host::Need;
-    in.Int("HPIndicatorUpDown", HPIndicatorUpDown);
+    if (in.Int("HPIndicatorUpDown", HPIndicatorUpDown) &&
+        (HPIndicatorUpDown < -kMaxHPIndicatorUpDown || HPIndicatorUpDown > kMaxHPIndicatorUpDown))
+        in.Error("HPIndicatorUpDown", "must be from " + std::to_string(-kMaxHPIndicatorUpDown) + " to " +
+                                          std::to_string(kMaxHPIndicatorUpDown) + " screen units");
+    std::vector<float> size;
+    if (in.FloatList("HPBarSize", size)) {
+        if (size.size() != 2 || !(size[0] > 0.f && size[0] <= kMaxHPBarWidth) ||
+            !(size[1] > 0.f && size[1] <= kMaxHPBarHeight))
+            in.Error("HPBarSize", "must be [width, height] in screen units, width above 0 up to " +
+                                      std::to_string(static_cast<int>(kMaxHPBarWidth)) + ", height above 0 up to " +
+                                      std::to_string(static_cast<int>(kMaxHPBarHeight)));
+        else
+            HPBarSize = {size[0], size[1]};
+    }
     in.Int("MaxHealth", MaxHealth, Need::Required);
     if (MaxHealth <= 0) in.Error("MaxHealth", "must be greater than 0");
     in.Int("coin", coin, Need::Required);

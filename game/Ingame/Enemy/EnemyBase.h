@@ -66,7 +66,14 @@ public:
     HPBarLink& HPBar() { return hpBar; }
     const HPBarLink& HPBar() const { return hpBar; }
 
+    // The health bar's place and size in screen units, authored per template
+    // from its sprite: the bar sits just above the drawn body and is about
+    // as wide as it. A size of zero keeps the bar template's own size.
+    static constexpr int kMaxHPIndicatorUpDown = 400;
+    static constexpr float kMaxHPBarWidth = 400.f;
+    static constexpr float kMaxHPBarHeight = 40.f;
     int HPIndicatorUpDown = 0;
+    host::Vec2 HPBarSize{};
     int CurrentMaxHealth = 0;
     int CurrentHealth = 0;
     int CurrentAttackDamage = 0;
