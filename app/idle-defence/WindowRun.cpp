@@ -12,6 +12,7 @@
 #include "app/common/AutoBuyer.h"
 #include "app/common/GameSession.h"
 #include "app/common/KeyControls.h"
+#include "app/common/OutputFile.h"
 #include "game/Core/DataManager.h"
 #include "game/Ingame/Effect/EffectManager.h"
 #include "game/Ingame/Enemy/EnemyBase.h"
@@ -133,6 +134,10 @@ std::string CheckWindowOptions(const RunnerOptions& runner, const WindowOptions&
     if (runner.headless && window.benchFrames) return "--bench-frames needs the window; drop --headless";
     if (runner.headless && window.uiScalePercent) return "--ui-scale needs the window; drop --headless";
     if (runner.headless && window.windowSize) return "--window-size needs the window; drop --headless";
+    // Told now, not after the run: the picture is written at its end.
+    std::string error;
+    if (!window.screenshot.empty() && !OutputFile::CheckPicture(window.screenshot, error))
+        return "--screenshot: " + error;
     return {};
 }
 
@@ -307,6 +312,31 @@ int WindowRun::Run(GameSession& session, std::vector<Action> actions, std::share
         gameWindow_->Draw(scene);
         screenshot();
         gameWindow_->Present();
+    }
+    return code;
+}
+
+int WindowRun::ShowMessage(GameSession& session, int code) {
+    host::Scene& scene = session.Scene();
+    const bool counted = runner_.frames.has_value() || runner_.seconds.has_value();
+    const auto until = Clock::now() + std::chrono::duration<double>(kMessageSeconds);
+    for (bool first = true;; first = false) {
+        const auto frameStart = Clock::now();
+        // Nothing is stepped: the game behind the message never starts.
+        const platform::GameWindow::Events ev = gameWindow_->Poll(scene);
+        if (ev.quit || (!first && !ev.keys.empty())) break;
+        gameWindow_->Draw(scene);
+        if (first && !window_.screenshot.empty()) {
+            std::string error;
+            if (!gameWindow_->SaveScreenshot(window_.screenshot, error)) {
+                std::cerr << "idle-defence: --screenshot: " << error << "\n";
+                code = 2;
+            }
+        }
+        gameWindow_->Present();
+        if (counted || Clock::now() >= until) break;
+        const double spent = std::chrono::duration<double>(Clock::now() - frameStart).count();
+        if (spent < kFrameSeconds) std::this_thread::sleep_for(std::chrono::duration<double>(kFrameSeconds - spent));
     }
     return code;
 }

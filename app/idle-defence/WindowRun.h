@@ -61,6 +61,14 @@ public:
     int Run(GameSession& session, std::vector<Action> actions, std::shared_ptr<host::FixedClock> clock,
             const std::function<bool()>& stop);
 
+    // Shows what stops the game before it starts (the scene is drawn as it
+    // loaded, unstarted, with its notice up) until the window is closed, a key
+    // is pressed or kMessageSeconds have passed; a counted run (--frames,
+    // --seconds) draws it once. --screenshot takes its picture. Returns `code`,
+    // or 2 when the picture cannot be written.
+    int ShowMessage(GameSession& session, int code);
+    static constexpr double kMessageSeconds = 10.0;
+
 private:
     WindowRun(const RunnerOptions& runner, const WindowOptions& window, std::string contentDir);
     void StartAudio(GameSession& session);

@@ -33,6 +33,7 @@
 #include "game/OutGame/UI/CannotBuyPanel.h"
 #include "game/OutGame/UI/CoinIndicator.h"
 #include "game/OutGame/UI/EnemyBounded.h"
+#include "game/OutGame/UI/SaveNotice.h"
 #include "game/OutGame/UI/GemIndicator.h"
 #include "game/OutGame/UI/HPInidicator.h"
 #include "game/OutGame/UI/HudFeedback.h"
@@ -90,6 +91,7 @@ void RegisterGameComponents(host::ComponentRegistry& r) {
     r.Register<OutGame::UI::TimeIndicator>();
     r.Register<OutGame::UI::BossHealthBar>();
     r.Register<OutGame::UI::EnemyBounded>();
+    r.Register<OutGame::UI::SaveNotice>();
     r.Register<OutGame::UI::CoinIndicator>();
     r.Register<OutGame::UI::GemIndicator>();
     r.Register<OutGame::UI::OfflineRewardPanel>();

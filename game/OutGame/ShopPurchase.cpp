@@ -7,6 +7,7 @@
 #include "game/Core/SoundManager.h"
 #include "game/Ingame/Perk/PerkManager.h"
 #include "game/OutGame/OutGameVariables.h"
+#include "game/OutGame/Save/SaveBatch.h"
 #include "game/OutGame/ShopEvents.h"
 #include "game/Util/Amount.h"
 #include "game/Util/Calculation.h"
@@ -97,6 +98,7 @@ PurchaseResult ShopPurchase::BuyStat(StatType type, host::AudioSource* audioSour
     };
     if (data->CheckStatMaxLevel(type)) return done(PurchaseResult::MaxLevel);
     if (!Util::Coin::CompareCoint(price)) return done(PurchaseResult::TooFewCoins);
+    const Save::SaveBatch whole;  // the price and the level in one save
     Util::Coin::RemoveCoin(price);
     PlayUpgradeSound(audioSource, Data::SoundType::UpgradeStat);
     vars->StatLevelUp(type);
@@ -129,6 +131,7 @@ PurchaseResult ShopPurchase::BuyPerk(PerkType type, host::AudioSource* audioSour
     if (!PerkUnlocked(type)) return done(PurchaseResult::Locked);
     if (data->IsPerkLevelMax(type)) return done(PurchaseResult::MaxLevel);
     if (!Util::Gem::CompareGem(cost)) return done(PurchaseResult::TooFewGems);
+    const Save::SaveBatch whole;  // the price and the level in one save
     Util::Gem::RemoveGem(cost);
     PlayUpgradeSound(audioSource, Data::SoundType::UpgadePerk);
     vars->ApplyPerk(type);

@@ -2,7 +2,8 @@
 // The purchases of the two shops, as the shop elements run them: test the
 // price, spend it through Coin or Gem (which refreshes the counters and buy
 // buttons and saves), play the upgrade sound, raise the level (which applies
-// it to the player or the perk and unlocks further perks). The interface and
+// it to the player or the perk and unlocks further perks). The save of the
+// spending waits for the level, so a purchase reaches the disk whole. The interface and
 // a scripted run call the same operations; each answers what happened.
 #include <string_view>
 #include <vector>

@@ -58,6 +58,16 @@ void UIAnchor::Place(const ScreenLayout& layout) {
         authoredScale_ = Object().LocalScale();
         haveAuthoredScale_ = true;
     }
+    if (stretch_) {
+        const ScreenRect r = layout.RegionRect(own_.region);
+        GameObject& o = Object();
+        const Vec2 c = r.Centre();
+        o.SetPosition({c.x, c.y, o.Position().z});
+        o.SetLocalScale({r.Width(), r.Height(), authoredScale_.z});
+        placedBeside_ = false;
+        placedScale_ = 1.f;
+        return;
+    }
     Placement p = own_;
     float k = ScaleIn(layout, own_.region);
     placedBeside_ = false;
@@ -91,6 +101,7 @@ void UIAnchor::LoadFields(FieldReader& in) {
             size_ = {size.x, size.y};
     }
     in.Bool("scaled", scaled_);
+    in.Bool("stretch", stretch_);
 }
 
 }  // namespace host

@@ -5,7 +5,8 @@
 // the region's scale (the UI scale, or its strip's). With a size, the scale
 // is held to what the region has room for. A panel may name a region beside
 // the column, which it takes when the stage is wider than tall and it fits
-// there; otherwise it stays in its own region.
+// there; otherwise it stays in its own region. A stretched object covers its
+// region whole: its scale becomes the region's size (a backdrop's image).
 #include "host/scene/Component.h"
 #include "host/scene/Math.h"
 #include "host/ui/ScreenLayout.h"
@@ -29,6 +30,7 @@ public:
     }
     void SetSize(Vec2 size) { size_ = size; }
     void SetScaled(bool scaled) { scaled_ = scaled; }
+    void SetStretch(bool stretch) { stretch_ = stretch; }
 
     // Moves and scales the object for the layout as it is now.
     void Place(const ScreenLayout& layout);
@@ -51,6 +53,7 @@ private:
     bool hasBeside_ = false;
     Vec2 size_{};
     bool scaled_ = true;
+    bool stretch_ = false;
     // The object's own scale before the first placement, which multiplies it.
     Vec3 authoredScale_{1.f, 1.f, 1.f};
     bool haveAuthoredScale_ = false;

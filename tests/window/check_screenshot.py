@@ -14,6 +14,9 @@ check_screenshot.py FILE CHECK...   with CHECK one of
   strip-heights:TOP,BOTTOM  the strips are TOP and BOTTOM units tall, at the window's left edge
   beside       a landscape window: the stat shop left of the battlefield, the settings right of
                it, the battlefield between them uncovered
+  save-banner  the red banner that says the progress is not being saved, across the top of the field
+  no-banner    no such banner
+  in-use       the banner over a dark backdrop that hides the game: another game holds the folder
   same:OTHER   the same file as OTHER (one encoder: the same pixels give the same bytes)
 Positions are in the game's logical screen (540 x 960 for the battlefield,
 and whatever the window shows beside or above it), mapped into the image as
@@ -204,6 +207,16 @@ def check(shot, name, path):
         # blue-grey back would be.
         panel = shot.count(0, 120, 540, 300, lambda p: max(p) < 70 and p[2] > p[1] + 4)
         return panel < 0.05 * shot.area(0, 120, 540, 300), "%d panel-coloured pixels where a shop would be" % panel
+    if name in ("save-banner", "no-banner", "in-use"):
+        red = shot.count(0, 725, 540, 815, lambda p: near(p, (0x8c, 0x1c, 0x2c), 24))
+        banner = red > 0.5 * shot.area(0, 725, 540, 815)
+        if name == "no-banner":
+            return not banner, "%d banner-red pixels" % red
+        if name == "save-banner":
+            return banner, "%d banner-red pixels" % red
+        dark = shot.count(0, 80, 540, 700, lambda p: near(p, (0x0e, 0x13, 0x20), 12))
+        ok = banner and dark > 0.95 * shot.area(0, 80, 540, 700)
+        return ok, "%d banner-red pixels, %d backdrop pixels" % (red, dark)
     if name.startswith("same:"):
         with open(path, "rb") as a, open(name[5:], "rb") as b:
             return a.read() == b.read(), "compared with " + name[5:]

@@ -30,7 +30,6 @@ using Util::GetReference;
 
 namespace {
 
-constexpr float kSummonTime = 0.5f;
 constexpr float kDestroyDelay = 0.5f;
 constexpr int kBleedTicks = 3;
 constexpr float kBleedInterval = 1.f;
@@ -303,7 +302,7 @@ void EnemyBase::LoadFields(host::FieldReader& in) {
     in.Object("targetIndicaterSprite", targetIndicaterSprite);
     in.Component("audioSource", audioSource);
     Data::ReadEnum(in, "enemyType", type, Need::Required);  // "type" names the component
-    in.Int("attackDamage", attackDamage);
+    if (in.Int("attackDamage", attackDamage) && attackDamage < 0) in.Error("attackDamage", "must not be negative");
     in.Float("moveSpeed", moveSpeed, Need::Required);
     if (moveSpeed < 0.f) in.Error("moveSpeed", "must not be negative");
 }

@@ -22,6 +22,9 @@ namespace Game::Ingame::Enemy {
 
 class EnemyBase : public host::Component {
 public:
+    // Seconds of arrival, invincible and still: no enemy dies sooner.
+    static constexpr float kSummonTime = 0.5f;
+
     EnemyBase() { WantsStep(); }
 
     // Starts a life: health from the wave's multiplier, half a second of

@@ -29,6 +29,7 @@ constexpr const char* kScene = R"({ "objects": [ { "name": "UI", "children": [
   { "name": "Bottom", "components": [ { "type": "UIStrip", "edge": "bottom", "height": 110, "contentWidth": 540 } ] },
   { "name": "Coin", "components": [ { "type": "UIAnchor", "region": "top", "anchor": [0, 1], "offset": [112, -34] } ] },
   { "name": "Fast", "components": [ { "type": "UIAnchor", "region": "bottom", "anchor": [0.5, 0], "offset": [0, 55] } ] },
+  { "name": "Backdrop", "components": [ { "type": "UIAnchor", "region": "stage", "stretch": true } ] },
   { "name": "Shop", "scale": [2, 2], "components": [ { "type": "UIAnchor", "region": "middle", "anchor": [0.5, 0],
       "offset": [0, 248], "size": [540, 496], "beside": "left" } ] }
 ] } ] })";
@@ -91,6 +92,11 @@ TEST_P(Stages, APanelGoesBesideTheColumnOnlyWhenTheStageIsWiderThanTallAndItFits
     EXPECT_NEAR(O("Top").Position().y, c.stage.top - 70.f, 1e-3f);
     EXPECT_NEAR(O("Bottom").Position().y, c.stage.bottom + 55.f, 1e-3f);
     EXPECT_NEAR(O("Coin").Position().x, c.stage.left + 112.f, 1e-3f);
+    // A stretched backdrop covers the whole stage.
+    EXPECT_NEAR(O("Backdrop").LocalScale().x, c.stage.Width(), 1e-3f);
+    EXPECT_NEAR(O("Backdrop").LocalScale().y, c.stage.Height(), 1e-3f);
+    EXPECT_NEAR(O("Backdrop").Position().x, c.stage.Centre().x, 1e-3f);
+    EXPECT_NEAR(O("Backdrop").Position().y, c.stage.Centre().y, 1e-3f);
     // Nothing of the panel lies on a strip.
     const float k = Shop().PlacedScale();
     EXPECT_GE(O("Shop").Position().y - 248.f * k, c.stage.bottom + 110.f - 1e-3f);
