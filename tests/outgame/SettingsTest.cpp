@@ -19,6 +19,7 @@
 #include "host/draw/EffectLevel.h"
 #include "host/draw/ParticleEmitter.h"
 #include "host/scene/Scene.h"
+#include "host/ui/ScreenLayout.h"
 #include "tests/outgame/SaveGame.h"
 
 namespace {
@@ -153,7 +154,9 @@ TEST_F(SettingsFile, AChangeIsAppliedAtOnceAndKeptForTheNextStart) {
     ASSERT_TRUE(Set("MusicVolume", "40"));
     ASSERT_TRUE(Set("EffectsVolume", "25"));
     ASSERT_TRUE(Set("Notation", "scientific"));
+    ASSERT_TRUE(Set("UiScale", "125"));
     EXPECT_FLOAT_EQ(audio.MusicLevel(), 0.4f);
+    EXPECT_FLOAT_EQ(g.Scene().Service<host::ScreenLayout>().UiScale(), 1.25f);
     EXPECT_FLOAT_EQ(audio.EffectsLevel(), 0.25f);
     // The amounts on screen follow, through the one text form of coins.
     g.Vars().Coin = 123456.0;

@@ -9,6 +9,7 @@
 #include "game/Util/GetReference.h"
 #include "host/audio/AudioSystem.h"
 #include "host/draw/EffectLevel.h"
+#include "host/ui/ScreenLayout.h"
 #include "host/scene/Scene.h"
 
 namespace Game::OutGame {
@@ -44,6 +45,7 @@ void SettingsStore::Apply() {
     scene_.Service<host::AudioSystem>().SetLevels(static_cast<float>(current_.musicVolume) / kPercent,
                                                   static_cast<float>(current_.effectsVolume) / kPercent);
     scene_.Service<host::EffectLevel>().SetReduced(current_.reducedEffects);
+    scene_.Service<host::ScreenLayout>().SetUiScale(static_cast<float>(current_.uiScale) / kPercent);
     // Amounts already on screen follow a change of notation at once.
     auto* ui = Util::GetReference::UIManager();
     if (!ui || !ui->IsInit()) return;
