@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "platform/StderrCapture.h"
+
 namespace platform {
 
 namespace {
@@ -27,6 +29,11 @@ bool OpenDevice(std::string& error) {
 
 }  // namespace
 
+MixerAudio::MixerAudio(std::string contentDir, host::MixSettings mix, std::function<double()> now)
+    : contentDir_(std::move(contentDir)), limiter_(std::move(mix)), now_(std::move(now)) {
+    if (!now_) now_ = [] { return static_cast<double>(SDL_GetTicks64()) / 1000.0; };
+}
+
 MixerAudio::~MixerAudio() {
     if (!open_) return;
     Mix_HaltChannel(-1);
@@ -37,8 +44,11 @@ MixerAudio::~MixerAudio() {
 }
 
 bool MixerAudio::Open(std::string& error) {
+    StderrCapture quiet;
     std::string first;
-    if (!OpenDevice(first)) {
+    const bool opened = OpenDevice(first);
+    noise_ = quiet.Finish();
+    if (!opened) {
         // No sound card: the silent driver keeps every clip's timing and
         // channel use as they would be, without a device.
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
@@ -65,8 +75,28 @@ Mix_Chunk* MixerAudio::Clip(const std::string& clip) {
     return chunk;
 }
 
-void MixerAudio::Play(uint64_t id, const std::string& clip, bool loop) {
+int MixerAudio::VolumeOf(const Voice& voice) const {
+    const float level = voice.group == host::AudioChannel::Music ? music_ : effects_;
+    return static_cast<int>(voice.authored * level * static_cast<float>(MIX_MAX_VOLUME) + 0.5f);
+}
+
+void MixerAudio::SetLevels(float music, float effects) {
+    music_ = music;
+    effects_ = effects;
+    if (!open_) return;
+    for (const auto& [channel, voice] : voiceOf_) Mix_Volume(channel, VolumeOf(voice));
+}
+
+void MixerAudio::Play(uint64_t id, const std::string& clip, bool loop, host::AudioChannel group) {
     if (!open_ || clip.empty()) return;
+    const double now = now_();
+    limiter_.Prune([](int channel) { return Mix_Playing(channel) != 0; });
+    if (limiter_.Ask(clip, now) != host::VoiceLimiter::Verdict::Start) {
+        // The clip is crowding the mix: this one is not heard, and the
+        // source's own sound plays on.
+        ++dropped_;
+        return;
+    }
     Stop(id);
     Mix_Chunk* chunk = Clip(clip);
     if (!chunk) return;
@@ -76,6 +106,12 @@ void MixerAudio::Play(uint64_t id, const std::string& clip, bool loop) {
     for (auto it = channelOf_.begin(); it != channelOf_.end();)
         it = it->second == channel ? channelOf_.erase(it) : std::next(it);
     channelOf_[id] = channel;
+    limiter_.Started(clip, channel, now);
+    // The authored mix says how loud music and effects are against each other;
+    // the player's levels come on top.
+    const Voice voice{group, limiter_.Volume(clip, group == host::AudioChannel::Music)};
+    voiceOf_[channel] = voice;
+    Mix_Volume(channel, VolumeOf(voice));
     if (paused_) Mix_Pause(channel);
 }
 
@@ -83,7 +119,14 @@ void MixerAudio::Stop(uint64_t id) {
     auto it = channelOf_.find(id);
     if (it == channelOf_.end()) return;
     if (open_) Mix_HaltChannel(it->second);
+    limiter_.Ended(it->second);
     channelOf_.erase(it);
+}
+
+std::optional<int> MixerAudio::ChannelOf(uint64_t id) const {
+    auto it = channelOf_.find(id);
+    if (it == channelOf_.end() || !open_ || !Mix_Playing(it->second)) return std::nullopt;
+    return it->second;
 }
 
 void MixerAudio::SetPaused(bool paused) {

@@ -5,7 +5,11 @@
 #include <cmath>
 #include <sstream>
 
+#include "game/OutGame/Settings/GameSettings.h"
+#include "host/scene/GameObject.h"
+#include "host/scene/Scene.h"
 #include "host/system/Files.h"
+#include "host/ui/UIButton.h"
 
 namespace app {
 
@@ -33,6 +37,14 @@ std::vector<std::string> Words(const std::string& line) {
     return words;
 }
 
+// A line or a word of a file as it is written, for a message: a line of
+// megabytes must not make a message of megabytes.
+std::string Quoted(const std::string& text) {
+    constexpr size_t kMaxQuoted = 80;
+    if (text.size() <= kMaxQuoted) return text;
+    return text.substr(0, kMaxQuoted) + "... (" + std::to_string(text.size()) + " characters)";
+}
+
 bool ParseTime(const std::string& word, double& out) {
     const char* end = word.data() + word.size();
     auto [ptr, ec] = std::from_chars(word.data(), end, out);
@@ -53,7 +65,7 @@ std::optional<std::vector<Action>> ActionScript::Parse(const std::string& text, 
         const std::vector<std::string> w = Words(code);
         if (w.empty()) continue;
         auto fail = [&](const std::string& why) {
-            error = fileName + ":" + std::to_string(number) + ": " + why + " (the line reads '" + line + "')";
+            error = fileName + ":" + std::to_string(number) + ": " + why + " (the line reads '" + Quoted(line) + "')";
             return std::nullopt;
         };
         Action a;
@@ -93,11 +105,38 @@ std::optional<std::vector<Action>> ActionScript::Parse(const std::string& text, 
                 return fail("perk:TYPE takes one of " + Names(PerkType{}));
             if (name.front() == '/' || name.back() == '/' || name.find("//") != std::string_view::npos)
                 return fail("a button's path is its object names joined by '/', from a root object");
+        } else if (verb == "buy-mode") {
+            a.kind = Action::Kind::BuyMode;
+            Game::OutGame::BuyMode mode{};
+            if (args != 1 || !Game::OutGame::GameSettings::TryParse(w[2], mode))
+                return fail("buy-mode takes x1, x10 or max");
+            a.name = "BuyMode";
+            a.value = w[2];
+        } else if (verb == "setting") {
+            a.kind = Action::Kind::Setting;
+            std::string names;
+            for (std::string_view n : Game::OutGame::GameSettings::Names())
+                names += (names.empty() ? "" : ", ") + std::string(n);
+            if (args != 2) return fail("setting takes a name and a value; the names are " + names);
+            // Checked now on a scratch copy, so a bad value is told before the run.
+            Game::OutGame::GameSettings scratch;
+            std::string why;
+            if (!scratch.Set(w[2], w[3], why)) return fail(why);
+            a.name = w[2];
+            a.value = w[3];
+        } else if (verb == "export" || verb == "import" || verb == "reset-progress") {
+            a.kind = verb == "export" ? Action::Kind::Export
+                     : verb == "import" ? Action::Kind::Import
+                                        : Action::Kind::ResetProgress;
+            if (args != 0)
+                return fail(verb + " takes nothing more (it works on the data folder, as the settings panel's button does)");
         } else if (verb == "quit") {
             a.kind = Action::Kind::Quit;
             if (args != 0) return fail("quit takes nothing more");
         } else {
-            return fail("unknown action '" + verb + "'; the actions are buy-stat, buy-perk, fast, sound, press, release, tap and quit");
+            return fail("unknown action '" + Quoted(verb) +
+                        "'; the actions are buy-stat, buy-perk, buy-mode, setting, fast, sound, press, release, tap, "
+                        "export, import, reset-progress and quit");
         }
         actions.push_back(std::move(a));
     }
@@ -107,8 +146,25 @@ std::optional<std::vector<Action>> ActionScript::Parse(const std::string& text, 
 
 std::optional<std::vector<Action>> ActionScript::Load(const std::string& path, std::string& error) {
     std::string text;
-    if (!host::Files::ReadAll(path, text, error)) return std::nullopt;
+    if (!host::Files::ReadAll(path, text, error, kMaxFileBytes)) return std::nullopt;
     return Parse(text, path, error);
+}
+
+bool ActionScript::CheckButtons(const std::vector<Action>& actions, const host::Scene& scene,
+                                const std::string& fileName, std::string& error) {
+    for (const Action& a : actions) {
+        if (a.kind != Action::Kind::Press && a.kind != Action::Kind::Release && a.kind != Action::Kind::Tap) continue;
+        // Shop rows are made as the game starts; their types were checked as the file was read.
+        if (a.button.rfind("stat:", 0) == 0 || a.button.rfind("perk:", 0) == 0) continue;
+        const host::GameObject* object = scene.FindPath(a.button);
+        if (object && object->GetComponent<host::UIButton>()) continue;
+        error = fileName + ":" + std::to_string(a.line) + ": " +
+                (object ? "the object " + Quoted(a.button) + " is not a button"
+                        : "there is no button " + Quoted(a.button) + " in the scene") +
+                " (the line reads '" + Quoted(a.text) + "')";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace app

@@ -1,8 +1,12 @@
 #include "app/common/RunnerOptions.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+
+#include <filesystem>
+#include <sys/stat.h>
 
 #include "host/system/Files.h"
 
@@ -23,12 +27,13 @@ bool ParseU64(const std::string& s, uint64_t& out) {
     return true;
 }
 
+// A decimal number (1.5, 60, 2e3) and nothing else: strtod would also take
+// hexadecimal ("0x10" as 16), blanks and "inf".
 bool ParsePositive(const std::string& s, double& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    double v = std::strtod(s.c_str(), &end);
-    if (errno != 0 || *end != '\0' || !std::isfinite(v) || v <= 0.0) return false;
+    double v = 0.0;
+    const char* end = s.data() + s.size();
+    auto [ptr, ec] = std::from_chars(s.data(), end, v, std::chars_format::general);
+    if (s.empty() || ec != std::errc{} || ptr != end || !std::isfinite(v) || v <= 0.0) return false;
     out = v;
     return true;
 }
@@ -52,11 +57,16 @@ std::string RunnerUsage() {
            "  --now TIME          the wall clock at start, in UTC (2026-01-01T12:00:00Z);\n"
            "                      it then runs on with the frames\n"
            "  --auto-buy cheapest buy the cheapest affordable stat whenever there is one\n"
-           "  --actions FILE      play the timed actions of FILE (buy-stat, buy-perk, fast,\n"
-           "                      sound on|off, quit; one a line after its game time)\n"
+           "  --auto-buy cheapest+perks  the same, and the cheapest perk level the gems pay for\n"
+           "  --actions FILE      play the timed actions of FILE (buy-stat, buy-perk, buy-mode,\n"
+           "                      setting, fast, sound on|off, export, import, reset-progress,\n"
+           "                      quit; one a line after its game time)\n"
+           "  --export FILE       write the data folder's whole progress to FILE, then exit\n"
+           "  --import FILE       replace the data folder's progress by FILE's (the old one is\n"
+           "                      kept under backups/), then exit\n"
            "  --help, --version\n"
-           "Ctrl-C or SIGTERM ends the run after the current frame, saving as on any quit;\n"
-           "a second one ends it at once.\n";
+           "Ctrl-C, SIGTERM, SIGHUP or SIGQUIT ends the run after the current frame, saving\n"
+           "as on any quit; a second one ends it at once.\n";
 }
 
 std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& args, std::string& error) {
@@ -101,6 +111,10 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
             if (!pathValue(o.traceFile, "a file name")) return std::nullopt;
         } else if (a == "--actions") {
             if (!pathValue(o.actionsFile, "a file name")) return std::nullopt;
+        } else if (a == "--export") {
+            if (!pathValue(o.exportFile, "a file name")) return std::nullopt;
+        } else if (a == "--import") {
+            if (!pathValue(o.importFile, "a file name")) return std::nullopt;
         } else if (a == "--now") {
             if (!value(v)) return std::nullopt;
             o.now = host::DateTime::FromIso8601(v);
@@ -110,11 +124,12 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
             }
         } else if (a == "--auto-buy") {
             if (!value(v)) return std::nullopt;
-            if (v != "cheapest") {
-                error = "--auto-buy takes cheapest (the only way of buying it knows), not '" + v + "'";
+            if (v != "cheapest" && v != "cheapest+perks") {
+                error = "--auto-buy takes cheapest (stats only) or cheapest+perks, not '" + v + "'";
                 return std::nullopt;
             }
             o.autoBuyCheapest = true;
+            o.autoBuyPerks = v == "cheapest+perks";
         } else if (a == "--speed") {
             if (!value(v)) return std::nullopt;
             if (v != "1" && v != "2") {
@@ -175,6 +190,10 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
         error = "--frames and --seconds cannot be used together";
         return std::nullopt;
     }
+    if (!o.exportFile.empty() && !o.importFile.empty()) {
+        error = "--export and --import cannot be used together";
+        return std::nullopt;
+    }
     if (o.frames) {
         o.runFrames = *o.frames;
         return o;
@@ -205,6 +224,62 @@ bool CheckRunnerTargets(const RunnerOptions& options, std::string& error) {
         !host::Files::IsDirectory(options.dataDir)) {
         error = "--data-dir '" + options.dataDir + "' is a file, not a folder";
         return false;
+    }
+    return true;
+}
+
+}  // namespace app
+
+namespace app {
+
+namespace {
+
+bool IsStream(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode));
+}
+
+// One file, whether it exists yet or not.
+bool SamePlace(const std::string& a, const std::string& b) {
+    if (host::Files::SameFile(a, b)) return true;
+    std::error_code ec;
+    const auto ca = std::filesystem::weakly_canonical(std::filesystem::absolute(a, ec), ec);
+    if (ec) return false;
+    const auto cb = std::filesystem::weakly_canonical(std::filesystem::absolute(b, ec), ec);
+    return !ec && ca == cb;
+}
+
+}  // namespace
+
+std::vector<NamedOutput> RunnerOutputs(const RunnerOptions& o) {
+    return {{"--state", o.stateFile}, {"--log", o.logFile}, {"--trace", o.traceFile}};
+}
+
+bool CheckOutputs(const RunnerOptions& options, const std::vector<NamedOutput>& outputs,
+                  const std::string& contentDir, const std::vector<std::string>& ownFiles, std::string& error) {
+    std::vector<const NamedOutput*> files;
+    for (const NamedOutput& out : outputs) {
+        if (out.path.empty() || IsStream(out.path)) continue;
+        const std::string named = out.flag + " '" + out.path + "'";
+        if (!options.actionsFile.empty() && SamePlace(out.path, options.actionsFile)) {
+            error = named + " is the --actions file, which the run reads";
+            return false;
+        }
+        if (!contentDir.empty() && host::Files::IsInside(out.path, contentDir)) {
+            error = named + " lies in the content folder '" + contentDir + "', which the game reads";
+            return false;
+        }
+        for (const std::string& own : ownFiles)
+            if (SamePlace(out.path, own) || host::Files::IsInside(out.path, own)) {
+                error = named + " is one of the game's own files ('" + own + "'), which it must keep";
+                return false;
+            }
+        for (const NamedOutput* other : files)
+            if (SamePlace(out.path, other->path)) {
+                error = other->flag + " and " + out.flag + " name the same file '" + out.path + "'";
+                return false;
+            }
+        files.push_back(&out);
     }
     return true;
 }

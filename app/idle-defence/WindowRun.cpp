@@ -12,6 +12,7 @@
 #include "app/common/AutoBuyer.h"
 #include "app/common/GameSession.h"
 #include "app/common/KeyControls.h"
+#include "app/common/OutputFile.h"
 #include "game/Core/DataManager.h"
 #include "game/Ingame/Effect/EffectManager.h"
 #include "game/Ingame/Enemy/EnemyBase.h"
@@ -21,8 +22,9 @@
 #include "host/audio/AudioSource.h"
 #include "host/audio/AudioSystem.h"
 #include "host/draw/Camera.h"
-#include "host/system/FixedClock.h"
 #include "host/scene/Scene.h"
+#include "host/system/FixedClock.h"
+#include "host/ui/ScreenLayout.h"
 #include "platform/GameWindow.h"
 #include "platform/MixerAudio.h"
 #include "platform/PrefPath.h"
@@ -42,6 +44,9 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr int kBenchEnemies = 500;
 constexpr uint64_t kMaxBenchFrames = 1'000'000;
 constexpr const char* kAppFolder = "idle-defence";
+// Window sizes the flag takes, in window points.
+constexpr int kMinWindowSide = 200;
+constexpr int kMaxWindowSide = 8192;
 
 bool ParseCount(const std::string& text, uint64_t& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -67,7 +72,7 @@ bool ExtractWindowOptions(std::vector<std::string>& args, WindowOptions& out, st
     std::vector<std::string> rest;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a != "--screenshot" && a != "--bench-frames") {
+        if (a != "--screenshot" && a != "--bench-frames" && a != "--ui-scale" && a != "--window-size") {
             rest.push_back(a);
             continue;
         }
@@ -82,6 +87,26 @@ bool ExtractWindowOptions(std::vector<std::string>& args, WindowOptions& out, st
                 return false;
             }
             out.screenshot = v;
+        } else if (a == "--ui-scale") {
+            uint64_t n = 0;
+            const int least = static_cast<int>(std::lround(host::ScreenLayout::kMinUiScale * 100.f));
+            const int most = static_cast<int>(std::lround(host::ScreenLayout::kMaxUiScale * 100.f));
+            if (!ParseCount(v, n) || n < static_cast<uint64_t>(least) || n > static_cast<uint64_t>(most)) {
+                error = "--ui-scale '" + v + "' must be a whole percentage from " + std::to_string(least) + " to " +
+                        std::to_string(most);
+                return false;
+            }
+            out.uiScalePercent = static_cast<int>(n);
+        } else if (a == "--window-size") {
+            const size_t x = v.find('x');
+            uint64_t w = 0, h = 0;
+            if (x == std::string::npos || !ParseCount(v.substr(0, x), w) || !ParseCount(v.substr(x + 1), h) ||
+                w < kMinWindowSide || h < kMinWindowSide || w > kMaxWindowSide || h > kMaxWindowSide) {
+                error = "--window-size '" + v + "' must be WIDTHxHEIGHT, each from " + std::to_string(kMinWindowSide) +
+                        " to " + std::to_string(kMaxWindowSide) + " (540x960)";
+                return false;
+            }
+            out.windowSize = std::make_pair(static_cast<int>(w), static_cast<int>(h));
         } else {
             uint64_t n = 0;
             if (!ParseCount(v, n) || n == 0 || n > kMaxBenchFrames) {
@@ -99,12 +124,20 @@ std::string WindowUsage() {
     return "Window options (without --headless):\n"
            "  --screenshot FILE    write a PNG of the last frame drawn (with --frames N: after N frames)\n"
            "  --bench-frames N     draw N frames of a scene with 500 enemies, print median and p99 frame time\n"
+           "  --ui-scale PERCENT   the interface's size, 75 to 150 (default 100)\n"
+           "  --window-size WxH    the window's size at start (default: window.json's, 540x960)\n"
            "Keys: Space fast mode, M sound, Escape settings, S stat shop, P perk shop.\n";
 }
 
 std::string CheckWindowOptions(const RunnerOptions& runner, const WindowOptions& window) {
     if (runner.headless && !window.screenshot.empty()) return "--screenshot needs the window; drop --headless";
     if (runner.headless && window.benchFrames) return "--bench-frames needs the window; drop --headless";
+    if (runner.headless && window.uiScalePercent) return "--ui-scale needs the window; drop --headless";
+    if (runner.headless && window.windowSize) return "--window-size needs the window; drop --headless";
+    // Told now, not after the run: the picture is written at its end.
+    std::string error;
+    if (!window.screenshot.empty() && !OutputFile::CheckPicture(window.screenshot, error))
+        return "--screenshot: " + error;
     return {};
 }
 
@@ -122,6 +155,15 @@ std::unique_ptr<WindowRun> WindowRun::Open(const RunnerOptions& runner, const Wi
         error = "the window's content cannot be used:";
         for (auto& e : errors) error += "\n  " + e;
         return nullptr;
+    }
+    if (!host::MixSettings::Load(contentDir, run->mix_, errors)) {
+        error = "the sound mix cannot be used:";
+        for (auto& e : errors) error += "\n  " + e;
+        return nullptr;
+    }
+    if (window.windowSize) {
+        run->content_.windowWidth = window.windowSize->first;
+        run->content_.windowHeight = window.windowSize->second;
     }
     run->gameWindow_ = std::make_unique<platform::GameWindow>();
     // Vsync paces a normal game; a counted run goes as fast as it can.
@@ -150,12 +192,13 @@ std::string WindowRun::DataDir(const std::string& flagDir) const {
 
 void WindowRun::StartAudio(GameSession& session) {
     host::Scene& scene = session.Scene();
-    auto audio = std::make_unique<platform::MixerAudio>(contentDir_);
+    auto audio = std::make_unique<platform::MixerAudio>(contentDir_, mix_);
     std::string error;
     if (!audio->Open(error)) {
         std::cerr << "idle-defence: " << error << "; playing without sound\n";
         return;
     }
+    for (const std::string& line : audio->Noise()) scene.GetLog().Write("While the sound started: " + line);
     scene.GetLog().Write("Sound through the '" + audio->Driver() + "' audio driver");
     platform::MixerAudio& backend = *audio;
     auto& system = scene.Service<host::AudioSystem>();
@@ -166,7 +209,7 @@ void WindowRun::StartAudio(GameSession& session) {
             for (auto& c : o.Components()) {
                 if (c->IsRemoved() || c->TypeName() != host::AudioSource::kTypeName) continue;
                 auto& source = static_cast<host::AudioSource&>(*c);
-                if (source.IsPlaying() && source.Loop()) backend.Play(source.Serial(), source.Clip(), true);
+                if (source.IsPlaying() && source.Loop()) backend.Play(source.Serial(), source.Clip(), true, source.Channel());
             }
         });
     });
@@ -178,12 +221,20 @@ void WindowRun::HandleKey(GameSession& session, const std::string& key) {
 }
 
 int WindowRun::Run(GameSession& session, std::vector<Action> actions, std::shared_ptr<host::FixedClock> clock,
-                   const std::function<bool()>& stop) {
+                   const std::function<bool()>& stop, const std::function<void()>& onRestart) {
     session.StartUp();
+    for (const std::string& note : gameWindow_->Notes()) session.Scene().GetLog().Write(note);
+    if (window_.uiScalePercent) {
+        session.Scene().Service<host::ScreenLayout>().SetUiScale(static_cast<float>(*window_.uiScalePercent) / 100.f);
+        session.Scene().GetLog().Write("The interface at " + std::to_string(*window_.uiScalePercent) + " %");
+    }
     StartAudio(session);
     if (window_.benchFrames) return RunBench(session);
 
-    host::Scene& scene = session.Scene();
+    // Made afresh when the game starts again (an import or a reset).
+    host::Scene* scene = &session.Scene();
+    double& timeBase = timeBase_;  // game seconds of the games before a restart
+    timeBase = 0.0;
     ActionPlayer player(std::move(actions));
     AutoBuyer buyer;
     const host::DateTime clockStart = clock ? clock->Now() : host::DateTime{};
@@ -206,22 +257,48 @@ int WindowRun::Run(GameSession& session, std::vector<Action> actions, std::share
     };
 
     auto act = [&] {
-        if (player.RunDue(scene.Time(), scene.GetLog())) return true;
+        if (player.RunDue(timeBase + scene->Time(), scene->GetLog())) return true;
         if (runner_.autoBuyCheapest) buyer.Step();
+        if (runner_.autoBuyPerks) buyer.StepPerks();
         return false;
     };
     auto done = [&] {
         if (!fixed) return false;
         if (runner_.frames) return frames >= *runner_.frames;
-        const double next = static_cast<double>(fixedDt) * static_cast<double>(scene.TimeScale());
-        return frames >= runner_.runFrames || scene.Time() + next / 2.0 >= runner_.runSeconds;
+        const double next = static_cast<double>(fixedDt) * static_cast<double>(scene->TimeScale());
+        return frames >= runner_.runFrames || timeBase + scene->Time() + next / 2.0 >= runner_.runSeconds;
+    };
+    // The game asked to start again from its replaced files: the window stays
+    // and shows the new game.
+    auto restart = [&] {
+        timeBase += scene->Time();
+        scene->GetLog().Write("The game starts again from its files");
+        std::vector<std::string> errors;
+        if (!session.Restart(errors)) {
+            std::cerr << "idle-defence: the game cannot start again:\n";
+            for (const std::string& e : errors) std::cerr << "  " << e << "\n";
+            code = 2;
+            return false;
+        }
+        scene = &session.Scene();
+        buyer = AutoBuyer{};
+        // The flag's scale goes over the settings' again, as at the first start.
+        if (window_.uiScalePercent)
+            scene->Service<host::ScreenLayout>().SetUiScale(static_cast<float>(*window_.uiScalePercent) / 100.f);
+        StartAudio(session);
+        if (onRestart) onRestart();
+        return true;
     };
 
     bool quit = act();
     while (!quit && !done()) {
         const auto frameStart = Clock::now();
-        platform::GameWindow::Events ev = gameWindow_->Poll(scene);
-        if (ev.quit) break;
+        platform::GameWindow::Events ev = gameWindow_->Poll(*scene);
+        if (ev.quit) {
+            if (const std::string why = gameWindow_->LostBecause(); !why.empty())
+                scene->GetLog().Write("Quitting: " + why);
+            break;
+        }
         for (const std::string& key : ev.keys) HandleKey(session, key);
         // Leaving the window may be the last the game sees of the player.
         if (ev.focusLost)
@@ -238,11 +315,12 @@ int WindowRun::Run(GameSession& session, std::vector<Action> actions, std::share
         if (clock) clock->Set(clockStart.Plus(host::DateTime::Ticks(std::llround(wallSeconds * 1e7))));
         session.Step(dt);
         ++frames;
-        quit = act() || scene.QuitRequested();
+        quit = act() || scene->QuitRequested();
+        if (quit && scene->RestartRequested()) quit = !restart();
 
         const bool last_frame = quit || done();
         if (!gameWindow_->Hidden() || (last_frame && !window_.screenshot.empty())) {
-            gameWindow_->Draw(scene);
+            gameWindow_->Draw(*scene);
             if (last_frame && !window_.screenshot.empty()) screenshot();
             gameWindow_->Present();
         }
@@ -257,9 +335,34 @@ int WindowRun::Run(GameSession& session, std::vector<Action> actions, std::share
     // A run that ended before its first frame, or was closed or stopped,
     // still leaves its picture.
     if (!shot && !window_.screenshot.empty()) {
-        gameWindow_->Draw(scene);
+        gameWindow_->Draw(*scene);
         screenshot();
         gameWindow_->Present();
+    }
+    return code;
+}
+
+int WindowRun::ShowMessage(GameSession& session, int code) {
+    host::Scene& scene = session.Scene();
+    const bool counted = runner_.frames.has_value() || runner_.seconds.has_value();
+    const auto until = Clock::now() + std::chrono::duration<double>(kMessageSeconds);
+    for (bool first = true;; first = false) {
+        const auto frameStart = Clock::now();
+        // Nothing is stepped: the game behind the message never starts.
+        const platform::GameWindow::Events ev = gameWindow_->Poll(scene);
+        if (ev.quit || (!first && !ev.keys.empty())) break;
+        gameWindow_->Draw(scene);
+        if (first && !window_.screenshot.empty()) {
+            std::string error;
+            if (!gameWindow_->SaveScreenshot(window_.screenshot, error)) {
+                std::cerr << "idle-defence: --screenshot: " << error << "\n";
+                code = 2;
+            }
+        }
+        gameWindow_->Present();
+        if (counted || Clock::now() >= until) break;
+        const double spent = std::chrono::duration<double>(Clock::now() - frameStart).count();
+        if (spent < kFrameSeconds) std::this_thread::sleep_for(std::chrono::duration<double>(kFrameSeconds - spent));
     }
     return code;
 }
@@ -309,10 +412,11 @@ int WindowRun::RunBench(GameSession& session) {
         frameMs.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
         drawMs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
     }
-    std::printf("bench: %d enemies, %zu frames at %dx%d, renderer %s; a frame drew %d sprites, %d texts, %d widgets\n",
+    std::printf("bench: %d enemies, %zu frames at %dx%d, renderer %s (video %s); a frame drew %d sprites, %d texts, "
+                "%d widgets\n",
                 made, frameMs.size(), gameWindow_->OutputWidth(), gameWindow_->OutputHeight(),
-                gameWindow_->RendererName(), gameWindow_->SpritesDrawn(), gameWindow_->TextsDrawn(),
-                gameWindow_->WidgetsDrawn());
+                gameWindow_->RendererName(), gameWindow_->VideoDriver(), gameWindow_->SpritesDrawn(),
+                gameWindow_->TextsDrawn(), gameWindow_->WidgetsDrawn());
     std::printf("bench: frame median %.2f ms  p99 %.2f ms  (drawing alone: median %.2f ms  p99 %.2f ms)\n",
                 Percentile(frameMs, 0.5), Percentile(frameMs, 0.99), Percentile(drawMs, 0.5),
                 Percentile(drawMs, 0.99));

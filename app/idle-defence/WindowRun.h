@@ -8,10 +8,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/common/ActionScript.h"
 #include "app/common/RunnerOptions.h"
+#include "host/audio/MixSettings.h"
 #include "platform/WindowContent.h"
 
 namespace host {
@@ -29,6 +31,8 @@ class GameSession;
 struct WindowOptions {
     std::string screenshot;                // a PNG of the last frame drawn
     std::optional<uint64_t> benchFrames;   // draw this many frames of a crowded scene, print timings
+    std::optional<int> uiScalePercent;     // the interface's scale, 75 to 150
+    std::optional<std::pair<int, int>> windowSize;  // the window's size at start, instead of window.json's
 };
 
 // Takes the window's own flags out of `args`, leaving the rest for the
@@ -52,10 +56,23 @@ public:
     std::string DataDir(const std::string& flagDir) const;
 
     // Runs until the window is closed, the game quits, `stop` says so, or the
-    // frames (or seconds) asked for have run. Returns the exit code (0, or 2
-    // when the screenshot cannot be written).
+    // frames (or seconds) asked for have run. A game that asks to start again
+    // is built afresh in the same window, then `onRestart` runs. Returns the
+    // exit code (0, or 2 when the screenshot cannot be written or the game
+    // cannot start again).
     int Run(GameSession& session, std::vector<Action> actions, std::shared_ptr<host::FixedClock> clock,
-            const std::function<bool()>& stop);
+            const std::function<bool()>& stop, const std::function<void()>& onRestart = {});
+
+    // Game seconds of the games before the last restart (0 without one).
+    double RestartedAfter() const { return timeBase_; }
+
+    // Shows what stops the game before it starts (the scene is drawn as it
+    // loaded, unstarted, with its notice up) until the window is closed, a key
+    // is pressed or kMessageSeconds have passed; a counted run (--frames,
+    // --seconds) draws it once. --screenshot takes its picture. Returns `code`,
+    // or 2 when the picture cannot be written.
+    int ShowMessage(GameSession& session, int code);
+    static constexpr double kMessageSeconds = 10.0;
 
 private:
     WindowRun(const RunnerOptions& runner, const WindowOptions& window, std::string contentDir);
@@ -67,7 +84,9 @@ private:
     WindowOptions window_;
     std::string contentDir_;
     platform::WindowContent content_;
+    host::MixSettings mix_;
     std::unique_ptr<platform::GameWindow> gameWindow_;
+    double timeBase_ = 0.0;
 };
 
 }  // namespace app

@@ -1,12 +1,16 @@
 #include "game/OutGame/ShopPurchase.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "game/Core/DataManager.h"
 #include "game/Core/GameTrace.h"
 #include "game/Core/SoundManager.h"
 #include "game/Ingame/Perk/PerkManager.h"
 #include "game/OutGame/OutGameVariables.h"
+#include "game/OutGame/Save/SaveBatch.h"
+#include "game/OutGame/ShopEvents.h"
 #include "game/Util/Amount.h"
 #include "game/Util/Calculation.h"
 #include "game/Util/Coin.h"
@@ -33,15 +37,36 @@ bool PerkUnlocked(PerkType type) {
     return perks && perks->IsUnlocked(type);
 }
 
-// Every purchase asked for, made or refused, as the trace tells it: the level
-// held afterwards and the price of the level asked for.
+// Every purchase asked for, made or refused, as the trace tells it (the
+// level held afterwards and the price of the level asked for) and as the
+// display shows it.
 PurchaseResult Traced(PurchaseResult result, const DataManager* data, std::string_view kind, std::string what,
-                      int level, int price) {
-    if (data)
-        if (auto* trace = GameTrace::Of(data->GetScene()))
-            trace->Purchase(kind, what, level, price,
-                            result == PurchaseResult::Bought ? std::string_view{} : ShopPurchase::NameOf(result));
+                      int level, int price, const PurchaseReport& report) {
+    if (!data) return result;
+    if (auto* trace = GameTrace::Of(data->GetScene()))
+        trace->Purchase(kind, what, level, price,
+                        result == PurchaseResult::Bought ? std::string_view{} : ShopPurchase::NameOf(result));
+    if (auto* events = data->GetScene().TryService<ShopEvents>()) {
+        PurchaseReport told = report;
+        told.result = result;
+        events->Purchased.Invoke(told);
+    }
     return result;
+}
+
+PurchaseReport StatReport(StatType type, double price) {
+    PurchaseReport r;
+    r.stat = type;
+    r.price = price;
+    return r;
+}
+
+PurchaseReport PerkReport(PerkType type, int price) {
+    PurchaseReport r;
+    r.perk = true;
+    r.perkType = type;
+    r.price = price;
+    return r;
 }
 
 }  // namespace
@@ -66,18 +91,34 @@ PurchaseResult ShopPurchase::BuyStat(StatType type, host::AudioSource* audioSour
     auto* vars = GetReference::OutGameVariables();
     if (!data || !vars) return PurchaseResult::TooFewCoins;
     const int cost = StatCost(type);
-    auto done = [&](PurchaseResult r) {
-        return Traced(r, data, "stat", Data::NameOf(type), GetReference::GetPlayerLevelOf(type), cost);
-    };
-    if (data->CheckStatMaxLevel(type)) return done(PurchaseResult::MaxLevel);
     // A late level can cost more than the int price holds: the coins test and
     // spend the whole price, never the saturated one.
     const double price = StatPrice(type);
+    auto done = [&](PurchaseResult r) {
+        return Traced(r, data, "stat", Data::NameOf(type), GetReference::GetPlayerLevelOf(type), cost,
+                      StatReport(type, price));
+    };
+    if (data->CheckStatMaxLevel(type)) return done(PurchaseResult::MaxLevel);
     if (!Util::Coin::CompareCoint(price)) return done(PurchaseResult::TooFewCoins);
+    const Save::SaveBatch whole;  // the price and the level in one save
     Util::Coin::RemoveCoin(price);
     PlayUpgradeSound(audioSource, Data::SoundType::UpgradeStat);
     vars->StatLevelUp(type);
     return done(PurchaseResult::Bought);
+}
+
+PurchaseResult ShopPurchase::RefuseAtMaxLevel(StatType type) {
+    const DataManager* data = GetReference::DataManager();
+    return Traced(PurchaseResult::MaxLevel, data, "stat", Data::NameOf(type), GetReference::GetPlayerLevelOf(type),
+                  StatCost(type), StatReport(type, StatPrice(type)));
+}
+
+PurchaseResult ShopPurchase::RefuseAtMaxLevel(PerkType type) {
+    const DataManager* data = GetReference::DataManager();
+    const auto* vars = GetReference::OutGameVariables();
+    const int cost = PerkCost(type);
+    return Traced(PurchaseResult::MaxLevel, data, "perk", Data::NameOf(type), vars ? vars->FindLevelOfPerk(type) : 0,
+                  cost, PerkReport(type, cost));
 }
 
 PurchaseResult ShopPurchase::BuyPerk(PerkType type, host::AudioSource* audioSource) {
@@ -86,16 +127,101 @@ PurchaseResult ShopPurchase::BuyPerk(PerkType type, host::AudioSource* audioSour
     if (!data || !vars) return PurchaseResult::TooFewGems;
     const int cost = PerkCost(type);
     auto done = [&](PurchaseResult r) {
-        return Traced(r, data, "perk", Data::NameOf(type), vars->FindLevelOfPerk(type), cost);
+        return Traced(r, data, "perk", Data::NameOf(type), vars->FindLevelOfPerk(type), cost, PerkReport(type, cost));
     };
     // Refused before anything is spent: nothing of a locked perk is for sale.
     if (!PerkUnlocked(type)) return done(PurchaseResult::Locked);
     if (data->IsPerkLevelMax(type)) return done(PurchaseResult::MaxLevel);
     if (!Util::Gem::CompareGem(cost)) return done(PurchaseResult::TooFewGems);
+    const Save::SaveBatch whole;  // the price and the level in one save
     Util::Gem::RemoveGem(cost);
     PlayUpgradeSound(audioSource, Data::SoundType::UpgadePerk);
     vars->ApplyPerk(type);
     return done(PurchaseResult::Bought);
+}
+
+int ShopPurchase::LevelsOf(BuyMode mode) {
+    switch (mode) {
+        case BuyMode::X1: return 1;
+        case BuyMode::X10: return kX10Levels;
+        case BuyMode::Max: return kMaxBatchLevels;
+    }
+    return 1;
+}
+
+// Walks the levels from the one held, spending as the purchases would: each
+// price tested against what is left and taken off the same way, so the quote
+// is what pressing that often would buy.
+BatchQuote ShopPurchase::QuoteStat(StatType type, BuyMode mode) {
+    BatchQuote q;
+    const DataManager* data = GetReference::DataManager();
+    const auto* vars = GetReference::OutGameVariables();
+    if (!data || !vars) return q;
+    const int held = GetReference::GetPlayerLevelOf(type);
+    double left = vars->Coin;
+    const int most = LevelsOf(mode);
+    for (int i = 0; i < most; ++i) {
+        const int level = held + i;
+        if (data->CheckStatMaxLevelAt(type, level)) break;
+        const double price = std::trunc(Util::Amount::Saturate(data->GetCoinOfStat(type, level)));
+        if (!(price <= left)) {
+            if (q.levels == 0) q.price = price;
+            break;
+        }
+        left = Util::Amount::Sum(left, -price);
+        q.price += price;
+        ++q.levels;
+    }
+    return q;
+}
+
+BatchQuote ShopPurchase::QuotePerk(PerkType type, BuyMode mode) {
+    BatchQuote q;
+    const DataManager* data = GetReference::DataManager();
+    const auto* vars = GetReference::OutGameVariables();
+    if (!data || !vars) return q;
+    const int held = vars->FindLevelOfPerk(type);
+    if (!PerkUnlocked(type)) {
+        q.price = data->FindPerkCostAtLevel(type, held);
+        return q;
+    }
+    int64_t left = vars->Gem;
+    const int most = LevelsOf(mode);
+    for (int i = 0; i < most; ++i) {
+        const int level = held + i;
+        if (data->IsPerkLevelMaxAt(type, level)) break;
+        const int price = data->FindPerkCostAtLevel(type, level);
+        if (price > left) {
+            if (q.levels == 0) q.price = price;
+            break;
+        }
+        left -= price;
+        q.price += price;
+        ++q.levels;
+    }
+    return q;
+}
+
+BatchResult ShopPurchase::BuyStatBatch(StatType type, BuyMode mode, host::AudioSource* audioSource) {
+    BatchResult r;
+    const int levels = mode == BuyMode::X1 ? 1 : std::max(1, QuoteStat(type, mode).levels);
+    for (int i = 0; i < levels; ++i) {
+        r.result = BuyStat(type, audioSource);
+        if (r.result != PurchaseResult::Bought) break;
+        ++r.levels;
+    }
+    return r;
+}
+
+BatchResult ShopPurchase::BuyPerkBatch(PerkType type, BuyMode mode, host::AudioSource* audioSource) {
+    BatchResult r;
+    const int levels = mode == BuyMode::X1 ? 1 : std::max(1, QuotePerk(type, mode).levels);
+    for (int i = 0; i < levels; ++i) {
+        r.result = BuyPerk(type, audioSource);
+        if (r.result != PurchaseResult::Bought) break;
+        ++r.levels;
+    }
+    return r;
 }
 
 std::string_view ShopPurchase::NameOf(PurchaseResult result) {

@@ -9,7 +9,7 @@ namespace host {
 void AudioSource::Play() {
     playing_ = true;
     ++playCount_;
-    GetScene().Service<AudioSystem>().Backend().Play(Serial(), clip_, loop_);
+    GetScene().Service<AudioSystem>().Backend().Play(Serial(), clip_, loop_, channel_);
 }
 
 void AudioSource::Stop() {
@@ -24,7 +24,7 @@ void AudioSource::OnDestroy() {
 }
 
 void AudioSource::LoadFields(FieldReader& in) {
-    in.String("clip", clip_);
+    in.Clip("clip", clip_);
     in.Bool("loop", loop_);
 }
 

@@ -3,15 +3,19 @@
 #include "host/draw/CameraView.h"
 #include "host/physics/Collider.h"
 #include "host/scene/ComponentRegistry.h"
+#include "host/draw/LineRenderer.h"
 #include "host/draw/ParticleEmitter.h"
 #include "host/draw/SpriteRenderer.h"
 #include "host/draw/TextLabel.h"
+#include "host/ui/UIAnchor.h"
 #include "host/ui/UIButton.h"
+#include "host/ui/UIClip.h"
 #include "host/ui/UIImage.h"
 #include "host/ui/UILabel.h"
 #include "host/ui/UIListLayout.h"
 #include "host/ui/UIPanel.h"
 #include "host/ui/UISlider.h"
+#include "host/ui/UIStrip.h"
 
 namespace host {
 
@@ -22,12 +26,16 @@ void RegisterHostComponents(ComponentRegistry& registry) {
     registry.Register<SpriteRenderer>();
     registry.Register<TextLabel>();
     registry.Register<ParticleEmitter>();
+    registry.Register<LineRenderer>();
     registry.Register<UILabel>();
     registry.Register<UISlider>();
     registry.Register<UIImage>();
     registry.Register<UIButton>();
     registry.Register<UIPanel>();
     registry.Register<UIListLayout>();
+    registry.Register<UIStrip>();
+    registry.Register<UIAnchor>();
+    registry.Register<UIClip>();
     registry.Register<CameraView>();
 }
 

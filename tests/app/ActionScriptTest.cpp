@@ -5,6 +5,14 @@
 
 #include "app/common/ActionScript.h"
 
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "tests/support/TestGame.h"
+
 namespace {
 
 using app::Action;
@@ -73,6 +81,14 @@ TEST(ActionScript, AMalformedLineIsRefusedWithItsNumber) {
         {"3 press /UI/FastButton", "joined by '/', from a root"},
         {"3 press UI//FastButton", "joined by '/', from a root"},
         {"3 press UI/", "joined by '/', from a root"},
+        {"3 buy-mode x5", "buy-mode takes x1, x10 or max"},
+        {"3 buy-mode", "buy-mode takes x1, x10 or max"},
+        {"3 setting MusicVolume", "setting takes a name and a value; the names are BuyMode, MusicVolume"},
+        {"3 setting MusicVolume 101", "MusicVolume takes a whole number from 0 to 100, not '101'"},
+        {"3 setting Volume 10", "there is no setting 'Volume'"},
+        {"3 setting ReducedEffects maybe", "ReducedEffects takes on or off"},
+        {"3 export now.json", "export takes nothing more"},
+        {"3 reset-progress all", "reset-progress takes nothing more"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -101,10 +117,77 @@ TEST(ActionScript, ButtonsAreNamedByPathOrByShopRow) {
     EXPECT_EQ(a[3].button, "perk:Electric");
 }
 
+TEST(ActionScript, TheShopsSwitchTheSettingsAndTheProgressButtons) {
+    std::string error;
+    auto actions = ActionScript::Parse("1 buy-mode max\n2 setting Notation engineering\n3 export\n4 import\n"
+                                       "5 reset-progress\n",
+                                       "p.txt", error);
+    ASSERT_TRUE(actions) << error;
+    ASSERT_EQ(actions->size(), 5u);
+    const auto& a = *actions;
+    EXPECT_EQ(a[0].kind, Action::Kind::BuyMode);
+    EXPECT_EQ(a[0].name, "BuyMode");
+    EXPECT_EQ(a[0].value, "max");
+    EXPECT_EQ(a[1].kind, Action::Kind::Setting);
+    EXPECT_EQ(a[1].name, "Notation");
+    EXPECT_EQ(a[1].value, "engineering");
+    EXPECT_EQ(a[2].kind, Action::Kind::Export);
+    EXPECT_EQ(a[3].kind, Action::Kind::Import);
+    EXPECT_EQ(a[4].kind, Action::Kind::ResetProgress);
+}
+
 TEST(ActionScript, AMissingFileIsAnError) {
     std::string error;
     EXPECT_FALSE(ActionScript::Load("/nonexistent/actions.txt", error));
     EXPECT_NE(error.find("/nonexistent/actions.txt"), std::string::npos) << error;
+}
+
+TEST(ActionScript, OnlyARegularFileIsReadAndAPipeOrADeviceIsRefusedAtOnce) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "idle-actions-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::string pipe = pattern + "/actions";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& path : {pipe, std::string("/dev/zero")}) {
+        std::string error;
+        EXPECT_FALSE(ActionScript::Load(path, error)) << path;
+        EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+    }
+    std::error_code ec;
+    fs::remove_all(pattern, ec);
+}
+
+TEST(ActionScript, AHugeLineIsQuotedShort) {
+    const std::string line = "1 " + std::string(10'000'000, 'x');
+    std::string error;
+    EXPECT_FALSE(ActionScript::Parse(line + "\n", "big.actions", error));
+    EXPECT_LT(error.size(), 400u) << error.substr(0, 400);
+    EXPECT_NE(error.find("big.actions:1:"), std::string::npos) << error;
+    EXPECT_NE(error.find("(10000002 characters)"), std::string::npos) << error;
+}
+
+TEST(ActionScript, ButtonsOfTheFileAreCheckedAgainstTheScene) {
+    testing_support::TestGame game;
+    ASSERT_TRUE(game.Load());
+    struct Case {
+        const char* text;
+        const char* message;  // null: accepted
+    };
+    const Case cases[] = {
+        {"1 tap UI/StatShopButton\n2 press stat:AttackLevel\n3 release perk:Stun\n", nullptr},
+        {"1 tap UI/FastButton\n2 tap UI/NoSuchButton\n", "a.actions:2: there is no button UI/NoSuchButton"},
+        {"1 press UI/Wave\n", "a.actions:1: the object UI/Wave is not a button"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto actions = ActionScript::Parse(c.text, "a.actions", error);
+        ASSERT_TRUE(actions) << error;
+        EXPECT_EQ(ActionScript::CheckButtons(*actions, game.Scene(), "a.actions", error), c.message == nullptr)
+            << c.text;
+        if (c.message) {
+            EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
+        }
+    }
 }
 
 }  // namespace

@@ -5,15 +5,28 @@
 // only the newest state matters. Flush waits until the newest text is on disk.
 //
 // Each write keeps the save-data file it replaces as the backup ("<file>.bak"),
-// then replaces the save-data file, then the save-time file, each atomically.
+// then replaces the save-data file, then the save-time file, each atomically,
+// then the companion files beside them the same way. A companion of a
+// hand-over replaced before its turn is carried into the newer one, unless
+// that one brings its own.
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace Game::OutGame::Save {
+
+// A file written beside the save files in the same hand-over ("stats.json"),
+// after them, with the same atomic replace and backup.
+struct CompanionText {
+    std::string path;
+    std::string text;
+    std::string backupPath;  // empty: keep no backup
+};
 
 struct SaveTexts {
     std::string dataPath;
@@ -21,6 +34,9 @@ struct SaveTexts {
     std::string backupPath;  // empty: keep no backup
     std::string timePath;
     std::string timeText;
+    // Written after the two save files; one that fails is a warning, never
+    // a failed save.
+    std::vector<CompanionText> companions;
 };
 
 class SaveWriter {
@@ -31,19 +47,27 @@ public:
     // Waits for the newest text, then stops the thread.
     ~SaveWriter();
 
-    // Returns at once; the thread starts on the first hand-over.
-    void Submit(SaveTexts texts);
+    // Returns at once with the hand-over's number (1, 2, ...); the thread
+    // starts on the first hand-over.
+    uint64_t Submit(SaveTexts texts);
     // Blocks until everything handed over so far is written (or failed).
     void Flush();
 
-    // Failures not yet reported: the newest message and how many writes failed
-    // since the last call. Empty once every write since then succeeded.
-    struct Failures {
-        int count = 0;
-        std::string lastError;
-        std::string lastWarning;  // the save landed, but without its backup
+    // What became of one write: it put hand-over `upTo` on disk, and with it
+    // every earlier one (a newer state holds all the progress of the older),
+    // or it failed.
+    struct Outcome {
+        uint64_t upTo = 0;
+        bool ok = false;
+        std::string error;    // why it failed
+        std::string warning;  // the save landed, but without its backup
     };
-    Failures TakeFailures();
+    // The writes finished since the last call, in the order they finished.
+    std::vector<Outcome> TakeOutcomes();
+
+    // Shown every text handed over, on the thread that hands it over, before
+    // it is queued: for checks of what each save holds.
+    void SetObserver(std::function<void(const SaveTexts&)> observer) { observer_ = std::move(observer); }
 
     // Hand-overs so far, and how many of them are settled (written, failed or
     // replaced by a newer one before their turn).
@@ -52,8 +76,11 @@ public:
 
     // The whole write of one hand-over, on the calling thread. False with
     // `error` when a save file could not be written; `warning` is set when only
-    // the backup could not be kept.
+    // a backup or a companion file could not be kept.
     static bool WriteNow(const SaveTexts& texts, std::string& error, std::string& warning);
+    // One file with its backup, as the save-data file is written.
+    static bool WriteWithBackup(const std::string& path, const std::string& text, const std::string& backupPath,
+                                std::string& error, std::string& warning);
 
 private:
     void Run();
@@ -62,11 +89,13 @@ private:
     std::condition_variable wake_;
     std::condition_variable settled_;
     std::optional<SaveTexts> waiting_;
+    uint64_t waitingNumber_ = 0;
     bool busy_ = false;
     bool stopping_ = false;
     uint64_t submitted_ = 0;
     uint64_t settledCount_ = 0;
-    Failures failures_;
+    std::vector<Outcome> outcomes_;
+    std::function<void(const SaveTexts&)> observer_;
     std::thread thread_;
 };
 

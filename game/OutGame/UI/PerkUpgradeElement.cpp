@@ -5,6 +5,7 @@
 #include "game/Core/DataManager.h"
 #include "game/OutGame/OutGameVariables.h"
 #include "game/OutGame/ShopPurchase.h"
+#include "game/OutGame/Settings/SettingsStore.h"
 #include "game/Util/Gem.h"
 #include "game/Util/GetReference.h"
 #include "host/content/FieldReader.h"
@@ -34,6 +35,11 @@ void PerkUpgradeElement::UpdateLocked() {
     if (host::GameObject* overlay = LockedPanel.Get(); overlay && !overlay->ActiveSelf()) overlay->SetActive(true);
     const DataManager* data = GetReference::DataManager();
     SetText(LockedText, std::string(kUnlockPrefix) + (data ? data->GetLockedTextOf(perkType) : std::string()));
+    // The row is this perk's, not the template's: its icon shows beside the
+    // veil and its name is the row's, though level and price stay hidden.
+    if (!data) return;
+    if (host::UIImage* icon = Sprite.Get()) icon->SetSprite(data->FindPerkSpriteOf(perkType));
+    SetText(Name, data->GetNameOf(perkType));
 }
 
 void PerkUpgradeElement::UpdateCoins() {
@@ -47,10 +53,16 @@ void PerkUpgradeElement::UpdateCoins() {
 // freed at the end of the frame, so its last refresh below is safe and
 // touches only itself.
 void PerkUpgradeElement::OnUpgrade() {
-    if (isBought) return;
+    if (isBought) {
+        // Nothing is bought; the display says why.
+        ShopPurchase::RefuseAtMaxLevel(perkType);
+        return;
+    }
     // A locked perk is not for sale, and its row keeps its overlay: showing
     // its texts would make it look unlocked.
-    if (ShopPurchase::BuyPerk(perkType, audioSource.Get()) == PurchaseResult::Locked) return;
+    const auto* settings = GetReference::Settings();
+    const BuyMode mode = settings ? settings->Current().buyMode : BuyMode::X1;
+    if (ShopPurchase::BuyPerkBatch(perkType, mode, audioSource.Get()).result == PurchaseResult::Locked) return;
     UpdateDisplay();
 }
 

@@ -4,6 +4,7 @@
 
 #include "game/Core/DataManager.h"
 #include "game/OutGame/ShopPurchase.h"
+#include "game/OutGame/Settings/SettingsStore.h"
 #include "game/Util/Coin.h"
 #include "game/Util/GetReference.h"
 #include "host/content/FieldReader.h"
@@ -44,8 +45,14 @@ void StatUpgradeElement::UpdateCoins() {
 // The row's own button picture waits for the next coin change, which comes
 // with the purchase itself before the level rises.
 void StatUpgradeElement::OnUpgrade() {
-    if (isBought) return;
-    ShopPurchase::BuyStat(statType, audioSource.Get());
+    if (isBought) {
+        // Nothing is bought; the display says why.
+        ShopPurchase::RefuseAtMaxLevel(statType);
+        return;
+    }
+    // One press takes as many levels as the buy mode says.
+    const auto* settings = GetReference::Settings();
+    ShopPurchase::BuyStatBatch(statType, settings ? settings->Current().buyMode : BuyMode::X1, audioSource.Get());
     UpdateDisplay();
 }
 

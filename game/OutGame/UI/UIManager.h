@@ -41,6 +41,8 @@ public:
     static constexpr std::string_view kTypeName = "UIManager";
     static constexpr std::string_view kNormalCaption = "X1";
     static constexpr std::string_view kFastCaption = "X2";
+    // The fast button's caption, for the check of the authored scene.
+    const host::UILabel* FastText() const { return fastText.Get(); }
     // Where the camera looks while a shop panel is open, and otherwise: the
     // battlefield shows 6 units higher, above the panel.
     static constexpr host::Vec3 kPanelCameraPosition{0.f, -6.f, -10.f};
@@ -73,6 +75,10 @@ public:
     void SetFast(bool fast);
     // Whether a shop panel is open: the perk panel's object, else the stat panel's.
     bool IsPanelOn() const;
+    // Whether the open shop panel was laid out beside the battlefield.
+    bool IsPanelBeside() const;
+    // The camera sits 6 units lower while a shop panel is open over the
+    // battlefield, so the battlefield shows above it.
     void SetCamera();
 
     bool IsInit() const { return isInit; }
