@@ -15,6 +15,9 @@ namespace {
 // correct for them, since no search within reach of the battlefield meets them.
 constexpr float kCellLimit = float(1 << 30);
 constexpr size_t kFewestBuckets = 64;
+// A ring is passed over only when it lies clearly beyond the best distance.
+constexpr float kRingMargin = 0.999f;
+static_assert(EnemyIndex::kCellSize == 2.f, "a power of two, so that cells are worked out exactly");
 
 }  // namespace
 
@@ -184,15 +187,38 @@ EnemyBase* EnemyIndex::NearestWithin(host::Vec3 point, float limit) const {
     const int64_t y0 = finite ? int64_t(CellOf(point.y - reach)) - 1 : 0, y1 = finite ? int64_t(CellOf(point.y + reach)) + 1 : 0;
     const bool viaCells = finite && !heads_.empty() && (x1 - x0 + 1) * (y1 - y0 + 1) <= int64_t(heads_.size());
     if (viaCells) {
-        for (int64_t y = y0; y <= y1; ++y)
-            for (int64_t x = x0; x <= x1; ++x) {
-                const int32_t cx = int32_t(x), cy = int32_t(y);
-                for (uint32_t s = heads_[BucketOf(cx, cy)]; s != kNone; s = tracked_[s].next) {
-                    const Tracked& t = tracked_[s];
-                    if (t.cellX != cx || t.cellY != cy) continue;
-                    best.Offer(host::Distance(t.position, point), t.ordinal, t.ref);
-                }
+        auto visit = [&](int64_t x, int64_t y) {
+            if (x < x0 || x > x1 || y < y0 || y > y1) return;
+            const int32_t cx = int32_t(x), cy = int32_t(y);
+            for (uint32_t s = heads_[BucketOf(cx, cy)]; s != kNone; s = tracked_[s].next) {
+                const Tracked& t = tracked_[s];
+                if (t.cellX != cx || t.cellY != cy) continue;
+                best.Offer(host::Distance(t.position, point), t.ordinal, t.ref);
             }
+        };
+        // Ring by ring outwards from the point's cell, until no cell of the
+        // next ring can hold anyone as near as the best so far: the point
+        // lies in the middle cell, so a cell r rings out is more than r - 1
+        // cells' width away (the cells are exact, kCellSize a power of two;
+        // the margin covers the distance's roundings). A crowd at the gunner
+        // is answered from the cells around it.
+        const int64_t px = CellOf(point.x), py = CellOf(point.y);
+        const int64_t rings = std::max({px - x0, x1 - px, py - y0, y1 - py});
+        for (int64_t r = 0; r <= rings; ++r) {
+            if (best.enemy && float(r - 1) * kCellSize * kRingMargin > best.distance) break;
+            if (r == 0) {
+                visit(px, py);
+                continue;
+            }
+            for (int64_t x = px - r; x <= px + r; ++x) {
+                visit(x, py - r);
+                visit(x, py + r);
+            }
+            for (int64_t y = py - r + 1; y <= py + r - 1; ++y) {
+                visit(px - r, y);
+                visit(px + r, y);
+            }
+        }
     } else {
         for (const Tracked& t : tracked_)
             if (t.object) best.Offer(host::Distance(t.position, point), t.ordinal, t.ref);
