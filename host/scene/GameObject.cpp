@@ -37,8 +37,10 @@ void GameObject::LocalChanged(uint8_t own, uint8_t below) {
 }
 
 void GameObject::WorldChangedAbove(uint8_t lost) {
-    // What turns above makes the remembered SetRotation stale, kept or not.
+    // What turns above makes the remembered SetRotation stale, kept or not;
+    // any change above, the remembered SetPosition.
     if (lost & kWorldRotation) rotationAskedKept_ = false;
+    if (lost & kWorldPosition) positionAskedKept_ = false;
     const uint8_t had = kept_ & lost;
     if (had == 0) return;  // nothing below keeps what this object does not
     ++transformVersion_;
@@ -63,7 +65,7 @@ void GameObject::TellChildren(uint8_t lost) {
     for (ObjectId id : children_)
         if (GameObject* c = scene_->Find(id)) {
             c->WorldChangedAbove(lost);
-            stillKeep = stillKeep || c->kept_ != 0 || c->rotationAskedKept_;
+            stillKeep = stillKeep || c->kept_ != 0 || c->rotationAskedKept_ || c->positionAskedKept_;
         }
     childrenKeep_ = stillKeep;
 }
@@ -147,7 +149,20 @@ Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
 
 void GameObject::SetPosition(Vec3 world) {
     GameObject* p = Parent();
-    SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
+    if (!p) {
+        SetLocalPosition(world);
+        return;
+    }
+    // Held in place every frame (an attacking enemy): the same world
+    // position asked for again gives the same local one without the sums.
+    if (!(positionAskedKept_ && SameBits(world, positionAsked_))) {
+        positionAsked_ = world;
+        positionGiven_ = p->InverseTransformPoint(world);
+        positionAskedKept_ = true;
+        // Kept like a world value: a change above must reach it.
+        p->childrenKeep_ = true;
+    }
+    SetLocalPosition(positionGiven_);
 }
 
 void GameObject::SetRotation(Quat world) {
@@ -169,6 +184,7 @@ void GameObject::SetParentLink(GameObject* parent) {
     parent_ = parent ? parent->id_ : ObjectId{};
     parentObject_ = parent;
     rotationAskedKept_ = false;
+    positionAskedKept_ = false;
     // Everything worked out through the old chain is gone, here and below.
     WorldChangedAbove(kWorldAll);
     ++transformVersion_;

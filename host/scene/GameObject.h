@@ -146,6 +146,9 @@ private:
     // gave, valid while nothing above turns (SetRotation with the same world
     // rotation then gives the same local one without the sums).
     bool rotationAskedKept_ = false;
+    // The same for SetPosition: valid while nothing above moves, turns or
+    // is scaled.
+    bool positionAskedKept_ = false;
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1.f, 1.f, 1.f};
@@ -153,6 +156,7 @@ private:
     mutable Quat worldRotation_{};
     mutable Vec3 worldScale_{1.f, 1.f, 1.f};
     Quat rotationAsked_{}, rotationGiven_{};
+    Vec3 positionAsked_{}, positionGiven_{};
     uint32_t transformVersion_ = 0;
     TransformWatcher* watcher_ = nullptr;
     uint32_t watcherTag_ = 0;

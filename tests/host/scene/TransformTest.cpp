@@ -274,6 +274,13 @@ Vec3 FreshPosition(const host::GameObject& o) {
 Quat FreshRotation(const host::GameObject& o) {
     return o.Parent() ? (FreshRotation(*o.Parent()) * o.LocalRotation()).Normalized() : o.LocalRotation();
 }
+Vec3 FreshInverse(const host::GameObject& o, Vec3 world) {
+    const Vec3 in = o.Parent() ? FreshInverse(*o.Parent(), world) : world;
+    const Vec3 d = o.LocalRotation().Inverse().RotateBySums(in - o.LocalPosition());
+    auto inv = [](float v) { return v == 0.f ? 0.f : 1.f / v; };
+    const Vec3 s = o.LocalScale();
+    return {d.x * inv(s.x), d.y * inv(s.y), d.z * inv(s.z)};
+}
 Vec3 FreshScale(const host::GameObject& o) {
     return o.Parent() ? host::Scale(FreshScale(*o.Parent()), o.LocalScale()) : o.LocalScale();
 }
@@ -337,7 +344,16 @@ TEST(TransformObject, KeptWorldValuesFollowEveryChangeAboveThemBitForBit) {
                                     ? Vec3{number(-2, 2), number(0.5f, 2), 1}
                                     : Vec3{1, 1, 1});
                 break;
-            case 3: o.SetPosition(point()); break;
+            case 3: {
+                // Now and then the same world position again, as a held
+                // enemy asks for it: each time the local one the sums give.
+                static Vec3 last{};
+                if (std::uniform_int_distribution<int>(0, 1)(rng) == 0) last = point();
+                o.SetPosition(last);
+                host::GameObject* p = o.Parent();
+                ASSERT_TRUE(SameBits(o.LocalPosition(), p ? FreshInverse(*p, last) : last)) << "step " << step;
+                break;
+            }
             case 4:
             case 5: {
                 // The same world rotation asked for again and again, as a
