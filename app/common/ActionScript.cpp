@@ -1,11 +1,11 @@
 #include "app/common/ActionScript.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <sstream>
 
 #include "host/system/Files.h"
+#include "host/system/NumberText.h"
 
 namespace app {
 
@@ -34,9 +34,7 @@ std::vector<std::string> Words(const std::string& line) {
 }
 
 bool ParseTime(const std::string& word, double& out) {
-    const char* end = word.data() + word.size();
-    auto [ptr, ec] = std::from_chars(word.data(), end, out);
-    return ec == std::errc{} && ptr == end && std::isfinite(out) && out >= 0.0;
+    return host::NumberText::Parse(word, out) && std::isfinite(out) && out >= 0.0;
 }
 
 }  // namespace

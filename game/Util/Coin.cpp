@@ -1,7 +1,6 @@
 #include "game/Util/Coin.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
@@ -14,6 +13,7 @@
 #include "game/OutGame/UI/UIManager.h"
 #include "game/Util/Amount.h"
 #include "game/Util/GetReference.h"
+#include "host/system/NumberText.h"
 
 namespace Game::Util {
 
@@ -32,10 +32,8 @@ void FollowUps() {
 // At most three decimals, the last one rounded to nearest, trailing zeros and
 // a bare point dropped. Always with a point, whatever the device's locale.
 std::string ThreeDecimals(double x) {
-    std::array<char, 400> buf{};  // the longest double in fixed form is 309 digits
-    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), x, std::chars_format::fixed, 3);
-    if (ec != std::errc{}) return "0";
-    std::string s(buf.data(), end);
+    std::string s = host::NumberText::Fixed(x, 3);
+    if (s.empty()) return "0";
     while (s.back() == '0') s.pop_back();
     if (s.back() == '.') s.pop_back();
     return s == "-0" ? "0" : s;
@@ -43,11 +41,9 @@ std::string ThreeDecimals(double x) {
 
 // One digit, two decimals, and a signed exponent of at least three digits: 1.50e+021.
 std::string Exponential(double v) {
-    std::array<char, 64> buf{};
-    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::scientific, 2);
-    if (ec != std::errc{}) return "0";
-    std::string s(buf.data(), end);
+    std::string s = host::NumberText::Scientific(v, 2);
     const size_t e = s.find('e');
+    if (e == std::string::npos) return "0";
     std::string digits = s.substr(e + 2);
     while (digits.size() < 3) digits.insert(digits.begin(), '0');
     return s.substr(0, e + 2) + digits;

@@ -51,6 +51,19 @@ bool SaveWriter::WriteNow(const SaveTexts& texts, std::string& error, std::strin
 }
 
 void SaveWriter::Submit(SaveTexts texts) {
+#ifdef __EMSCRIPTEN__
+    // A browser page runs threads only when served with cross-origin
+    // isolation, which the game does not ask of its host: the page writes
+    // its saves at once, into memory the page then keeps in IndexedDB.
+    {
+        std::lock_guard lock(mutex_);
+        ++submitted_;
+        busy_ = true;
+    }
+    std::string error, warning;
+    const bool ok = WriteNow(texts, error, warning);
+    Settle(ok, std::move(error), std::move(warning));
+#else
     {
         std::lock_guard lock(mutex_);
         if (waiting_) ++settledCount_;  // replaced before its turn
@@ -59,6 +72,7 @@ void SaveWriter::Submit(SaveTexts texts) {
         if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
     }
     wake_.notify_one();
+#endif
 }
 
 void SaveWriter::Flush() {
@@ -92,7 +106,14 @@ void SaveWriter::Run() {
         lock.unlock();
         std::string error, warning;
         const bool ok = WriteNow(texts, error, warning);
+        Settle(ok, std::move(error), std::move(warning));
         lock.lock();
+    }
+}
+
+void SaveWriter::Settle(bool ok, std::string error, std::string warning) {
+    {
+        std::lock_guard lock(mutex_);
         busy_ = false;
         ++settledCount_;
         if (!ok) {
@@ -100,8 +121,8 @@ void SaveWriter::Run() {
             failures_.lastError = std::move(error);
         }
         if (!warning.empty()) failures_.lastWarning = std::move(warning);
-        settled_.notify_all();
     }
+    settled_.notify_all();
 }
 
 }  // namespace Game::OutGame::Save
