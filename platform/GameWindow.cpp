@@ -7,13 +7,20 @@
 #include "host/draw/Camera.h"
 #include "host/ui/Pointer.h"
 #include "host/scene/Scene.h"
+#include "platform/FramePacer.h"
 #include "platform/SceneRenderer.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebPage.h"
+#endif
 
 namespace platform {
 
 GameWindow::GameWindow() = default;
 
 GameWindow::~GameWindow() {
+#ifdef __EMSCRIPTEN__
+    WebPage::Closed(*this);
+#endif
     scene_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -179,7 +186,21 @@ GameWindow::Events GameWindow::Poll(host::Scene& scene) {
     return out;
 }
 
-void GameWindow::Draw(host::Scene& scene) { scene_->Draw(scene, box_); }
+void GameWindow::Draw(host::Scene& scene) {
+    scene_->Draw(scene, box_);
+#ifdef __EMSCRIPTEN__
+    WebPage::Drawn(*this, scene);
+#endif
+}
+
+bool GameWindow::ButtonOnScreen(const host::UIButton& button, host::Vec2& topLeft, host::Vec2& size) const {
+    host::Vec2 bottomLeft, topRight;
+    if (!scene_ || !scene_->AreaOf(button, bottomLeft, topRight)) return false;
+    topLeft = box_.ToOutput({bottomLeft.x, topRight.y});
+    const host::Vec2 bottomRight = box_.ToOutput({topRight.x, bottomLeft.y});
+    size = {bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
+    return true;
+}
 
 bool GameWindow::SaveScreenshot(const std::string& path, std::string& error) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, outputWidth_, outputHeight_, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -203,6 +224,9 @@ bool GameWindow::SaveScreenshot(const std::string& path, std::string& error) {
     return ok;
 }
 
-void GameWindow::Present() { SDL_RenderPresent(renderer_); }
+void GameWindow::Present() {
+    SDL_RenderPresent(renderer_);
+    FramePacer::Shown();
+}
 
 }  // namespace platform

@@ -52,6 +52,10 @@ public:
     enum class PointerEvent { Move, Down, Up };
     void Pointer(host::Scene& scene, PointerEvent event, host::Vec2 drawable);
 
+    // Where a button was drawn last frame, in drawable pixels (y down); false
+    // when it was not drawn.
+    bool ButtonOnScreen(const host::UIButton& button, host::Vec2& topLeft, host::Vec2& size) const;
+
     // Minimised or hidden: the game goes on, nothing is drawn.
     bool Hidden() const { return hidden_; }
 

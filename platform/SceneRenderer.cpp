@@ -356,6 +356,16 @@ void SceneRenderer::DrawImage(const UiItem& item) {
     }
 }
 
+bool SceneRenderer::AreaOf(const host::UIButton& button, host::Vec2& bottomLeft, host::Vec2& topRight) const {
+    for (auto it = buttons_.rbegin(); it != buttons_.rend(); ++it) {
+        if (it->button.Get() != &button) continue;
+        bottomLeft = {it->left, it->bottom};
+        topRight = {it->right, it->top};
+        return true;
+    }
+    return false;
+}
+
 host::UIButton* SceneRenderer::ButtonAt(host::Vec2 logical) const {
     for (auto it = buttons_.rbegin(); it != buttons_.rend(); ++it) {
         if (logical.x < it->left || logical.x > it->right || logical.y < it->bottom || logical.y > it->top) continue;

@@ -37,6 +37,8 @@ public:
 
     // The top-most usable button drawn last frame at a logical point, or null.
     host::UIButton* ButtonAt(host::Vec2 logical) const;
+    // Where a button was drawn last frame, in logical pixels; false when it was not.
+    bool AreaOf(const host::UIButton& button, host::Vec2& bottomLeft, host::Vec2& topRight) const;
 
     struct Counts {
         int sprites = 0, texts = 0, particles = 0, widgets = 0;

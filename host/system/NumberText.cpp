@@ -217,7 +217,10 @@ bool ParseAs(std::string_view text, T& out) {
         value = std::strtof(s.c_str(), &end);
     else
         value = std::strtod(s.c_str(), &end);
-    if (end != s.c_str() + s.size() || errno == ERANGE) return false;
+    if (end != s.c_str() + s.size()) return false;
+    // Out of range is a result of zero or infinity from a text that is
+    // neither; a result too small to be normal still reads.
+    if (errno == ERANGE && (value == 0 || std::isinf(value))) return false;
     out = value;
     return true;
 }

@@ -5,6 +5,11 @@
 // IndexedDB and read in before the game starts, and written back after every
 // save (each lands as a file renamed over the old one) and when the page is
 // hidden or closed, so a reload or a closed tab loses nothing that was saved.
+// The page reads what the frames count (platform/web/WebFramePacer.cpp).
+Module['idleGame'] = Module['idleGame'] || {};
+Module['idleGame'].frames = 0;
+Module['idleGame'].frameTimes = [];
+
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
   // The game gives every frame back to the browser itself (platform/web);
@@ -49,8 +54,11 @@ Module['preRun'].push(function () {
     removeRunDependency('idle-saves');
   });
 
-  FS.trackingDelegate['onMovePath'] = function (from, to) {
-    if (to.indexOf(root + '/') === 0) sync();
+  // Every save file lands by a rename over the old one.
+  var rename = FS.rename;
+  FS.rename = function (from, to) {
+    rename(from, to);
+    if (String(to).indexOf(root + '/') === 0) sync();
   };
   document.addEventListener('visibilitychange', function () {
     if (document.visibilityState === 'hidden') sync();
