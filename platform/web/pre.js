@@ -15,10 +15,12 @@ Module['preRun'].push(function () {
   // The game gives every frame back to the browser itself (platform/web);
   // SDL must not also wait inside its buffer swap.
   ENV['SDL_EMSCRIPTEN_ASYNCIFY'] = '0';
+  // The renderer the page chose (web/index.html), else SDL's first choice.
+  if (Module['idleRenderer']) ENV['SDL_RENDER_DRIVER'] = Module['idleRenderer'];
 
   var root = '/libsdl';
   var saves = { syncs: 0, failures: 0, lastError: '' };
-  Module['idleSaves'] = saves;
+  Module['idleGame'].saves = saves;
   FS.mkdir(root);
   FS.mount(IDBFS, {}, root);
 
