@@ -27,6 +27,11 @@ bool OpenDevice(std::string& error) {
 
 }  // namespace
 
+MixerAudio::MixerAudio(std::string contentDir, host::MixSettings mix, std::function<double()> now)
+    : contentDir_(std::move(contentDir)), limiter_(std::move(mix)), now_(std::move(now)) {
+    if (!now_) now_ = [] { return static_cast<double>(SDL_GetTicks64()) / 1000.0; };
+}
+
 MixerAudio::~MixerAudio() {
     if (!open_) return;
     Mix_HaltChannel(-1);
@@ -67,6 +72,14 @@ Mix_Chunk* MixerAudio::Clip(const std::string& clip) {
 
 void MixerAudio::Play(uint64_t id, const std::string& clip, bool loop) {
     if (!open_ || clip.empty()) return;
+    const double now = now_();
+    limiter_.Prune([](int channel) { return Mix_Playing(channel) != 0; });
+    if (limiter_.Ask(clip, now) != host::VoiceLimiter::Verdict::Start) {
+        // The clip is crowding the mix: this one is not heard, and the
+        // source's own sound plays on.
+        ++dropped_;
+        return;
+    }
     Stop(id);
     Mix_Chunk* chunk = Clip(clip);
     if (!chunk) return;
@@ -76,6 +89,8 @@ void MixerAudio::Play(uint64_t id, const std::string& clip, bool loop) {
     for (auto it = channelOf_.begin(); it != channelOf_.end();)
         it = it->second == channel ? channelOf_.erase(it) : std::next(it);
     channelOf_[id] = channel;
+    limiter_.Started(clip, channel, now);
+    Mix_Volume(channel, static_cast<int>(limiter_.Volume(clip, loop) * MIX_MAX_VOLUME + 0.5f));
     if (paused_) Mix_Pause(channel);
 }
 
@@ -83,7 +98,14 @@ void MixerAudio::Stop(uint64_t id) {
     auto it = channelOf_.find(id);
     if (it == channelOf_.end()) return;
     if (open_) Mix_HaltChannel(it->second);
+    limiter_.Ended(it->second);
     channelOf_.erase(it);
+}
+
+std::optional<int> MixerAudio::ChannelOf(uint64_t id) const {
+    auto it = channelOf_.find(id);
+    if (it == channelOf_.end() || !open_ || !Mix_Playing(it->second)) return std::nullopt;
+    return it->second;
 }
 
 void MixerAudio::SetPaused(bool paused) {

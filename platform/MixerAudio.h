@@ -2,20 +2,28 @@
 // The audio model played through the mixer: every source plays on a
 // channel of its own choosing, clips are loaded once from the content
 // folder. With no sound device the mixer is opened on the silent driver, so
-// the game behaves the same with or without speakers.
+// the game behaves the same with or without speakers. The mix (voices of a
+// clip at once, how soon it restarts, music and effects levels) follows the
+// content's mix settings.
 #include <SDL_mixer.h>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
 #include "host/audio/AudioSystem.h"
+#include "host/audio/MixSettings.h"
+#include "host/audio/VoiceLimiter.h"
 
 namespace platform {
 
 class MixerAudio : public host::AudioBackend {
 public:
-    explicit MixerAudio(std::string contentDir) : contentDir_(std::move(contentDir)) {}
+    // `now` is the clock the mix's gaps are measured on, in seconds; by
+    // default the real time since SDL started.
+    explicit MixerAudio(std::string contentDir, host::MixSettings mix = {}, std::function<double()> now = {});
     ~MixerAudio() override;
 
     // Opens the device (or, failing that, the silent driver). False with
@@ -28,6 +36,11 @@ public:
     void Stop(uint64_t id) override;
     void SetPaused(bool paused) override;
 
+    // The channel a source's sound plays on, while it plays.
+    std::optional<int> ChannelOf(uint64_t id) const;
+    // Sounds asked for but not started because their clip was at its cap.
+    uint64_t Dropped() const { return dropped_; }
+
 private:
     Mix_Chunk* Clip(const std::string& clip);
 
@@ -39,6 +52,9 @@ private:
     // Which source a channel plays for, so that a new sound on a source
     // replaces its old one and a stop halts only its own.
     std::unordered_map<uint64_t, int> channelOf_;
+    host::VoiceLimiter limiter_;
+    std::function<double()> now_;
+    uint64_t dropped_ = 0;
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "host/draw/Camera.h"
+#include "host/draw/LineRenderer.h"
 #include "host/draw/ParticleEmitter.h"
 #include "host/scene/Scene.h"
 #include "host/draw/SortingLayers.h"
@@ -86,6 +87,11 @@ void SceneRenderer::Collect(const host::GameObject& object, const host::UISlider
             else
                 world_.push_back({effectLayer_, t.SortingOrder(), static_cast<uint32_t>(world_.size()), Kind::Text,
                                   c.get()});
+        } else if (type == host::LineRenderer::kTypeName) {
+            auto& l = static_cast<const host::LineRenderer&>(*c);
+            if (!l.Segments().empty())
+                world_.push_back({l.SortingLayerIndex(), l.SortingOrder(), static_cast<uint32_t>(world_.size()),
+                                  Kind::Lines, c.get()});
         } else if (type == host::ParticleEmitter::kTypeName) {
             auto& p = static_cast<const host::ParticleEmitter&>(*c);
             if (p.IsPlaying())
@@ -163,6 +169,7 @@ void SceneRenderer::Draw(host::Scene& scene, const Letterbox& box) {
             case Kind::Sprite: DrawSprite(item); break;
             case Kind::Text: DrawWorldText(item); break;
             case Kind::Particles: DrawParticles(item); break;
+            case Kind::Lines: DrawLines(item); break;
         }
     }
     for (const UiItem& item : ui_) {
@@ -290,6 +297,54 @@ void SceneRenderer::DrawParticles(const WorldItem& item) {
         SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
     }
     ++counts_.particles;
+}
+
+void SceneRenderer::DrawLines(const WorldItem& item) {
+    auto& l = static_cast<const host::LineRenderer&>(*item.component);
+    const float pixelsPerUnit = camera_->PixelsPerUnit() * box_.scale;
+    // A new kink pattern every other frame: the line crackles as it fades.
+    const uint64_t seed = l.Serial() * 977u + scene_->FrameCount() / 2;
+    auto pass = [&](host::Colour colour, float width) {
+        if (colour.a <= 0.f) return;
+        const float half = std::max(width * pixelsPerUnit, 1.5f) / 2.f;
+        const SDL_Color c{Byte(colour.r), Byte(colour.g), Byte(colour.b), Byte(colour.a)};
+        lineVertices_.clear();
+        lineIndices_.clear();
+        uint32_t n = 0;
+        for (const host::LineRenderer::Segment& segment : l.Segments()) {
+            const host::Vec3 a = segment.from, b = segment.to;
+            const float dx = b.x - a.x, dy = b.y - a.y;
+            const float length = std::sqrt(dx * dx + dy * dy);
+            if (length < 1e-5f) continue;
+            const int pieces = l.Jitter() > 0.f ? std::max(1, static_cast<int>(std::lround(length / l.KinkSpacing()))) : 1;
+            const float nx = -dy / length, ny = dx / length;  // across the segment, world units
+            host::Vec2 prev = WorldToOutput(a);
+            for (int i = 1; i <= pieces; ++i) {
+                const float t = static_cast<float>(i) / static_cast<float>(pieces);
+                // The ends stay on the enemies; the kinks between stray.
+                const float off = i == pieces ? 0.f : (Unit(Mix(seed, n++)) * 2.f - 1.f) * l.Jitter();
+                const host::Vec2 next = WorldToOutput({a.x + dx * t + nx * off, a.y + dy * t + ny * off, 0.f});
+                const float px = next.x - prev.x, py = next.y - prev.y;
+                const float len = std::sqrt(px * px + py * py);
+                if (len > 1e-3f) {
+                    const float ox = -py / len * half, oy = px / len * half;
+                    const int base = static_cast<int>(lineVertices_.size());
+                    for (const auto& [x, y] : {std::pair{prev.x + ox, prev.y + oy}, std::pair{prev.x - ox, prev.y - oy},
+                                              std::pair{next.x + ox, next.y + oy}, std::pair{next.x - ox, next.y - oy}})
+                        lineVertices_.push_back({{x, y}, c, {0.f, 0.f}});
+                    for (int k : {0, 1, 2, 2, 1, 3}) lineIndices_.push_back(base + k);
+                }
+                prev = next;
+            }
+        }
+        if (lineIndices_.empty()) return;
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(renderer_, nullptr, lineVertices_.data(), static_cast<int>(lineVertices_.size()),
+                           lineIndices_.data(), static_cast<int>(lineIndices_.size()));
+    };
+    pass(l.GetColour(), l.Width());
+    pass(l.CoreColour(), l.Width() * 0.35f);
+    ++counts_.sprites;
 }
 
 void SceneRenderer::ImageSize(const host::GameObject& object, const std::string& sprite, float& w, float& h) {

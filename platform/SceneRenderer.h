@@ -46,7 +46,7 @@ public:
     const Counts& LastCounts() const { return counts_; }
 
 private:
-    enum class Kind { Sprite, Text, Particles };
+    enum class Kind { Sprite, Text, Particles, Lines };
     struct WorldItem {
         int layer;
         int order;
@@ -67,6 +67,7 @@ private:
     void DrawSprite(const WorldItem& item);
     void DrawWorldText(const WorldItem& item);
     void DrawParticles(const WorldItem& item);
+    void DrawLines(const WorldItem& item);
     void DrawImage(const UiItem& item);
     void DrawLabel(const host::Component& label, host::Vec2 logical, float pixelSize);
     // Text centred (or aligned) on an output-pixel point.
@@ -90,6 +91,8 @@ private:
     std::vector<WorldItem> world_;
     std::vector<UiItem> ui_;
     std::vector<ButtonArea> buttons_;
+    std::vector<SDL_Vertex> lineVertices_;
+    std::vector<int> lineIndices_;
     Counts counts_;
 };
 

@@ -8,6 +8,10 @@
 
 #include "host/draw/Colour.h"
 
+namespace host {
+class Scene;
+}
+
 namespace platform {
 
 struct WindowContent {
@@ -26,10 +30,17 @@ struct WindowContent {
     // buttons it may press; the first one that can be used is.
     std::map<std::string, std::vector<std::string>> keys;
 
-    // Every problem goes into `errors`, naming the file and the field.
+    // Stands for the shop button of the open shop panel in a key's list.
+    static constexpr const char* kOpenShopPanel = "@open-shop-panel";
+
+    // Every problem goes into `errors`, naming the file and the field. Load
+    // also finds the font and the background where they are named.
     static bool Load(const std::string& contentDir, WindowContent& out, std::vector<std::string>& errors);
     static bool Parse(const std::string& text, const std::string& fileName, WindowContent& out,
                       std::vector<std::string>& errors);
+    // The buttons the keys name are buttons of the loaded scene.
+    void CheckAgainstScene(const host::Scene& scene, const std::string& fileName,
+                           std::vector<std::string>& errors) const;
     // The font file with the content folder applied to a relative path.
     std::string FontPath(const std::string& contentDir) const;
 };

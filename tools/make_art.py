@@ -528,6 +528,27 @@ def icon(kind):
     return c
 
 
+def hud(kind):
+    """Pictures of the heads-up display's feedback: the currency icons and the hint's arrow."""
+    c = Canvas(48, 48)
+    if kind == "icon_coin":
+        circle(c, 24, 24, 20, hexrgb("#e8b420"), outline=INK, width=2.5)
+        circle(c, 24, 24, 14, hexrgb("#ffd84a"), outline=hexrgb("#b88410"), width=2)
+        polygon(c, star_points(24, 25, 8, 3.5, 5), hexrgb("#c89414"))
+        ellipse(c, 16, 14, 5, 3, (1, 1, 1), 0.6)
+    elif kind == "icon_gem":
+        outer = [(12, 8), (36, 8), (44, 18), (24, 42), (4, 18)]
+        polygon(c, outer, hexrgb("#3aa8f0"), outline=INK, width=2.5)
+        polygon(c, [(12, 8), (36, 8), (30, 18), (18, 18)], hexrgb("#8fdcff"))
+        polygon(c, [(18, 18), (30, 18), (24, 42)], hexrgb("#5fc4ff"))
+        polygon(c, [(4, 18), (18, 18), (24, 42)], hexrgb("#2a86cc"))
+        polygon(c, [(14, 10), (20, 10), (16, 16)], (1, 1, 1), 0.7)
+    elif kind == "hint_arrow":
+        pts = [(16, 4), (32, 4), (32, 24), (42, 24), (24, 44), (6, 24), (16, 24)]
+        polygon(c, pts, hexrgb("#ffe066"), outline=INK, width=2.5)
+    return c
+
+
 def ground():
     # A dark field with soft patches and a few stones; drawn stretched over
     # the whole screen behind everything.
@@ -570,6 +591,8 @@ def main():
               "perk_penetrate", "perk_knockback", "perk_ricochet", "perk_electric", "perk_stun", "perk_bleeding",
               "perk_instantkill"):
         jobs.append(("ui/%s.png" % k, (lambda k=k: icon(k))))
+    for k in ("icon_coin", "icon_gem", "hint_arrow"):
+        jobs.append(("ui/%s.png" % k, (lambda k=k: hud(k))))
     for i, (name, make) in enumerate(jobs, 1):
         make().save(os.path.join(art, name))
         print("[%2d/%d] art/%s" % (i, len(jobs), name), flush=True)

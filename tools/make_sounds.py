@@ -164,6 +164,16 @@ def stage_clear():
     return out
 
 
+def wave_lost():
+    """A falling minor phrase over a low drone: the line did not hold."""
+    out = []
+    for k, n in enumerate((7, 3, 0, -5)):
+        add(out, tone(lambda t, n=n: note(n), 0.3, square, 0.14, 0.005, 0.15), k * 0.2)
+    add(out, tone(lambda t: note(-17) * (1 - 0.04 * t), 1.2, saw, 0.22, 0.02, 0.8), 0.0)
+    add(out, tone(lambda t: note(-12), 0.7, tri, 0.3, 0.01, 0.5), 0.8)
+    return out
+
+
 def smoke():
     return noise(0.7, 0.45, 13, 0.92, 0.15, 0.5)
 
@@ -236,7 +246,7 @@ def main():
     jobs = [("bg", music), ("click", click), ("upgrade_stat", upgrade_stat), ("upgrade_perk", upgrade_perk),
             ("shot", shot), ("reload", reload), ("shell", shell), ("hit", hit), ("hit_critical", hit_critical),
             ("electric", electric), ("instant_kill", instant_kill), ("stage_clear", stage_clear), ("smoke", smoke),
-            ("enemy_attack", enemy_attack)]
+            ("enemy_attack", enemy_attack), ("wave_lost", wave_lost)]
     jobs += [("enemy%d_dead" % k, (lambda k=k: enemy_dead(k))) for k in range(1, 6)]
     for i, (name, make) in enumerate(jobs, 1):
         save(os.path.join(content, "sfx", name + ".wav"), make())

@@ -4,8 +4,11 @@
 #include <cmath>
 #include <sstream>
 
+#include "host/scene/GameObject.h"
+#include "host/scene/Scene.h"
 #include "host/system/Files.h"
 #include "host/system/NumberText.h"
+#include "host/ui/UIButton.h"
 
 namespace app {
 
@@ -33,6 +36,14 @@ std::vector<std::string> Words(const std::string& line) {
     return words;
 }
 
+// A line or a word of a file as it is written, for a message: a line of
+// megabytes must not make a message of megabytes.
+std::string Quoted(const std::string& text) {
+    constexpr size_t kMaxQuoted = 80;
+    if (text.size() <= kMaxQuoted) return text;
+    return text.substr(0, kMaxQuoted) + "... (" + std::to_string(text.size()) + " characters)";
+}
+
 bool ParseTime(const std::string& word, double& out) {
     return host::NumberText::Parse(word, out) && std::isfinite(out) && out >= 0.0;
 }
@@ -51,7 +62,7 @@ std::optional<std::vector<Action>> ActionScript::Parse(const std::string& text, 
         const std::vector<std::string> w = Words(code);
         if (w.empty()) continue;
         auto fail = [&](const std::string& why) {
-            error = fileName + ":" + std::to_string(number) + ": " + why + " (the line reads '" + line + "')";
+            error = fileName + ":" + std::to_string(number) + ": " + why + " (the line reads '" + Quoted(line) + "')";
             return std::nullopt;
         };
         Action a;
@@ -95,7 +106,7 @@ std::optional<std::vector<Action>> ActionScript::Parse(const std::string& text, 
             a.kind = Action::Kind::Quit;
             if (args != 0) return fail("quit takes nothing more");
         } else {
-            return fail("unknown action '" + verb + "'; the actions are buy-stat, buy-perk, fast, sound, press, release, tap and quit");
+            return fail("unknown action '" + Quoted(verb) + "'; the actions are buy-stat, buy-perk, fast, sound, press, release, tap and quit");
         }
         actions.push_back(std::move(a));
     }
@@ -105,8 +116,25 @@ std::optional<std::vector<Action>> ActionScript::Parse(const std::string& text, 
 
 std::optional<std::vector<Action>> ActionScript::Load(const std::string& path, std::string& error) {
     std::string text;
-    if (!host::Files::ReadAll(path, text, error)) return std::nullopt;
+    if (!host::Files::ReadAll(path, text, error, kMaxFileBytes)) return std::nullopt;
     return Parse(text, path, error);
+}
+
+bool ActionScript::CheckButtons(const std::vector<Action>& actions, const host::Scene& scene,
+                                const std::string& fileName, std::string& error) {
+    for (const Action& a : actions) {
+        if (a.kind != Action::Kind::Press && a.kind != Action::Kind::Release && a.kind != Action::Kind::Tap) continue;
+        // Shop rows are made as the game starts; their types were checked as the file was read.
+        if (a.button.rfind("stat:", 0) == 0 || a.button.rfind("perk:", 0) == 0) continue;
+        const host::GameObject* object = scene.FindPath(a.button);
+        if (object && object->GetComponent<host::UIButton>()) continue;
+        error = fileName + ":" + std::to_string(a.line) + ": " +
+                (object ? "the object " + Quoted(a.button) + " is not a button"
+                        : "there is no button " + Quoted(a.button) + " in the scene") +
+                " (the line reads '" + Quoted(a.text) + "')";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace app

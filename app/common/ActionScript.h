@@ -21,6 +21,10 @@
 
 #include "game/Data/Enums.h"
 
+namespace host {
+class Scene;
+}
+
 namespace app {
 
 struct Action {
@@ -43,7 +47,15 @@ public:
     // malformed line; the actions in running order otherwise.
     static std::optional<std::vector<Action>> Parse(const std::string& text, const std::string& fileName,
                                                     std::string& error);
+    // Reads a regular file of at most kMaxFileBytes (a pipe or a device is refused, never waited on).
     static std::optional<std::vector<Action>> Load(const std::string& path, std::string& error);
+    // Every button named by an object path is a button of `scene`: told at
+    // start, with the line, rather than in the log when its time comes.
+    static bool CheckButtons(const std::vector<Action>& actions, const host::Scene& scene,
+                             const std::string& fileName, std::string& error);
+
+    // Far more than a script of a day's play.
+    static constexpr size_t kMaxFileBytes = 4u << 20;
 };
 
 }  // namespace app

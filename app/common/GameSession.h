@@ -25,6 +25,9 @@ public:
     // Loads templates, tables and the scene. On failure `errors` names every
     // problem with its file and field, and the session must not be stepped.
     bool Load(const SessionOptions& options, std::vector<std::string>& errors);
+    // What the content does that works but is likely a mistake, one line each
+    // naming the file; the game runs anyway.
+    const std::vector<std::string>& Warnings() const { return warnings_; }
     host::Scene& Scene() { return *scene_; }
     const host::ContentLoader& Loader() const { return *loader_; }
     void Step(float dt) { scene_->Step(dt); }
@@ -38,9 +41,14 @@ public:
     }
 
 private:
+    // What can only be checked once everything is loaded: the window's file
+    // and its keys, the files that content names, the fast button's caption.
+    void CheckLoaded(const std::string& contentDir, const std::string& sceneFile, std::vector<std::string>& errors);
+
     host::ComponentRegistry registry_;
     std::unique_ptr<host::Scene> scene_;
     std::unique_ptr<host::ContentLoader> loader_;
+    std::vector<std::string> warnings_;
 };
 
 }  // namespace app

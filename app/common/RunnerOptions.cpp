@@ -4,7 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <filesystem>
+#include <sys/stat.h>
+
 #include "host/system/Files.h"
+#include "host/system/NumberText.h"
 
 namespace app {
 
@@ -23,12 +27,11 @@ bool ParseU64(const std::string& s, uint64_t& out) {
     return true;
 }
 
+// A decimal number (1.5, 60, 2e3) and nothing else: strtod would also take
+// hexadecimal ("0x10" as 16), blanks and "inf".
 bool ParsePositive(const std::string& s, double& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    double v = std::strtod(s.c_str(), &end);
-    if (errno != 0 || *end != '\0' || !std::isfinite(v) || v <= 0.0) return false;
+    double v = 0.0;
+    if (!host::NumberText::Parse(s, v) || !std::isfinite(v) || v <= 0.0) return false;
     out = v;
     return true;
 }
@@ -55,8 +58,8 @@ std::string RunnerUsage() {
            "  --actions FILE      play the timed actions of FILE (buy-stat, buy-perk, fast,\n"
            "                      sound on|off, quit; one a line after its game time)\n"
            "  --help, --version\n"
-           "Ctrl-C or SIGTERM ends the run after the current frame, saving as on any quit;\n"
-           "a second one ends it at once.\n";
+           "Ctrl-C, SIGTERM, SIGHUP or SIGQUIT ends the run after the current frame, saving\n"
+           "as on any quit; a second one ends it at once.\n";
 }
 
 std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& args, std::string& error) {
@@ -205,6 +208,62 @@ bool CheckRunnerTargets(const RunnerOptions& options, std::string& error) {
         !host::Files::IsDirectory(options.dataDir)) {
         error = "--data-dir '" + options.dataDir + "' is a file, not a folder";
         return false;
+    }
+    return true;
+}
+
+}  // namespace app
+
+namespace app {
+
+namespace {
+
+bool IsStream(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode));
+}
+
+// One file, whether it exists yet or not.
+bool SamePlace(const std::string& a, const std::string& b) {
+    if (host::Files::SameFile(a, b)) return true;
+    std::error_code ec;
+    const auto ca = std::filesystem::weakly_canonical(std::filesystem::absolute(a, ec), ec);
+    if (ec) return false;
+    const auto cb = std::filesystem::weakly_canonical(std::filesystem::absolute(b, ec), ec);
+    return !ec && ca == cb;
+}
+
+}  // namespace
+
+std::vector<NamedOutput> RunnerOutputs(const RunnerOptions& o) {
+    return {{"--state", o.stateFile}, {"--log", o.logFile}, {"--trace", o.traceFile}};
+}
+
+bool CheckOutputs(const RunnerOptions& options, const std::vector<NamedOutput>& outputs,
+                  const std::string& contentDir, const std::vector<std::string>& ownFiles, std::string& error) {
+    std::vector<const NamedOutput*> files;
+    for (const NamedOutput& out : outputs) {
+        if (out.path.empty() || IsStream(out.path)) continue;
+        const std::string named = out.flag + " '" + out.path + "'";
+        if (!options.actionsFile.empty() && SamePlace(out.path, options.actionsFile)) {
+            error = named + " is the --actions file, which the run reads";
+            return false;
+        }
+        if (!contentDir.empty() && host::Files::IsInside(out.path, contentDir)) {
+            error = named + " lies in the content folder '" + contentDir + "', which the game reads";
+            return false;
+        }
+        for (const std::string& own : ownFiles)
+            if (SamePlace(out.path, own) || host::Files::IsInside(out.path, own)) {
+                error = named + " is one of the game's own files ('" + own + "'), which it must keep";
+                return false;
+            }
+        for (const NamedOutput* other : files)
+            if (SamePlace(out.path, other->path)) {
+                error = other->flag + " and " + out.flag + " name the same file '" + out.path + "'";
+                return false;
+            }
+        files.push_back(&out);
     }
     return true;
 }

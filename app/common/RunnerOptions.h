@@ -12,6 +12,9 @@ namespace app {
 // More frames than a headless run could finish in days (at the default frame
 // time, over five years of game time); a count beyond it is a typing error.
 inline constexpr uint64_t kMaxRunFrames = 10'000'000'000ULL;
+// The exit code of a run whose last state could not be saved (bad flags and
+// content exit with 2).
+inline constexpr int kExitNotSaved = 1;
 // Game time of a run given neither --frames nor --seconds.
 inline constexpr double kDefaultRunSeconds = 600.0;
 
@@ -49,6 +52,22 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
 // whole run: the state file can be written (its folder exists, it is not a
 // folder), the data folder is not a file. False with `error` naming the flag.
 bool CheckRunnerTargets(const RunnerOptions& options, std::string& error);
+
+// A file the run writes, named by its flag ("--state").
+struct NamedOutput {
+    std::string flag;
+    std::string path;
+};
+// The outputs of a run that would overwrite what it reads or keeps: an output
+// that is the action file, lies in the content folder, or is one of the game's
+// own files in the data folder (`ownFiles`: files and folders, such as the
+// saves folder and the lock); and two outputs that are one file. Devices and
+// pipes are left out, since several outputs may share one (/dev/null). False
+// with `error` naming the flag.
+bool CheckOutputs(const RunnerOptions& options, const std::vector<NamedOutput>& outputs,
+                  const std::string& contentDir, const std::vector<std::string>& ownFiles, std::string& error);
+// The outputs of the runner's own flags: --state, --log and --trace.
+std::vector<NamedOutput> RunnerOutputs(const RunnerOptions& options);
 std::string RunnerUsage();
 
 }  // namespace app

@@ -1,10 +1,13 @@
 #include "app/common/StateReport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "game/Core/GameManager.h"
 #include "game/Data/Enums.h"
+#include "game/Ingame/Effect/EffectManager.h"
+#include "game/Ingame/Effect/SpawnVFX.h"
 #include "game/Ingame/Enemy/EnemyBase.h"
 #include "game/Ingame/Enemy/EnemyManager.h"
 #include "game/Ingame/Gun/GunBase.h"
@@ -13,6 +16,9 @@
 #include "game/Ingame/Player/PlayerManager.h"
 #include "game/Ingame/Player/PlayerStat.h"
 #include "game/OutGame/OutGameVariables.h"
+#include "game/OutGame/UI/CannotBuyPanel.h"
+#include "game/OutGame/UI/HPInidicator.h"
+#include "game/OutGame/UI/HudNotice.h"
 #include "game/OutGame/UI/PerkPanel.h"
 #include "game/OutGame/UI/PerkUpgradeElement.h"
 #include "game/OutGame/UI/ShopPanelElement.h"
@@ -110,6 +116,48 @@ void Walk(const host::GameObject& object, const std::string& path, nlohmann::ord
         if (const host::GameObject* child = object.Child(i)) Walk(*child, path + "/" + child->Name(), panels, labels);
 }
 
+// The display's passing notices (banners, pop-ups, floating prices, row
+// flashes, refusals) while they show, rows included: each with the text it
+// shows and the seconds it has left.
+void Notices(const host::GameObject& object, const std::string& path, nlohmann::ordered_json& out) {
+    if (!object.ActiveInHierarchy() || object.IsDestroyed()) return;
+    float left = -1.f;
+    if (const auto* n = object.GetComponent<Game::OutGame::UI::HudNotice>(); n && n->Showing()) left = n->TimeLeft();
+    if (const auto* p = object.GetComponent<Game::OutGame::UI::CannotBuyPanel>()) left = p->LifeTime() - p->Time();
+    if (left >= 0.f) {
+        const auto* label = object.GetComponentInChildren<host::UILabel>();
+        out.push_back({{"Path", path}, {"Text", label ? label->Text() : ""}, {"TimeLeft", left}});
+    }
+    for (size_t i = 0; i < object.ChildCount(); ++i)
+        if (const host::GameObject* child = object.Child(i)) Notices(*child, path + "/" + child->Name(), out);
+}
+
+// The pictures shown outside the shop rows and the enemies' health bars
+// (icons, the timer bar, backs), by object path.
+void Images(const host::GameObject& object, const std::string& path, nlohmann::ordered_json& out) {
+    if (!object.ActiveInHierarchy() || object.IsDestroyed()) return;
+    if (object.GetComponent<Game::OutGame::UI::ShopPanelElement>()) return;
+    if (object.GetComponent<Game::OutGame::UI::HPInidicator>()) return;
+    if (const auto* image = object.GetComponent<host::UIImage>()) out[path] = image->Sprite();
+    for (size_t i = 0; i < object.ChildCount(); ++i)
+        if (const host::GameObject* child = object.Child(i)) Images(*child, path + "/" + child->Name(), out);
+}
+
+// The boss-arrival and wave-end banners of the battlefield while shown.
+nlohmann::ordered_json Badges() {
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
+    const auto* effects = GetReference::EffectManager();
+    if (!effects) return out;
+    for (const host::GameObject* badge : {effects->BossBadge(), effects->FinaleBadge()}) {
+        if (!badge) continue;
+        const auto* vfx = badge->GetComponent<Game::Ingame::Effect::SpawnVFX>();
+        out.push_back({{"Name", badge->Name()},
+                       {"TimeLeft", vfx ? std::max(0.f, vfx->MaxLifeTime() - vfx->CurrTime()) : 0.f},
+                       {"Scale", badge->LossyScale().x}});
+    }
+    return out;
+}
+
 nlohmann::ordered_json Interface() {
     nlohmann::ordered_json j = nlohmann::ordered_json::object();
     auto* ui = GetReference::UIManager();
@@ -126,6 +174,13 @@ nlohmann::ordered_json Interface() {
     j["Labels"] = labels;
     j["StatShop"] = Rows(ui->GetStatPanel(), false);
     j["PerkShop"] = Rows(ui->GetPerkPanel(), true);
+    nlohmann::ordered_json notices = nlohmann::ordered_json::array();
+    Notices(root, root.Name(), notices);
+    j["Notices"] = notices;
+    nlohmann::ordered_json images = nlohmann::ordered_json::object();
+    Images(root, root.Name(), images);
+    j["Images"] = images;
+    j["Badges"] = Badges();
     return j;
 }
 

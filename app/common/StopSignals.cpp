@@ -8,6 +8,8 @@ namespace app {
 
 namespace {
 
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
 // Set by the handler, read by the frame loop: a handler can only hand a
 // request over through a flag of static storage.
 volatile std::sig_atomic_t stopRequested = 0;
@@ -15,25 +17,30 @@ volatile std::sig_atomic_t stopRequested = 0;
 void SetAction(void (*handler)(int)) {
     struct sigaction action {};
     action.sa_handler = handler;
-    // Neither handler call is interrupted by the other signal.
+    // No handler call is interrupted by another stop signal.
     sigemptyset(&action.sa_mask);
-    sigaddset(&action.sa_mask, SIGINT);
-    sigaddset(&action.sa_mask, SIGTERM);
+    for (int s : kStopSignals) sigaddset(&action.sa_mask, s);
     // A system call that the signal cut short carries on.
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGINT, &action, nullptr);
-    ::sigaction(SIGTERM, &action, nullptr);
+    for (int s : kStopSignals) ::sigaction(s, &action, nullptr);
 }
 
 extern "C" void OnStopSignal(int) {
     stopRequested = 1;
-    // sigaction is safe in a handler: from now on either signal kills at once.
+    // sigaction is safe in a handler: from now on any stop signal kills at once.
     SetAction(SIG_DFL);
 }
 
 }  // namespace
 
-void StopSignals::Install() { SetAction(OnStopSignal); }
+void StopSignals::Install() {
+    SetAction(OnStopSignal);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGUSR1, &ignore, nullptr);
+    ::sigaction(SIGUSR2, &ignore, nullptr);
+}
 
 bool StopSignals::Requested() { return stopRequested != 0; }
 

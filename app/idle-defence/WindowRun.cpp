@@ -11,6 +11,7 @@
 #include "app/common/AutoBuyer.h"
 #include "app/common/GameSession.h"
 #include "app/common/KeyControls.h"
+#include "app/common/OutputFile.h"
 #include "game/Core/DataManager.h"
 #include "game/Ingame/Effect/EffectManager.h"
 #include "game/Ingame/Enemy/EnemyBase.h"
@@ -105,6 +106,10 @@ std::string WindowUsage() {
 std::string CheckWindowOptions(const RunnerOptions& runner, const WindowOptions& window) {
     if (runner.headless && !window.screenshot.empty()) return "--screenshot needs the window; drop --headless";
     if (runner.headless && window.benchFrames) return "--bench-frames needs the window; drop --headless";
+    // Told now, not after the run: the picture is written at its end.
+    std::string error;
+    if (!window.screenshot.empty() && !OutputFile::CheckPicture(window.screenshot, error))
+        return "--screenshot: " + error;
     return {};
 }
 
@@ -120,6 +125,11 @@ std::unique_ptr<WindowRun> WindowRun::Open(const RunnerOptions& runner, const Wi
     std::vector<std::string> errors;
     if (!platform::WindowContent::Load(contentDir, run->content_, errors)) {
         error = "the window's content cannot be used:";
+        for (auto& e : errors) error += "\n  " + e;
+        return nullptr;
+    }
+    if (!host::MixSettings::Load(contentDir, run->mix_, errors)) {
+        error = "the sound mix cannot be used:";
         for (auto& e : errors) error += "\n  " + e;
         return nullptr;
     }
@@ -150,7 +160,7 @@ std::string WindowRun::DataDir(const std::string& flagDir) const {
 
 void WindowRun::StartAudio(GameSession& session) {
     host::Scene& scene = session.Scene();
-    auto audio = std::make_unique<platform::MixerAudio>(contentDir_);
+    auto audio = std::make_unique<platform::MixerAudio>(contentDir_, mix_);
     std::string error;
     if (!audio->Open(error)) {
         std::cerr << "idle-defence: " << error << "; playing without sound\n";
@@ -261,6 +271,31 @@ int WindowRun::Run(GameSession& session, std::vector<Action> actions, std::share
         gameWindow_->Draw(scene);
         screenshot();
         gameWindow_->Present();
+    }
+    return code;
+}
+
+int WindowRun::ShowMessage(GameSession& session, int code) {
+    host::Scene& scene = session.Scene();
+    const bool counted = runner_.frames.has_value() || runner_.seconds.has_value();
+    const auto until = Clock::now() + std::chrono::duration<double>(kMessageSeconds);
+    for (bool first = true;; first = false) {
+        const auto frameStart = Clock::now();
+        // Nothing is stepped: the game behind the message never starts.
+        const platform::GameWindow::Events ev = gameWindow_->Poll(scene);
+        if (ev.quit || (!first && !ev.keys.empty())) break;
+        gameWindow_->Draw(scene);
+        if (first && !window_.screenshot.empty()) {
+            std::string error;
+            if (!gameWindow_->SaveScreenshot(window_.screenshot, error)) {
+                std::cerr << "idle-defence: --screenshot: " << error << "\n";
+                code = 2;
+            }
+        }
+        gameWindow_->Present();
+        if (counted || Clock::now() >= until) break;
+        const double spent = std::chrono::duration<double>(Clock::now() - frameStart).count();
+        if (spent < kFrameSeconds) std::this_thread::sleep_for(std::chrono::duration<double>(kFrameSeconds - spent));
     }
     return code;
 }

@@ -12,6 +12,7 @@
 
 #include "app/common/ActionScript.h"
 #include "app/common/RunnerOptions.h"
+#include "host/audio/MixSettings.h"
 #include "platform/WindowContent.h"
 
 namespace host {
@@ -57,6 +58,14 @@ public:
     int Run(GameSession& session, std::vector<Action> actions, std::shared_ptr<host::FixedClock> clock,
             const std::function<bool()>& stop);
 
+    // Shows what stops the game before it starts (the scene is drawn as it
+    // loaded, unstarted, with its notice up) until the window is closed, a key
+    // is pressed or kMessageSeconds have passed; a counted run (--frames,
+    // --seconds) draws it once. --screenshot takes its picture. Returns `code`,
+    // or 2 when the picture cannot be written.
+    int ShowMessage(GameSession& session, int code);
+    static constexpr double kMessageSeconds = 10.0;
+
 private:
     WindowRun(const RunnerOptions& runner, const WindowOptions& window, std::string contentDir);
     void StartAudio(GameSession& session);
@@ -67,6 +76,7 @@ private:
     WindowOptions window_;
     std::string contentDir_;
     platform::WindowContent content_;
+    host::MixSettings mix_;
     std::unique_ptr<platform::GameWindow> gameWindow_;
 };
 

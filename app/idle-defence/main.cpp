@@ -12,6 +12,7 @@
 #include "app/common/ActionScript.h"
 #include "app/common/GameSession.h"
 #include "app/common/HeadlessRun.h"
+#include "app/common/OutputFile.h"
 #include "app/common/RunnerOptions.h"
 #include "app/common/StateReport.h"
 #include "app/common/StopSignals.h"
@@ -19,10 +20,25 @@
 #include "app/idle-defence/WindowRun.h"
 #include "game/Core/GameTrace.h"
 #include "game/OutGame/OutGameManager.h"
+#include "game/OutGame/Save/SaveManager.h"
+#include "game/OutGame/UI/SaveNotice.h"
 #include "game/OutGame/UI/UIManager.h"
 #include "game/Util/GetReference.h"
+#include "host/system/FileFolderLock.h"
+#include "host/system/Files.h"
 #include "host/system/FixedClock.h"
 #include "host/system/Log.h"
+
+namespace {
+
+// The part of the lock's message the window's notice has room for.
+std::string InUseDetail(const std::string& message) {
+    const size_t at = message.find("in use by");
+    if (at == std::string::npos) return message;
+    return "The folder is " + message.substr(at, message.find(" (", at) - at);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // Before the content loads: a stop asked for while it loads still ends
@@ -79,6 +95,27 @@ int main(int argc, char** argv) {
         }
     }
     so.dataDir = window ? window->DataDir(options->dataDir) : options->dataDir;
+    // The data folder as the saves will find it; empty when there is none (no
+    // HOME), which the saves themselves report.
+    std::string dataDir = so.dataDir;
+    if (dataDir.empty()) host::Files().DataDirectory(dataDir, error);
+    const std::string lockFile = dataDir.empty() ? std::string() : host::FileFolderLock::PathIn(dataDir);
+    {
+        std::vector<app::NamedOutput> outputs = app::RunnerOutputs(*options);
+        outputs.push_back({"--screenshot", windowOptions.screenshot});
+        std::vector<std::string> own;
+        if (!dataDir.empty()) own = {dataDir + "/saves", lockFile};
+        if (!app::CheckOutputs(*options, outputs, so.contentDir, own, error)) {
+            std::cerr << "idle-defence: " << error << "\n";
+            return 2;
+        }
+    }
+    // Opened now: a pipe or device that takes no write is told before the run.
+    app::OutputFile state;
+    if (!options->stateFile.empty() && !state.Open(options->stateFile, error)) {
+        std::cerr << "idle-defence: --state: " << error << "\n";
+        return 2;
+    }
     so.seed = options->seed;
     std::shared_ptr<host::FixedClock> clock;
     if (options->now) {
@@ -109,6 +146,47 @@ int main(int argc, char** argv) {
         for (auto& e : errors) std::cerr << "  " << e << "\n";
         return 2;
     }
+    for (const std::string& w : session.Warnings()) std::cerr << "idle-defence: warning: " << w << "\n";
+    if (!app::ActionScript::CheckButtons(actions, session.Scene(), options->actionsFile, error)) {
+        std::cerr << "idle-defence: --actions: " << error << "\n";
+        return 2;
+    }
+    // One game per data folder, held until the process ends.
+    std::unique_ptr<host::FolderLock> lock = host::FolderLock::ForThisPlatform();
+    bool folderInUse = false;
+    std::string lockMessage;
+    if (!dataDir.empty()) {
+        std::string ignored;
+        host::Files::CreateDirectories(dataDir, ignored);  // a failure is the saves' to tell
+        switch (lock->Acquire(dataDir, lockMessage)) {
+            case host::FolderLock::Result::Held: break;
+            case host::FolderLock::Result::InUse:
+                std::cerr << "idle-defence: " << lockMessage << "\n";
+                folderInUse = true;
+                break;
+            case host::FolderLock::Result::Unavailable:
+                so.log->Write("Folder lock: " + lockMessage);
+                break;
+        }
+    }
+    if (folderInUse) {
+        if (!window) return 2;
+        // The window says it too before it goes; the game behind it never starts.
+        if (auto* notice = Game::OutGame::UI::SaveNotice::Of(session.Scene()))
+            notice->Show(notice->InUseTitle(), InUseDetail(lockMessage), dataDir);
+        return window->ShowMessage(session, 2);
+    }
+    // Saving that fails is said at once, once, and again when it works again.
+    if (auto* out = Game::OutGame::OutGameManager::Instance())
+        if (auto* saves = out->SaveManager())
+            saves->SetFailureListener([](bool failing, const std::string& message) {
+                // Off the terminal's status line, which is rewritten in place.
+                if (isatty(STDERR_FILENO)) std::cerr << "\n";
+                if (failing)
+                    std::cerr << "idle-defence: the game cannot be saved: " << message << "\n";
+                else
+                    std::cerr << "idle-defence: saving works again\n";
+            });
 
     // Before start-up: the load of the save (and its offline reward) and the
     // first wave are events too.
@@ -136,13 +214,19 @@ int main(int argc, char** argv) {
                     std::fprintf(stderr, "\r%s  (%3.0f%%)   ", app::StatusLine().c_str(), 100.0 * done);
                 });
     if (showProgress) std::fprintf(stderr, "\n");
-    if (auto* out = Game::OutGame::OutGameManager::Instance()) out->OnApplicationQuit();
+    bool lastSaveFailed = false;
+    if (auto* out = Game::OutGame::OutGameManager::Instance()) {
+        out->OnApplicationQuit();
+        lastSaveFailed = out->SaveManager() && out->SaveManager()->SavesFailing();
+    }
     std::cout << app::SummaryLine(session.Scene().Time()) << "\n";
     // Like the log, a trace that could not be written was said at once and costs nothing else.
     trace.Close();
-    if (!options->stateFile.empty() && !app::WriteStateReport(options->stateFile, error)) {
+    if (!options->stateFile.empty() && !state.Write(app::StateReportJson(), error)) {
         std::cerr << "idle-defence: --state: " << error << "\n";
         return 2;
     }
+    // The progress of this run is not on disk: a caller must not take the run for a good one.
+    if (lastSaveFailed && code == 0) code = app::kExitNotSaved;
     return code;
 }

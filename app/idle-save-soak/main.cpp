@@ -1,14 +1,21 @@
-// Kills a game that saves in a loop at random moments and checks that every
-// restart finds a save it can load, holding a state that was really saved,
-// with no temporary file left behind.
+// Kills a game that saves and buys in a loop at random moments and checks
+// that every restart finds a save it can load, holding a state that was
+// really saved, never a purchase half done, with no temporary file left
+// behind.
 //
-// The parent starts this program again as a child (--child). The child loads
-// the save through the game's own start-up, reports what it loaded, then
-// saves in bursts: before a burst it reports the highest coin amount the burst
-// may hand to the writer ("b N"); after the burst it waits for the writer and
-// reports the amount now on disk ("w N"). Each burst adds one coin per save.
-// Killed at any moment, the next start must load an amount between the last
-// "w" (surely on disk) and the last "b" (the newest that may have landed).
+// The parent starts this program again as a child (--child). The child takes
+// the data folder's lock and loads the save through the game's own start-up,
+// reports what it loaded, then plays in bursts: it earns coins and gems and
+// buys stat and perk levels through the shop's own purchase, each step of
+// which saves. What it checks is the worth of a state: the coins held plus
+// every coin the stat levels held have cost, and the same for gems and perk
+// levels. Earning raises the worth; a whole purchase leaves it as it was; a
+// purchase half on disk (the price paid, the level not given) lowers it by
+// the price. Before a burst the child reports the highest worth the burst may
+// hand to the writer ("b C G"); after it, having waited for the writer, the
+// worth on disk ("w C G"). Killed at any moment, the next start must load a
+// worth between the last "w" (surely on disk) and the last "b" (the newest
+// that may have landed).
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -26,12 +33,18 @@
 #include <vector>
 
 #include "app/common/GameSession.h"
+#include "game/Core/DataManager.h"
 #include "game/OutGame/OutGameManager.h"
 #include "game/OutGame/OutGameVariables.h"
 #include "game/OutGame/Save/SaveData.h"
 #include "game/OutGame/Save/SaveManager.h"
+#include "game/OutGame/ShopPurchase.h"
+#include "game/Util/Amount.h"
 #include "game/Util/Coin.h"
+#include "game/Util/Gem.h"
+#include "game/Util/GetReference.h"
 #include "host/system/Files.h"
+#include "host/system/FolderLock.h"
 #include "host/system/Log.h"
 
 namespace {
@@ -108,8 +121,49 @@ int CountTemporaries(const std::string& folder) {
     return n;
 }
 
-// The child: load, report, then save in bursts until killed.
+using Game::Data::PerkType;
+using Game::Data::StatType;
+
+constexpr StatType kStats[] = {StatType::AttackLevel, StatType::RangeLevel, StatType::FireDelayLevel,
+                               StatType::CriticalChanceLevel, StatType::CriticalDamageLevel};
+constexpr double kCoinsEarned = 1000.0;  // per earning step: enough to keep buying
+
+// The coins the stat levels held have cost, or (with a level of its own) what
+// the next level of `type` costs.
+double StatPrice(const Game::DataManager& data, StatType type, int level) {
+    return std::trunc(Game::Util::Amount::Saturate(data.GetCoinOfStat(type, level)));
+}
+
+struct Worth {
+    double coin = 0.0;
+    double gem = 0.0;
+};
+
+Worth WorthOf(const Game::OutGame::OutGameVariables& v, const Game::DataManager& data) {
+    Worth w{v.Coin, static_cast<double>(v.Gem)};
+    for (StatType t : kStats)
+        for (int l = 1; l < Game::Util::GetReference::GetPlayerLevelOf(t); ++l) w.coin += StatPrice(data, t, l);
+    for (const auto& [type, level] : v.CurrentPerks)
+        for (int l = 0; l < level; ++l) w.gem += data.FindPerkCostAtLevel(type, l);
+    return w;
+}
+
+std::string Text(double x) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.17g", x);
+    return buf;
+}
+
+// The child: lock, load, report, then play in bursts until killed.
 int RunChild(const Options& o) {
+    std::string error;
+    std::error_code ec;
+    fs::create_directories(o.dataDir, ec);
+    auto lock = host::FolderLock::ForThisPlatform();
+    if (lock->Acquire(o.dataDir, error) == host::FolderLock::Result::InUse) {
+        Say("locked out: " + error);
+        return 2;
+    }
     app::SessionOptions so;
     so.contentDir = o.content;
     so.dataDir = o.dataDir;
@@ -122,34 +176,78 @@ int RunChild(const Options& o) {
     }
     session.Step(1.f / 60.f);  // the first frame loads the save
     auto* root = Game::OutGame::OutGameManager::Instance();
-    if (!root || !root->SaveManager()->IsLoaded()) return 2;
+    auto* data = Game::Util::GetReference::DataManager();
+    if (!root || !root->SaveManager()->IsLoaded() || !data) return 2;
     int unusable = 0;
     for (const std::string& line : so.log->Lines())
         if (line.find("cannot be used") != std::string::npos || line.find("Made New Save") != std::string::npos) ++unusable;
     const std::string folder = root->SaveManager()->SavePath();
-    Say("loaded " + std::to_string(root->OutGameVariables()->Coin) + " leftovers " +
-        std::to_string(CountTemporaries(folder)) + " unusable " + std::to_string(unusable));
+    auto& vars = *root->OutGameVariables();
+    // What a purchase half on disk would have paid: the price of each item's next level as loaded.
+    std::string stats, perks;
+    for (StatType t : kStats)
+        stats += (stats.empty() ? "" : ",") + Text(StatPrice(*data, t, Game::Util::GetReference::GetPlayerLevelOf(t)));
+    for (const auto& [type, level] : vars.CurrentPerks)
+        if (type != PerkType::None) perks += (perks.empty() ? "" : ",") + std::to_string(data->FindPerkCostAtLevel(type, level));
+    const Worth loaded = WorthOf(vars, *data);
+    Say("loaded " + Text(loaded.coin) + " " + Text(loaded.gem) + " leftovers " + std::to_string(CountTemporaries(folder)) +
+        " unusable " + std::to_string(unusable) + " stat " + stats + " perk " + perks);
 
     std::mt19937 random(static_cast<unsigned>(o.seed));
+    std::vector<PerkType> perkTypes;
+    for (const auto& [type, level] : vars.CurrentPerks)
+        if (type != PerkType::None) perkTypes.push_back(type);
+    long purchases = 0;
     for (;;) {
-        const int burst = 1 + static_cast<int>(random() % 20);
-        const double coin = root->OutGameVariables()->Coin;
-        Say("b " + std::to_string(coin + burst));
-        for (int i = 0; i < burst; ++i) Game::Util::Coin::AddCoin(1.0);
+        // 0: earn coins, 1: earn a gem, 2: buy a stat level, 3: buy a perk level.
+        std::vector<int> steps(1 + random() % 20);
+        Worth most = WorthOf(vars, *data);
+        for (int& step : steps) {
+            step = static_cast<int>(random() % 8);  // mostly purchases, which is what may tear
+            if (step == 0) most.coin += kCoinsEarned;
+            if (step == 1) most.gem += 1;
+        }
+        Say("b " + Text(most.coin) + " " + Text(most.gem));
+        for (int step : steps) {
+            if (step == 0) Game::Util::Coin::AddCoin(kCoinsEarned);
+            if (step == 1) Game::Util::Gem::AddGem(1);
+            using Game::OutGame::PurchaseResult;
+            using Game::OutGame::ShopPurchase;
+            if (step >= 2 && step < 5 &&
+                ShopPurchase::BuyStat(kStats[random() % std::size(kStats)], nullptr) == PurchaseResult::Bought)
+                ++purchases;
+            if (step >= 5 && ShopPurchase::BuyPerk(perkTypes[random() % perkTypes.size()], nullptr) ==
+                                 PurchaseResult::Bought)
+                ++purchases;
+        }
         root->SaveManager()->Flush();
-        Say("w " + std::to_string(root->OutGameVariables()->Coin));
+        const Worth now = WorthOf(vars, *data);
+        Say("w " + Text(now.coin) + " " + Text(now.gem) + " " + std::to_string(purchases));
     }
 }
 
 struct ChildReport {
     bool loaded = false;
-    double loadedCoin = 0.0;
+    Worth loadedWorth;
+    std::vector<double> statPrices, perkPrices;  // of the next level of each item, as loaded
     int leftovers = 0;
     int unusable = 0;
-    double written = NAN;  // last amount surely on disk
-    double mayHave = NAN;  // newest amount that may have landed
+    Worth written{NAN, NAN};  // last worth surely on disk
+    Worth mayHave{NAN, NAN};  // newest worth that may have landed
     bool midBurst = false;  // killed between a "b" and its "w"
+    long purchases = 0;
 };
+
+std::vector<double> Numbers(const std::string& list) {
+    std::vector<double> out;
+    for (size_t at = 0; at < list.size();) {
+        size_t end = list.find(',', at);
+        if (end == std::string::npos) end = list.size();
+        out.push_back(std::atof(list.substr(at, end - at).c_str()));
+        at = end + 1;
+    }
+    return out;
+}
 
 void ReadReport(const std::string& text, ChildReport& r) {
     size_t at = 0;
@@ -159,17 +257,41 @@ void ReadReport(const std::string& text, ChildReport& r) {
         const std::string line = text.substr(at, end - at);
         at = end + 1;
         if (line.rfind("loaded ", 0) == 0) {
-            r.loaded = std::sscanf(line.c_str(), "loaded %lf leftovers %d unusable %d", &r.loadedCoin, &r.leftovers,
-                                   &r.unusable) == 3;
-            r.written = r.mayHave = r.loadedCoin;
+            char stats[512] = "", perks[512] = "";
+            r.loaded = std::sscanf(line.c_str(), "loaded %lf %lf leftovers %d unusable %d stat %511s perk %511s",
+                                   &r.loadedWorth.coin, &r.loadedWorth.gem, &r.leftovers, &r.unusable, stats,
+                                   perks) == 6;
+            r.statPrices = Numbers(stats);
+            r.perkPrices = Numbers(perks);
+            r.written = r.mayHave = r.loadedWorth;
         } else if (line.rfind("b ", 0) == 0) {
-            r.mayHave = std::atof(line.c_str() + 2);
+            std::sscanf(line.c_str(), "b %lf %lf", &r.mayHave.coin, &r.mayHave.gem);
             r.midBurst = true;
         } else if (line.rfind("w ", 0) == 0) {
-            r.written = std::atof(line.c_str() + 2);
+            std::sscanf(line.c_str(), "w %lf %lf %ld", &r.written.coin, &r.written.gem, &r.purchases);
             r.midBurst = false;
         }
     }
+}
+
+bool Within(double x, double low, double high) { return x >= low && x <= high; }
+
+// What a restart loaded, against what the run before it may have left.
+enum class Loaded { AsSaved, HalfDone, Lost };
+
+Loaded Judge(const ChildReport& r, const ChildReport& before) {
+    const Worth& w = r.loadedWorth;
+    const bool coins = Within(w.coin, before.written.coin, before.mayHave.coin);
+    const bool gems = Within(w.gem, before.written.gem, before.mayHave.gem);
+    if (coins && gems) return Loaded::AsSaved;
+    // A price paid without its level lowers the worth by that price.
+    if (gems)
+        for (double price : r.statPrices)
+            if (price > 0 && Within(w.coin + price, before.written.coin, before.mayHave.coin)) return Loaded::HalfDone;
+    if (coins)
+        for (double price : r.perkPrices)
+            if (price > 0 && Within(w.gem + price, before.written.gem, before.mayHave.gem)) return Loaded::HalfDone;
+    return Loaded::Lost;
 }
 
 // Starts a child, lets it save for `saveFor`, kills it (or not), and reads what it told.
@@ -236,7 +358,8 @@ int RunParent(const char* self, Options o) {
     std::uniform_int_distribution<int> delayUs(0, 40'000);
     ChildReport previous;
     bool havePrevious = false;
-    int failures = 0, wrote = 0;
+    int failures = 0, wrote = 0, halfDone = 0, lost = 0;
+    long purchases = 0;
     auto fail = [&](int k, const std::string& what) {
         ++failures;
         std::cerr << "restart " << k << ": " << what << "\n";
@@ -252,10 +375,23 @@ int RunParent(const char* self, Options o) {
         }
         if (r.leftovers != 0) fail(k, std::to_string(r.leftovers) + " temporary files left after loading");
         if (k > 0 && r.unusable != 0) fail(k, "the save could not be loaded as written");
-        if (havePrevious && (r.loadedCoin < previous.written || r.loadedCoin > previous.mayHave))
-            fail(k, "loaded " + std::to_string(r.loadedCoin) + " coins; the save on disk must hold between " +
-                        std::to_string(previous.written) + " and " + std::to_string(previous.mayHave));
+        if (havePrevious) {
+            const Loaded judged = Judge(r, previous);
+            const std::string loaded = "loaded a worth of " + Text(r.loadedWorth.coin) + " coins and " +
+                                       Text(r.loadedWorth.gem) + " gems; the save on disk must hold " +
+                                       Text(previous.written.coin) + " to " + Text(previous.mayHave.coin) +
+                                       " coins and " + Text(previous.written.gem) + " to " +
+                                       Text(previous.mayHave.gem) + " gems";
+            if (judged == Loaded::HalfDone) {
+                ++halfDone;
+                fail(k, "a purchase half done: " + loaded);
+            } else if (judged == Loaded::Lost) {
+                ++lost;
+                fail(k, loaded);
+            }
+        }
         if (!last && r.midBurst) ++wrote;
+        purchases += r.purchases;
         previous = r;
         havePrevious = true;
         if (o.kills >= 20 && k % (o.kills / 10) == 0 && k > 0 && !last)
@@ -263,7 +399,8 @@ int RunParent(const char* self, Options o) {
         if (failures > 10) break;
     }
     if (scratch) fs::remove_all(o.dataDir);
-    std::cout << o.kills << " kills at random moments, " << wrote << " of them during a burst of saves: " << failures
+    std::cout << o.kills << " kills at random moments, " << wrote << " of them during a burst of saves and "
+              << purchases << " purchases: " << halfDone << " half-done, " << lost << " lost, " << failures
               << " bad restarts\n";
     return failures == 0 ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #include "game/Core/GameManager.h"
 #include "game/Core/SoundManager.h"
 #include "game/Ingame/Effect/BackgroundObject.h"
+#include "game/Ingame/Effect/ChainArc.h"
 #include "game/Ingame/Effect/DamageEffect.h"
 #include "game/Ingame/Effect/EffectManager.h"
 #include "game/Ingame/Effect/EffectSpawner.h"
@@ -31,9 +32,13 @@
 #include "game/OutGame/OutGameManager.h"
 #include "game/OutGame/UI/CannotBuyPanel.h"
 #include "game/OutGame/UI/CoinIndicator.h"
+#include "game/OutGame/UI/CounterIcon.h"
 #include "game/OutGame/UI/EnemyBounded.h"
+#include "game/OutGame/UI/SaveNotice.h"
 #include "game/OutGame/UI/GemIndicator.h"
 #include "game/OutGame/UI/HPInidicator.h"
+#include "game/OutGame/UI/HudFeedback.h"
+#include "game/OutGame/UI/HudNotice.h"
 #include "game/OutGame/UI/OfflineRewardPanel.h"
 #include "game/OutGame/UI/PerkPanel.h"
 #include "game/OutGame/UI/PerkUpgradeElement.h"
@@ -77,6 +82,7 @@ void RegisterGameComponents(host::ComponentRegistry& r) {
     r.Register<Ingame::Effect::EffectManager>();
     r.Register<Ingame::Effect::EffectSpawner>();
     r.Register<Ingame::Effect::SpawnVFX>();
+    r.Register<Ingame::Effect::ChainArc>();
     r.Register<Ingame::Effect::DamageEffect>();
     r.Register<Ingame::Effect::BackgroundObject>();
     r.Register<Ingame::Effect::SpriteOutline>();
@@ -84,6 +90,7 @@ void RegisterGameComponents(host::ComponentRegistry& r) {
     r.Register<OutGame::UI::HPInidicator>();
     r.Register<OutGame::UI::TimeIndicator>();
     r.Register<OutGame::UI::EnemyBounded>();
+    r.Register<OutGame::UI::SaveNotice>();
     r.Register<OutGame::UI::CoinIndicator>();
     r.Register<OutGame::UI::GemIndicator>();
     r.Register<OutGame::UI::OfflineRewardPanel>();
@@ -93,6 +100,9 @@ void RegisterGameComponents(host::ComponentRegistry& r) {
     r.Register<OutGame::UI::PerkPanel>();
     r.Register<OutGame::UI::ShopButton>();
     r.Register<OutGame::UI::CannotBuyPanel>();
+    r.Register<OutGame::UI::HudNotice>();
+    r.Register<OutGame::UI::CounterIcon>();
+    r.Register<OutGame::UI::HudFeedback>();
     r.Register<OutGame::UI::PurchaseButton>();
     r.Register<OutGame::UI::SettingButton>();
     r.Register<OutGame::UI::SettingPanel>();

@@ -63,6 +63,7 @@ constexpr EnumEntry<SoundType> kSoundTypes[] = {
     {"GameOver", SoundType::GameOver},
     {"StageClear", SoundType::StageClear},
     {"Smoke", SoundType::Smoke},
+    {"WaveLost", SoundType::WaveLost},
     {"EnemyEat", SoundType::EnemyEat},
     {"Enemy1Dead", SoundType::Enemy1Dead},
     {"Enemy2Dead", SoundType::Enemy2Dead},

@@ -72,6 +72,8 @@ enum class SoundType : std::int32_t {
     GameOver = 200,
     StageClear = 201,
     Smoke = 202,
+    // A wave lost at the defence line (the banner that says so).
+    WaveLost = 203,
     EnemyEat = 501,
     Enemy1Dead = 502,
     Enemy2Dead = 503,

@@ -353,11 +353,17 @@ void Read(ObjectReader& in, StatTable& out) {
     // The gun waits one over the fire rate between shots, so a rate of 0 or
     // below would stop it for good or worse.
     const bool fireRate = out.type == StatType::FireDelayLevel;
+    // Damage, range and a chance below 0 have no meaning: a negative attack
+    // would heal, a negative range would never see an enemy.
+    const bool notNegative = out.type == StatType::AttackLevel || out.type == StatType::RangeLevel ||
+                             out.type == StatType::CriticalChanceLevel;
     in.ObjectList("statDatas", [&](ObjectReader& row) {
         StatData d;
         row.Int("level", d.level);
         if (row.Float("Stat", d.Stat) && fireRate && !(d.Stat > 0.f))
             row.Out().Error(row.PathOf("Stat"), "a fire rate must be greater than 0");
+        if (notNegative && d.Stat < 0.f)
+            row.Out().Error(row.PathOf("Stat"), "must not be negative for " + std::string(NameOf(out.type)));
         ReadNotNegative(row, "NeedGold", d.NeedGold);
         out.statDatas.push_back(d);
     });

@@ -56,6 +56,10 @@ void OutGameManager::Start() {
     if (auto* waves = GetReference::EnemyManager()) waves->PlayWave(outGameVariables->WaveNum);
 }
 
+void OutGameManager::Update(float) {
+    if (instance == this && saveManager) saveManager->Poll();
+}
+
 void OutGameManager::OnApplicationQuit() {
     if (!saveManager) return;
     saveManager->Save();

@@ -21,7 +21,7 @@ class OutGameManager : public host::ComponentOf<OutGameManager> {
 public:
     static constexpr std::string_view kTypeName = "OutGameManager";
 
-    OutGameManager() = default;
+    OutGameManager() { WantsStep(); }
     // Only the authored references travel with a copy; each copy makes its own state.
     OutGameManager(const OutGameManager& o)
         : ComponentOf(o), uiManager(o.uiManager), audioSource(o.audioSource) {}
@@ -47,6 +47,8 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    // Tells what became of the saves written since the last frame.
+    void Update(float dt) override;
 
 private:
     bool SetAsSingleTone();

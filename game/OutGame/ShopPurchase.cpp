@@ -7,6 +7,8 @@
 #include "game/Core/SoundManager.h"
 #include "game/Ingame/Perk/PerkManager.h"
 #include "game/OutGame/OutGameVariables.h"
+#include "game/OutGame/Save/SaveBatch.h"
+#include "game/OutGame/ShopEvents.h"
 #include "game/Util/Amount.h"
 #include "game/Util/Calculation.h"
 #include "game/Util/Coin.h"
@@ -33,15 +35,36 @@ bool PerkUnlocked(PerkType type) {
     return perks && perks->IsUnlocked(type);
 }
 
-// Every purchase asked for, made or refused, as the trace tells it: the level
-// held afterwards and the price of the level asked for.
+// Every purchase asked for, made or refused, as the trace tells it (the
+// level held afterwards and the price of the level asked for) and as the
+// display shows it.
 PurchaseResult Traced(PurchaseResult result, const DataManager* data, std::string_view kind, std::string what,
-                      int level, int price) {
-    if (data)
-        if (auto* trace = GameTrace::Of(data->GetScene()))
-            trace->Purchase(kind, what, level, price,
-                            result == PurchaseResult::Bought ? std::string_view{} : ShopPurchase::NameOf(result));
+                      int level, int price, const PurchaseReport& report) {
+    if (!data) return result;
+    if (auto* trace = GameTrace::Of(data->GetScene()))
+        trace->Purchase(kind, what, level, price,
+                        result == PurchaseResult::Bought ? std::string_view{} : ShopPurchase::NameOf(result));
+    if (auto* events = data->GetScene().TryService<ShopEvents>()) {
+        PurchaseReport told = report;
+        told.result = result;
+        events->Purchased.Invoke(told);
+    }
     return result;
+}
+
+PurchaseReport StatReport(StatType type, double price) {
+    PurchaseReport r;
+    r.stat = type;
+    r.price = price;
+    return r;
+}
+
+PurchaseReport PerkReport(PerkType type, int price) {
+    PurchaseReport r;
+    r.perk = true;
+    r.perkType = type;
+    r.price = price;
+    return r;
 }
 
 }  // namespace
@@ -66,18 +89,34 @@ PurchaseResult ShopPurchase::BuyStat(StatType type, host::AudioSource* audioSour
     auto* vars = GetReference::OutGameVariables();
     if (!data || !vars) return PurchaseResult::TooFewCoins;
     const int cost = StatCost(type);
-    auto done = [&](PurchaseResult r) {
-        return Traced(r, data, "stat", Data::NameOf(type), GetReference::GetPlayerLevelOf(type), cost);
-    };
-    if (data->CheckStatMaxLevel(type)) return done(PurchaseResult::MaxLevel);
     // A late level can cost more than the int price holds: the coins test and
     // spend the whole price, never the saturated one.
     const double price = StatPrice(type);
+    auto done = [&](PurchaseResult r) {
+        return Traced(r, data, "stat", Data::NameOf(type), GetReference::GetPlayerLevelOf(type), cost,
+                      StatReport(type, price));
+    };
+    if (data->CheckStatMaxLevel(type)) return done(PurchaseResult::MaxLevel);
     if (!Util::Coin::CompareCoint(price)) return done(PurchaseResult::TooFewCoins);
+    const Save::SaveBatch whole;  // the price and the level in one save
     Util::Coin::RemoveCoin(price);
     PlayUpgradeSound(audioSource, Data::SoundType::UpgradeStat);
     vars->StatLevelUp(type);
     return done(PurchaseResult::Bought);
+}
+
+PurchaseResult ShopPurchase::RefuseAtMaxLevel(StatType type) {
+    const DataManager* data = GetReference::DataManager();
+    return Traced(PurchaseResult::MaxLevel, data, "stat", Data::NameOf(type), GetReference::GetPlayerLevelOf(type),
+                  StatCost(type), StatReport(type, StatPrice(type)));
+}
+
+PurchaseResult ShopPurchase::RefuseAtMaxLevel(PerkType type) {
+    const DataManager* data = GetReference::DataManager();
+    const auto* vars = GetReference::OutGameVariables();
+    const int cost = PerkCost(type);
+    return Traced(PurchaseResult::MaxLevel, data, "perk", Data::NameOf(type), vars ? vars->FindLevelOfPerk(type) : 0,
+                  cost, PerkReport(type, cost));
 }
 
 PurchaseResult ShopPurchase::BuyPerk(PerkType type, host::AudioSource* audioSource) {
@@ -86,12 +125,13 @@ PurchaseResult ShopPurchase::BuyPerk(PerkType type, host::AudioSource* audioSour
     if (!data || !vars) return PurchaseResult::TooFewGems;
     const int cost = PerkCost(type);
     auto done = [&](PurchaseResult r) {
-        return Traced(r, data, "perk", Data::NameOf(type), vars->FindLevelOfPerk(type), cost);
+        return Traced(r, data, "perk", Data::NameOf(type), vars->FindLevelOfPerk(type), cost, PerkReport(type, cost));
     };
     // Refused before anything is spent: nothing of a locked perk is for sale.
     if (!PerkUnlocked(type)) return done(PurchaseResult::Locked);
     if (data->IsPerkLevelMax(type)) return done(PurchaseResult::MaxLevel);
     if (!Util::Gem::CompareGem(cost)) return done(PurchaseResult::TooFewGems);
+    const Save::SaveBatch whole;  // the price and the level in one save
     Util::Gem::RemoveGem(cost);
     PlayUpgradeSound(audioSource, Data::SoundType::UpgadePerk);
     vars->ApplyPerk(type);

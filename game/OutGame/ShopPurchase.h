@@ -2,7 +2,8 @@
 // The purchases of the two shops, as the shop elements run them: test the
 // price, spend it through Coin or Gem (which refreshes the counters and buy
 // buttons and saves), play the upgrade sound, raise the level (which applies
-// it to the player or the perk and unlocks further perks). The interface and
+// it to the player or the perk and unlocks further perks). The save of the
+// spending waits for the level, so a purchase reaches the disk whole. The interface and
 // a scripted run call the same operations; each answers what happened.
 #include <string_view>
 #include <vector>
@@ -47,6 +48,10 @@ public:
     // caller without one passes null and no sound plays.
     static PurchaseResult BuyStat(Data::StatType type, host::AudioSource* audioSource);
     static PurchaseResult BuyPerk(Data::PerkType type, host::AudioSource* audioSource);
+    // A press on a row at its last level, which the row ignores: told like
+    // any refusal, nothing else happens.
+    static PurchaseResult RefuseAtMaxLevel(Data::StatType type);
+    static PurchaseResult RefuseAtMaxLevel(Data::PerkType type);
 
     // The price of the next level: whole coins, cut toward zero from the table.
     static int StatCost(Data::StatType type);

@@ -24,7 +24,7 @@ void AudioSource::OnDestroy() {
 }
 
 void AudioSource::LoadFields(FieldReader& in) {
-    in.String("clip", clip_);
+    in.Clip("clip", clip_);
     in.Bool("loop", loop_);
 }
 

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string_view>
 
 #include "host/content/FieldReader.h"
 #include "host/scene/Scene.h"
+#include "host/system/Files.h"
 
 namespace host {
 
@@ -57,6 +56,7 @@ struct Pending {
     std::vector<ObjectPath> objects;
     std::vector<ComponentPath> components;
     std::vector<TemplateName> templates;
+    std::vector<ContentFileRef> files;
 };
 
 class JsonFieldReader : public FieldReader {
@@ -213,6 +213,9 @@ public:
     }
 
 protected:
+    void NoteFile(ContentFileKind kind, std::string_view key, const std::string& name) override {
+        pending_.files.push_back({kind, name, file_ + ": " + Where(key)});
+    }
     bool ComponentImpl(std::string_view key, ComponentRefBase& out, Need need, std::function<bool(host::Component*)> isType,
                        std::string_view typeName) override {
         std::string path;
@@ -248,15 +251,14 @@ private:
     std::vector<std::string> asked_;  // every key the component asked for, present or not
 };
 
+// Only a regular file of a sane size: a pipe or a device named like a
+// content file must not hang or exhaust the game.
 bool ReadText(const std::string& file, std::string& out, std::vector<std::string>& errors) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        errors.push_back(file + ": cannot be read");
+    std::string error;
+    if (!Files::ReadAll(file, out, error)) {
+        errors.push_back(file + ": cannot be read (" + error + ")");
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
     return true;
 }
 
@@ -500,6 +502,7 @@ bool ContentLoader::LoadTemplateSources(const std::vector<TemplateSource>& sourc
     // of them are built.
     ResolveObjects(pending, errors);
     ResolveTemplates(*this, pending, errors);
+    files_.insert(files_.end(), pending.files.begin(), pending.files.end());
     return errors.size() == before;
 }
 
@@ -531,6 +534,7 @@ bool ContentLoader::LoadSceneText(const std::string& file, const std::string& te
             b.roots.push_back(root);
     ResolveObjects(pending, errors);
     ResolveTemplates(*this, pending, errors);
+    files_.insert(files_.end(), pending.files.begin(), pending.files.end());
     if (errors.size() != before) {
         for (GameObject* r : b.roots) r->Destroy();
         return false;

@@ -15,12 +15,21 @@
 #include <string>
 #include <vector>
 
+#include "host/content/FieldReader.h"
 #include "host/scene/ComponentRegistry.h"
 #include "host/scene/Template.h"
 
 namespace host {
 
 class Scene;
+
+// A file of the content folder named by a field, and where: "templates/x.json:
+// object(X).components[0](UIImage).sprite".
+struct ContentFileRef {
+    ContentFileKind kind;
+    std::string name;
+    std::string where;
+};
 
 class ContentLoader {
 public:
@@ -41,6 +50,8 @@ public:
     // A template by name, or an empty reference.
     TemplateRef FindTemplate(const std::string& name) const;
     const std::map<std::string, TemplateRef>& Templates() const { return templates_; }
+    // Every sprite and clip the loaded templates and scene name.
+    const std::vector<ContentFileRef>& FileReferences() const { return files_; }
 
 private:
     struct TemplateSource {
@@ -53,6 +64,7 @@ private:
     Scene& scene_;
     const ComponentRegistry& registry_;
     std::map<std::string, TemplateRef> templates_;
+    std::vector<ContentFileRef> files_;
 };
 
 }  // namespace host

@@ -27,6 +27,10 @@ class GameObject;
 
 enum class Need { Optional, Required };
 
+// The files of the content folder that a field names: checked to exist once
+// the content is loaded (see ContentFiles).
+enum class ContentFileKind { Sprite, Clip };
+
 class FieldReader {
 public:
     virtual ~FieldReader() = default;
@@ -42,6 +46,16 @@ public:
     virtual bool FloatList(std::string_view key, std::vector<float>& out, Need need = Need::Optional) = 0;
     virtual bool Vector(std::string_view key, Vec3& out, Need need = Need::Optional) = 0;  // [x, y] or [x, y, z]
     virtual bool Colour(std::string_view key, host::Colour& out, Need need = Need::Optional) = 0;  // "#rrggbb"
+
+    // A sprite or a sound clip by its content path ("ui/buy_can.png",
+    // "sfx/shot.wav"); an empty one names none. Noted for the check that the
+    // file is there.
+    bool Sprite(std::string_view key, std::string& out, Need need = Need::Optional) {
+        return NamedFile(ContentFileKind::Sprite, key, out, need);
+    }
+    bool Clip(std::string_view key, std::string& out, Need need = Need::Optional) {
+        return NamedFile(ContentFileKind::Clip, key, out, need);
+    }
 
     // An enumeration written as one of `names` (or as its number).
     template <class E>
@@ -80,6 +94,13 @@ public:
     virtual const std::string& FileName() const = 0;
 
 protected:
+    // Told of every file a field names; readers that check nothing ignore it.
+    virtual void NoteFile(ContentFileKind, std::string_view /*key*/, const std::string& /*name*/) {}
+    bool NamedFile(ContentFileKind kind, std::string_view key, std::string& out, Need need) {
+        if (!String(key, out, need)) return false;
+        if (!out.empty()) NoteFile(kind, key, out);
+        return true;
+    }
     virtual bool ComponentImpl(std::string_view key, ComponentRefBase& out, Need need,
                                std::function<bool(host::Component*)> isType, std::string_view typeName) = 0;
 };

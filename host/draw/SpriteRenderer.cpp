@@ -39,7 +39,7 @@ bool SpriteRenderer::HasFloat(std::string_view name) const {
 }
 
 void SpriteRenderer::LoadFields(FieldReader& in) {
-    in.String("sprite", sprite_);
+    in.Sprite("sprite", sprite_);
     ReadColourFields(in, colour_);
     std::string layer = sortingLayer_;
     if (SortingLayers::Read(in, "sortingLayer", layer)) SetSortingLayer(layer);

@@ -111,13 +111,13 @@ void Collider::LoadFields(FieldReader& in) {
     in.Vector("offset", offset);
     if (shape == "circle") {
         float r = 0.5f;
-        in.Float("radius", r, Need::Required);
-        if (r < 0.f) in.Error("radius", "must not be negative");
+        // A circle of no size touches nothing: what carries it could never be hit.
+        if (in.Float("radius", r, Need::Required) && !(r > 0.f)) in.Error("radius", "must be greater than 0");
         SetCircle(r, offset.XY());
     } else if (shape == "box") {
         Vec3 size{1.f, 1.f};
-        in.Vector("size", size, Need::Required);
-        if (size.x < 0.f || size.y < 0.f) in.Error("size", "must not be negative");
+        if (in.Vector("size", size, Need::Required) && !(size.x > 0.f && size.y > 0.f))
+            in.Error("size", "must be greater than 0 both ways");
         SetBox(size.XY(), offset.XY());
     } else {
         in.Error("shape", "must be \"circle\" or \"box\"");

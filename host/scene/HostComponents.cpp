@@ -3,6 +3,7 @@
 #include "host/draw/CameraView.h"
 #include "host/physics/Collider.h"
 #include "host/scene/ComponentRegistry.h"
+#include "host/draw/LineRenderer.h"
 #include "host/draw/ParticleEmitter.h"
 #include "host/draw/SpriteRenderer.h"
 #include "host/draw/TextLabel.h"
@@ -22,6 +23,7 @@ void RegisterHostComponents(ComponentRegistry& registry) {
     registry.Register<SpriteRenderer>();
     registry.Register<TextLabel>();
     registry.Register<ParticleEmitter>();
+    registry.Register<LineRenderer>();
     registry.Register<UILabel>();
     registry.Register<UISlider>();
     registry.Register<UIImage>();

@@ -27,6 +27,17 @@ std::string OsError(const std::string& what, const std::string& path, int err) {
     return what + " '" + path + "': " + std::strerror(err);
 }
 
+// What a file that is not a regular one is, for messages.
+std::string KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISLNK(mode)) return "a symbolic link";
+    if (S_ISFIFO(mode)) return "a pipe";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "something other than a file";
+}
+
 // A close() interrupted by a signal must not be retried on Linux: the
 // descriptor is already released, and retrying could close someone else's.
 int CloseOnce(int fd) { return ::close(fd); }
@@ -238,9 +249,12 @@ bool ReplaceFile(const Target& target, const std::string& contents, std::string&
         ::unlink(temp.c_str());
         return false;
     };
-    // A replaced file keeps its permissions; a new one gets the private 0600.
+    // A replaced file keeps its permissions; a new one, or one that replaces
+    // something other than a file, gets the private 0600. (Links are
+    // resolved already where they are followed.)
     struct stat original {};
-    if (::stat(target.file.c_str(), &original) == 0) ::fchmod(fd, original.st_mode & 07777);
+    if (::lstat(target.file.c_str(), &original) == 0 && S_ISREG(original.st_mode))
+        ::fchmod(fd, original.st_mode & 07777);
     if (!WriteFully(fd, contents.data(), contents.size(), err)) {
         CloseOnce(fd);
         return fail("writing", err);
@@ -322,16 +336,36 @@ bool Files::CreateDirectories(const std::string& path, std::string& error) {
     return true;
 }
 
-bool Files::ReadAll(const std::string& path, std::string& out, std::string& error) {
+bool Files::ReadAll(const std::string& path, std::string& out, std::string& error, size_t maxBytes) {
     if (path.empty()) {
         error = "cannot read a file: the path is empty";
         return false;
     }
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: opening a pipe for reading would otherwise wait for a
+    // writer, and a terminal would wait for a key.
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         error = OsError("cannot read", path, errno);
         return false;
     }
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        error = OsError("cannot read", path, errno);
+        CloseOnce(fd);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        CloseOnce(fd);
+        error = S_ISDIR(st.st_mode) ? OsError("cannot read", path, EISDIR)
+                                    : "cannot read '" + path + "': it is " + KindOf(st.st_mode) +
+                                          ", not a regular file";
+        return false;
+    }
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
     std::string data;
     std::vector<char> buffer(64 * 1024);
     for (;;) {
@@ -343,6 +377,12 @@ bool Files::ReadAll(const std::string& path, std::string& out, std::string& erro
             return false;
         }
         if (n == 0) break;
+        if (data.size() + static_cast<size_t>(n) > maxBytes) {
+            CloseOnce(fd);
+            error = "cannot read '" + path + "': it holds more than " + std::to_string(maxBytes) +
+                    " bytes, far more than a file of this kind";
+            return false;
+        }
         data.append(buffer.data(), static_cast<size_t>(n));
     }
     CloseOnce(fd);
@@ -364,6 +404,66 @@ bool Files::WriteAtomic(const std::string& path, const std::string& contents, st
         return ok;
     }
     return ReplaceFile(target, contents, error);
+}
+
+bool Files::WritePrivate(const std::string& path, const std::string& contents, std::string& error) {
+    if (path.empty()) {
+        error = "cannot write a file: the path is empty";
+        return false;
+    }
+    if (!std::filesystem::path(path).has_filename()) {
+        error = "cannot write '" + path + "': the path names a folder, not a file";
+        return false;
+    }
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        error = OsError("cannot write", path, EISDIR);
+        return false;
+    }
+    Target target;
+    target.file = path;
+    target.shown = "'" + path + "'";
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        target.shown += " (" + KindOf(st.st_mode) + ", which is replaced)";
+    return ReplaceFile(target, contents, error);
+}
+
+bool Files::NameTaken(const std::string& path) {
+    struct stat st;
+    return !path.empty() && ::lstat(path.c_str(), &st) == 0;
+}
+
+bool Files::SameFile(const std::string& a, const std::string& b) {
+    struct stat sa, sb;
+    return !a.empty() && !b.empty() && ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool Files::IsInside(const std::string& path, const std::string& folder) {
+    if (path.empty() || folder.empty()) return false;
+    std::error_code ec;
+    const std::filesystem::path p = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
+    if (ec) return false;
+    const std::filesystem::path f = std::filesystem::weakly_canonical(std::filesystem::absolute(folder, ec), ec);
+    if (ec) return false;
+    auto pi = p.begin();
+    for (auto fi = f.begin(); fi != f.end(); ++fi, ++pi) {
+        if (fi->empty()) continue;  // the empty last part of a folder written with a trailing '/'
+        if (pi == p.end() || *pi != *fi) return false;
+    }
+    return pi != p.end();
+}
+
+bool Files::ProbeWrite(int fd, const std::string& path, std::string& error) {
+    ssize_t n;
+    do {
+        n = ::write(fd, "", 0);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) {
+        error = OsError("cannot write", path, errno);
+        return false;
+    }
+    return true;
 }
 
 bool Files::CheckWritable(const std::string& path, std::string& error) {

@@ -25,8 +25,16 @@ public:
     static bool IsDirectory(const std::string& path);
     // True when the folder exists afterwards, whether or not it had to be made.
     static bool CreateDirectories(const std::string& path, std::string& error);
-    // `out` is only replaced on success.
-    static bool ReadAll(const std::string& path, std::string& out, std::string& error);
+    // Far more than any file of ours holds; a larger one is not one of them.
+    static constexpr size_t kMaxReadBytes = 16u << 20;
+
+    // Reads a regular file whole; `out` is only replaced on success. Anything
+    // else at the path once links are followed (a pipe, a device, a folder,
+    // a socket) is refused without waiting on it, and so is a file of more
+    // than `maxBytes`, counted while reading: a file that grows as it is read,
+    // or a device that never ends, cannot take more.
+    static bool ReadAll(const std::string& path, std::string& out, std::string& error,
+                        size_t maxBytes = kMaxReadBytes);
     // Replaces `path` with `contents`, according to what `path` is:
     //  - a regular file or a new name: through a temporary file in the same
     //    folder that is synced and renamed over it, keeping the permissions of
@@ -50,6 +58,26 @@ public:
     // clean-up in the moment between the close and the rename makes that write
     // fail with a message, the old file intact.)
     static bool WriteAtomic(const std::string& path, const std::string& contents, std::string& error);
+    // Replaces a file of the game's own folder (the saves, the lock) with
+    // `contents` through a temporary, as WriteAtomic does, but never writes
+    // through what is found at the name: a link, a pipe or a device there is
+    // replaced by the new file, not followed or written into (only a folder
+    // is refused). The temporary is made new (O_EXCL), so no link planted in
+    // the folder can lead the write elsewhere either.
+    static bool WritePrivate(const std::string& path, const std::string& contents, std::string& error);
+    // Whether anything at all has the name, a dangling link included.
+    static bool NameTaken(const std::string& path);
+    // Whether two paths name the same existing file (after links).
+    static bool SameFile(const std::string& a, const std::string& b);
+    // Whether `path` lies inside `folder` (at any depth) once the links of
+    // both are followed as far as they exist.
+    static bool IsInside(const std::string& path, const std::string& folder);
+    // Asks an open descriptor to take a write of nothing: a device that
+    // refuses every write (/dev/full) says so at once, as a pipe without a
+    // reader does, while a terminal, /dev/null or a pipe someone reads takes
+    // it and shows nothing.
+    static bool ProbeWrite(int fd, const std::string& path, std::string& error);
+
     // Whether WriteAtomic could write `path` now, told before a long run rather
     // than after it: the target is not a folder or another kind it refuses,
     // and the folder a new file would go into exists and takes new files.

@@ -13,7 +13,7 @@ void UIImage::SetFillAmount(float amount) {
 }
 
 void UIImage::LoadFields(FieldReader& in) {
-    in.String("sprite", sprite_);
+    in.Sprite("sprite", sprite_);
     ReadColourFields(in, colour_);
     float fill = fill_;
     if (!in.Float("fillAmount", fill)) return;

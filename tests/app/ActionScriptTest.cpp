@@ -5,6 +5,14 @@
 
 #include "app/common/ActionScript.h"
 
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "tests/support/TestGame.h"
+
 namespace {
 
 using app::Action;
@@ -105,6 +113,54 @@ TEST(ActionScript, AMissingFileIsAnError) {
     std::string error;
     EXPECT_FALSE(ActionScript::Load("/nonexistent/actions.txt", error));
     EXPECT_NE(error.find("/nonexistent/actions.txt"), std::string::npos) << error;
+}
+
+TEST(ActionScript, OnlyARegularFileIsReadAndAPipeOrADeviceIsRefusedAtOnce) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "idle-actions-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::string pipe = pattern + "/actions";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& path : {pipe, std::string("/dev/zero")}) {
+        std::string error;
+        EXPECT_FALSE(ActionScript::Load(path, error)) << path;
+        EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+    }
+    std::error_code ec;
+    fs::remove_all(pattern, ec);
+}
+
+TEST(ActionScript, AHugeLineIsQuotedShort) {
+    const std::string line = "1 " + std::string(10'000'000, 'x');
+    std::string error;
+    EXPECT_FALSE(ActionScript::Parse(line + "\n", "big.actions", error));
+    EXPECT_LT(error.size(), 400u) << error.substr(0, 400);
+    EXPECT_NE(error.find("big.actions:1:"), std::string::npos) << error;
+    EXPECT_NE(error.find("(10000002 characters)"), std::string::npos) << error;
+}
+
+TEST(ActionScript, ButtonsOfTheFileAreCheckedAgainstTheScene) {
+    testing_support::TestGame game;
+    ASSERT_TRUE(game.Load());
+    struct Case {
+        const char* text;
+        const char* message;  // null: accepted
+    };
+    const Case cases[] = {
+        {"1 tap UI/StatShopButton\n2 press stat:AttackLevel\n3 release perk:Stun\n", nullptr},
+        {"1 tap UI/FastButton\n2 tap UI/NoSuchButton\n", "a.actions:2: there is no button UI/NoSuchButton"},
+        {"1 press UI/Wave\n", "a.actions:1: the object UI/Wave is not a button"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto actions = ActionScript::Parse(c.text, "a.actions", error);
+        ASSERT_TRUE(actions) << error;
+        EXPECT_EQ(ActionScript::CheckButtons(*actions, game.Scene(), "a.actions", error), c.message == nullptr)
+            << c.text;
+        if (c.message) {
+            EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
+        }
+    }
 }
 
 }  // namespace

@@ -54,6 +54,9 @@ TEST(RunnerOptions, BadValuesAreRefusedNamingTheFlag) {
         {{"--seconds", "nan"}, "--seconds"},
         {{"--seconds", "-5"}, "--seconds"},
         {{"--seconds", "0"}, "--seconds"},
+        {{"--seconds", "0x10"}, "--seconds"},  // hexadecimal: decimal numbers only
+        {{"--seconds", " 5"}, "--seconds"},
+        {{"--dt", "0x0.1p0"}, "--dt"},
         {{"--seconds", "0.4", "--dt", "1"}, "--seconds 0.4"},  // not even one frame
         {{"--frames", "18446744073709551615"}, "--frames"},
         {{"--frames", "99999999999999999999999"}, "--frames"},
@@ -129,6 +132,54 @@ TEST(RunnerOptions, TargetsThatWouldFailAfterTheRunAreRefusedBeforeIt) {
         }
     }
     EXPECT_FALSE(fs::exists(root / "state.json")) << "the check writes nothing";
+    std::error_code ec;
+    fs::remove_all(root, ec);
+}
+
+TEST(RunnerOptions, AnOutputThatIsAnInputOrASaveOrAnotherOutputIsRefused) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "idle-outputs-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path root = pattern;
+    fs::create_directories(root / "content" / "tables");
+    fs::create_directories(root / "data" / "saves");
+    std::ofstream((root / "game.actions").string()) << "1 quit\n";
+    std::ofstream((root / "data" / "saves" / "saveData.json").string()) << "{}";
+    fs::create_symlink(root / "data" / "saves" / "saveData.json", root / "link-to-save");
+    const std::string content = (root / "content").string();
+    const std::vector<std::string> own = {(root / "data" / "saves").string(), (root / "data" / "game.lock").string()};
+    struct Case {
+        std::string flag, path;
+        const char* message;  // null: accepted
+    };
+    const Case cases[] = {
+        {"--state", (root / "state.json").string(), nullptr},
+        {"--state", "/dev/null", nullptr},
+        {"--log", (root / "game.actions").string(), "is the --actions file"},
+        {"--trace", (root / "content" / "tables" / "waves.json").string(), "lies in the content folder"},
+        {"--state", (root / "content" / "new.json").string(), "lies in the content folder"},
+        {"--state", (root / "data" / "saves" / "saveData.json").string(), "one of the game's own files"},
+        {"--log", (root / "link-to-save").string(), "one of the game's own files"},
+        {"--screenshot", (root / "data" / "saves" / "x.png").string(), "one of the game's own files"},
+        {"--state", (root / "data" / "game.lock").string(), "one of the game's own files"},
+    };
+    for (const Case& c : cases) {
+        app::RunnerOptions o;
+        o.actionsFile = (root / "game.actions").string();
+        std::string error;
+        EXPECT_EQ(app::CheckOutputs(o, {{c.flag, c.path}}, content, own, error), c.message == nullptr) << c.path;
+        if (c.message) {
+            EXPECT_NE(error.find(c.message), std::string::npos) << error;
+            EXPECT_EQ(error.rfind(c.flag + " '" + c.path + "'", 0), 0u) << error;
+        }
+    }
+    // Two outputs into one file would write over each other; a device is theirs to share.
+    app::RunnerOptions o;
+    std::string error;
+    const std::string log = (root / "run.log").string();
+    EXPECT_FALSE(app::CheckOutputs(o, {{"--log", log}, {"--trace", log}}, content, own, error));
+    EXPECT_NE(error.find("--log and --trace name the same file"), std::string::npos) << error;
+    EXPECT_TRUE(app::CheckOutputs(o, {{"--log", "/dev/null"}, {"--trace", "/dev/null"}}, content, own, error)) << error;
     std::error_code ec;
     fs::remove_all(root, ec);
 }

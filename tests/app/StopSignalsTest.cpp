@@ -28,15 +28,30 @@ int StatusOfChild(int first, int second) {
 }
 
 TEST(StopSignals, TheFirstSignalAsksForAStopAndTheSecondEndsTheProcess) {
-    for (int first : {SIGINT, SIGTERM}) {
+    for (int first : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
         int status = StatusOfChild(first, 0);
         ASSERT_TRUE(WIFEXITED(status)) << "signal " << first << " ended the process at once";
         EXPECT_EQ(WEXITSTATUS(status), kRequestedAndAlive) << first;
-        for (int second : {SIGINT, SIGTERM}) {
+        for (int second : {SIGINT, SIGTERM, SIGHUP}) {
             status = StatusOfChild(first, second);
             ASSERT_TRUE(WIFSIGNALED(status)) << first << " then " << second << ": exit " << WEXITSTATUS(status);
             EXPECT_EQ(WTERMSIG(status), second);
         }
+    }
+}
+
+TEST(StopSignals, TheUserSignalsNeitherStopNorEndTheGame) {
+    for (int sig : {SIGUSR1, SIGUSR2}) {
+        pid_t child = ::fork();
+        if (child == 0) {
+            app::StopSignals::Install();
+            ::raise(sig);
+            ::_exit(app::StopSignals::Requested() ? kRequestedAndAlive : kNotRequested);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "signal " << sig << " ended the process";
+        EXPECT_EQ(WEXITSTATUS(status), kNotRequested) << sig;
     }
 }
 

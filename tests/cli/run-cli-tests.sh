@@ -159,7 +159,15 @@ check "10000 frames" 0 "$game" --headless --content "$content" --frames 10000 --
 rm -rf "$work/data"  # the same fresh start again
 check "same again" 0 "$game" --headless --content "$content" --frames 10000 --seed 7 \
   --data-dir "$work/data" --log "$work/log2"
-if cmp -s "$work/log1" "$work/log2"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: logs differ"; fi
+# A save is told once the writer thread has put it on disk, which the disk's
+# timing places among the game's lines: those lines are compared by count.
+outcomes='^Save \(Success\|Failed\): '
+if cmp -s <(grep -v "$outcomes" "$work/log1") <(grep -v "$outcomes" "$work/log2") &&
+   [ "$(grep -c "$outcomes" "$work/log1")" -eq "$(grep -c "$outcomes" "$work/log2")" ]; then
+  passed=$((passed + 1))
+else
+  failed=$((failed + 1)); echo "FAIL: logs differ"
+fi
 expect_in "start-up log" "$work/log1" "Init InputManager"
 if [ "$(head -n 3 "$work/log1" | tr '\n' '|')" = "Init InputManager|Init Data Manager|Play Bg|" ]; then
   passed=$((passed + 1))

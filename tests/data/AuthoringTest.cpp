@@ -78,7 +78,7 @@ TEST(DataEnums, NamesAreExactlyAsWrittenAndParseBack) {
     EXPECT_EQ(roundTrips(PerkType{}), 9u);
     EXPECT_EQ(roundTrips(StatType{}), 5u);
     EXPECT_EQ(roundTrips(DamageType{}), 5u);
-    EXPECT_EQ(roundTrips(SoundType{}), 21u);
+    EXPECT_EQ(roundTrips(SoundType{}), 22u);
 }
 
 TEST(DataEnums, SoundNamesForTheLogLine) {
@@ -101,6 +101,7 @@ TEST(DataEnums, SoundNamesForTheLogLine) {
         {SoundType::GameOver, 200, "GameOver"},
         {SoundType::StageClear, 201, "StageClear"},
         {SoundType::Smoke, 202, "Smoke"},
+        {SoundType::WaveLost, 203, "WaveLost"},
         {SoundType::EnemyEat, 501, "EnemyEat"},
         {SoundType::Enemy3Dead, 504, "Enemy3Dead"},
     };

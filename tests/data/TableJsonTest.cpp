@@ -174,6 +174,8 @@ TEST(TableJsonRoundTrip, FloatsReadBackBitExactInTheirShortestForm) {
     StatTable stat;
     stat.statName = "x";
     stat.statUI = "x";
+    // A stat whose values may take any sign, so that every float is allowed.
+    stat.type = StatType::CriticalDamageLevel;
     for (int i = 0; i < 20000; ++i) {
         float a, b;
         do {

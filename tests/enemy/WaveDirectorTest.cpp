@@ -180,3 +180,93 @@ TEST(WaveDirector, TheWaveEndSoundPlaysOnceAtFiftyFourSeconds) {
     game.Run(20, 0.25f);
     EXPECT_EQ(CountLogLines(game.Scene(), "Play StageClear"), 1);
 }
+
+namespace {
+
+void SetLiveEnemyBound(TestGame& game, int bound) {
+    game.Edit("scene.json", [&](nlohmann::json& j) {
+        for (auto& o : j["objects"])
+            for (auto& c : o["components"])
+                if (c["type"] == "EnemyManager") c["maxLiveEnemies"] = bound;
+    });
+}
+
+void FloodFirstWave(TestGame& game, int number, double cycle) {
+    game.Edit("tables/waves.json", [&](nlohmann::json& j) {
+        j["waveDatas"][0]["enemyWave"] = {{{"Type", "Enemy1"}, {"cycle", cycle}, {"Number", number}}};
+    });
+}
+
+int LinesWith(TestGame& game, const std::string& text) {
+    int n = 0;
+    for (const std::string& l : game.Scene().GetLog().Lines()) n += l.find(text) != std::string::npos;
+    return n;
+}
+
+}  // namespace
+
+TEST(WaveDirector, AFloodNeverPassesTheLiveEnemyBoundAndItsSpawnsWaitForRoom) {
+    TestGame game;
+    QuietWaves(game);
+    SetTimeLimits(game, 5.f);
+    FloodFirstWave(game, 100000, 0.01);
+    SetLiveEnemyBound(game, 40);
+    ASSERT_TRUE(game.Load());
+    auto* waves = GetReference::EnemyManager();
+    for (int frame = 0; frame < 60; ++frame) {
+        game.Run(1);
+        ASSERT_LE(waves->EnemyList().size(), 40u) << "frame " << frame;
+    }
+    EXPECT_EQ(waves->EnemyList().size(), 40u);
+    EXPECT_GT(waves->WaitingSpawns(), 100000) << "the line's spawns wait, counted";
+    EXPECT_EQ(LinesWith(game, "Live enemies at the bound of 40"), 1) << "said once";
+
+    // Room made by deaths is taken by the spawns that waited, the next frame.
+    for (int i = 0; i < 10; ++i) waves->EnemyList()[static_cast<size_t>(i)]->InstantDeath();
+    ASSERT_EQ(waves->EnemyList().size(), 30u);
+    game.Run(1);
+    EXPECT_EQ(waves->EnemyList().size(), 40u);
+
+    // What waited belonged to its wave: the next starts with none.
+    game.Run(5 * 60);
+    EXPECT_GE(GetReference::OutGameVariables()->WaveNum, 1);
+    EXPECT_EQ(waves->WaitingSpawns(), 0);
+}
+
+TEST(WaveDirector, ALineOfTheLargestNumberSpawnsUpToTheBound) {
+    TestGame game;
+    QuietWaves(game);
+    FloodFirstWave(game, 2147483647, 0.5);
+    ASSERT_TRUE(game.Load());
+    game.Run(40);
+    auto* waves = GetReference::EnemyManager();
+    EXPECT_EQ(waves->EnemyList().size(),
+              static_cast<size_t>(Game::Ingame::Enemy::EnemyManager::kDefaultMaxLiveEnemies));
+    EXPECT_EQ(waves->WaitingSpawns(), 2147483647 - waves->MaxLiveEnemies());
+}
+
+TEST(WaveDirector, ASpawnRateTheBoundCannotHoldIsWarnedOfAtLoad) {
+    {
+        TestGame shipped;
+        ASSERT_TRUE(shipped.Load());
+        EXPECT_TRUE(shipped.Session().Warnings().empty()) << shipped.Session().Warnings().front();
+    }
+    struct Case {
+        int number;
+        double cycle;
+        bool warned;
+    };
+    // A bound of 100: enemies live half a second at least.
+    for (const Case& c : {Case{150, 100.0, true}, Case{60, 0.25, true}, Case{100, 0.5, false}}) {
+        TestGame game;
+        FloodFirstWave(game, c.number, c.cycle);
+        SetLiveEnemyBound(game, 100);
+        ASSERT_TRUE(game.Load());
+        const auto& warnings = game.Session().Warnings();
+        ASSERT_EQ(warnings.size(), c.warned ? 1u : 0u) << c.number << " every " << c.cycle;
+        if (c.warned) {
+            EXPECT_NE(warnings[0].find("tables/waves.json: waveDatas[0]"), std::string::npos) << warnings[0];
+            EXPECT_NE(warnings[0].find("bound of 100"), std::string::npos) << warnings[0];
+        }
+    }
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "game/OutGame/Save/SaveWriter.h"
 #include "tests/outgame/SaveGame.h"
@@ -29,7 +30,10 @@ TEST(SaveWriter, TheNewestTextLandsAndEveryHandOverIsSettled) {
     EXPECT_EQ(ReadText(dir / "saveTime.json"), "{\"value\":500}");
     EXPECT_EQ(writer.Submitted(), 500u);
     EXPECT_EQ(writer.Settled(), 500u);
-    EXPECT_EQ(writer.TakeFailures().count, 0);
+    const std::vector<SaveWriter::Outcome> outcomes = writer.TakeOutcomes();
+    ASSERT_FALSE(outcomes.empty());
+    for (const auto& o : outcomes) EXPECT_TRUE(o.ok) << o.error;
+    EXPECT_EQ(outcomes.back().upTo, 500u) << "the last write carries every hand-over before it";
     // How many hand-overs were merged depends on timing; what is left never includes a temporary.
     for (const std::string& name : Listing(dir.Path().string()))
         EXPECT_TRUE(name == "saveData.json" || name == "saveData.json.bak" || name == "saveTime.json") << name;
@@ -50,23 +54,30 @@ TEST(SaveWriter, TheBackupIsTheFileThatWasReplaced) {
     EXPECT_EQ(ReadText(dir / "saveData.json.bak"), "{\"n\":2}");
 }
 
-TEST(SaveWriter, FailuresAreCountedAndReportedOnce) {
+TEST(SaveWriter, EveryWriteTellsItsOutcomeOnce) {
     ScratchDir dir;
     SaveWriter writer;
     SaveTexts bad = Texts(dir, 1);
     bad.dataPath = dir / "no-such-folder/saveData.json";
     bad.backupPath = dir / "no-such-folder/saveData.json.bak";
-    writer.Submit(bad);
+    EXPECT_EQ(writer.Submit(bad), 1u);
     writer.Flush();
-    writer.Submit(bad);
+    EXPECT_EQ(writer.Submit(bad), 2u);
     writer.Flush();
-    SaveWriter::Failures f = writer.TakeFailures();
-    EXPECT_EQ(f.count, 2);
-    EXPECT_NE(f.lastError.find("no-such-folder"), std::string::npos) << f.lastError;
-    EXPECT_EQ(writer.TakeFailures().count, 0) << "a failure is reported once";
+    std::vector<SaveWriter::Outcome> f = writer.TakeOutcomes();
+    ASSERT_EQ(f.size(), 2u);
+    for (const auto& o : f) {
+        EXPECT_FALSE(o.ok);
+        EXPECT_NE(o.error.find("no-such-folder"), std::string::npos) << o.error;
+    }
+    EXPECT_EQ(f[1].upTo, 2u);
+    EXPECT_TRUE(writer.TakeOutcomes().empty()) << "an outcome is told once";
     writer.Submit(Texts(dir, 2));
     writer.Flush();
-    EXPECT_EQ(writer.TakeFailures().count, 0);
+    f = writer.TakeOutcomes();
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_TRUE(f[0].ok) << f[0].error;
+    EXPECT_EQ(f[0].upTo, 3u);
     EXPECT_EQ(ReadText(dir / "saveData.json"), "{\"n\":2}");
 }
 

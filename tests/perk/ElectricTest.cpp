@@ -6,7 +6,9 @@
 #include <random>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "game/Ingame/Effect/ChainArc.h"
 #include "game/Ingame/Enemy/EnemyBase.h"
 #include "game/Ingame/Gun/BulletBase.h"
 #include "game/Ingame/Perk/Effect/Electric.h"
@@ -247,4 +249,55 @@ TEST_F(ElectricChain, ShocksInTheOrderOfOneQueryPerShockedEnemy) {
     }
     EXPECT_EQ(tested, 4);
     EXPECT_GT(farthest, 15.f) << "some chain must leave the first query circle";
+}
+
+namespace {
+
+std::vector<Game::Ingame::Effect::ChainArc*> Arcs(host::Scene& scene) {
+    std::vector<Game::Ingame::Effect::ChainArc*> arcs;
+    scene.ForEachRoot([&](host::GameObject& o) {
+        if (auto* arc = o.GetComponent<Game::Ingame::Effect::ChainArc>(); arc && !o.IsDestroyed()) arcs.push_back(arc);
+    });
+    return arcs;
+}
+
+}  // namespace
+
+TEST_F(ElectricChain, TheArcRunsFromEachShockedEnemysSourceToItAndFadesAway) {
+    Hold(PerkType::Electric, 1);
+    EnemyBase& root = EnemyAt("Root", {kX, 0, 0});
+    EnemyBase& near = EnemyAt("Near", {kX + 1.f, 0, 0});
+    EnemyBase& beyond = EnemyAt("Beyond", {kX + 2.2f, 0.5f, 0});
+    EnemyAt("Far", {kX, 5.f, 0});
+    Settle();
+    EXPECT_TRUE(Arcs(Scene()).empty());
+    BulletHits(root);
+    BulletHits(root);  // the same chain again this frame: drawn once
+    auto arcs = Arcs(Scene());
+    ASSERT_EQ(arcs.size(), 1u);
+    const host::LineRenderer* line = arcs[0]->Line();
+    ASSERT_NE(line, nullptr);
+    const auto& segments = line->Segments();
+    ASSERT_EQ(segments.size(), 2u) << "a segment per hop, none to the enemy out of reach";
+    EXPECT_EQ(segments[0].from, root.Object().Position());
+    EXPECT_EQ(segments[0].to, near.Object().Position());
+    EXPECT_EQ(segments[1].from, near.Object().Position());
+    EXPECT_EQ(segments[1].to, beyond.Object().Position());
+    const float authoredAlpha = line->GetColour().a;
+    EXPECT_GT(authoredAlpha, 0.f);
+
+    // Short-lived: fading at once, gone within its life.
+    const float life = arcs[0]->LifeTime();
+    EXPECT_LT(life, 0.5f);
+    host::ObjectRef arc(&arcs[0]->Object());
+    Scene().Step(life / 2.f);
+    ASSERT_TRUE(arc);
+    EXPECT_NEAR(line->GetColour().a, authoredAlpha / 2.f, 0.05f);
+    Scene().Step(life);
+    EXPECT_FALSE(arc);
+    // A hit with nobody near draws no arc at all.
+    EnemyBase& alone = EnemyAt("Alone", {kX + 40.f, 0, 0});
+    Settle();
+    BulletHits(alone);
+    EXPECT_TRUE(Arcs(Scene()).empty());
 }

@@ -41,6 +41,14 @@ void TestGame::Edit(const std::string& file, const std::function<void(nlohmann::
 }
 
 bool TestGame::Load(uint64_t seed) {
+    const std::vector<std::string> errors = LoadErrors(seed);
+    std::string all;
+    for (auto& e : errors) all += e + "\n";
+    EXPECT_TRUE(errors.empty()) << all;
+    return errors.empty();
+}
+
+std::vector<std::string> TestGame::LoadErrors(uint64_t seed) {
     session_ = std::make_unique<app::GameSession>();
     app::SessionOptions o;
     o.contentDir = content_.string();
@@ -48,11 +56,8 @@ bool TestGame::Load(uint64_t seed) {
     o.seed = seed;
     o.clock = clock_;
     std::vector<std::string> errors;
-    bool ok = session_->Load(o, errors);
-    std::string all;
-    for (auto& e : errors) all += e + "\n";
-    EXPECT_TRUE(ok) << all;
-    return ok;
+    if (!session_->Load(o, errors) && errors.empty()) errors.push_back("the content failed without a message");
+    return errors;
 }
 
 void TestGame::Run(int frames, float dt) {

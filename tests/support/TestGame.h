@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -24,6 +25,8 @@ public:
     void Edit(const std::string& file, const std::function<void(nlohmann::json&)>& change);
     // Builds the game; fails the calling test (and returns false) on content errors.
     bool Load(uint64_t seed = 1);
+    // Builds the game and returns the content errors, for tests of refused content.
+    std::vector<std::string> LoadErrors(uint64_t seed = 1);
     // Runs frames of `dt` seconds.
     void Run(int frames, float dt = 1.f / 60.f);
 

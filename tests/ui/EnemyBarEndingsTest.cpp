@@ -129,6 +129,12 @@ TEST(EnemyBarEndings, ASpawnLineOfAHundredThousandRunsThroughItsWave) {
         w["enemyWave"] = {{{"Type", "Enemy1"}, {"cycle", 0.5}, {"Number", kNumber}}};
         w["timeLimit"] = 1.0;
     });
+    // The whole line alive at once: the live-enemy bound raised to hold it.
+    game.Edit("scene.json", [](nlohmann::json& j) {
+        for (auto& o : j["objects"])
+            for (auto& c : o["components"])
+                if (c["type"] == "EnemyManager") c["maxLiveEnemies"] = kNumber;
+    });
     ASSERT_TRUE(game.Load());
     auto* ui = GetReference::UIManager();
     auto* waves = GetReference::EnemyManager();

@@ -88,6 +88,19 @@ TEST_F(HealthBarTest, FollowsTheEnemyInScreenPixelsWhereverTheCameraIs) {
     EXPECT_FLOAT_EQ(bar->Slider()->Value(), 0.4f);
 }
 
+TEST_F(HealthBarTest, EachBarIsDrawnAtItsEnemysSizeAndWithoutOneAtTheTemplatesOwn) {
+    StillEnemy& sized = Enemy({0.f, 0.f, 0.f}, 10, 10);
+    sized.HPBarSize = {30.f, 4.f};
+    StillEnemy& plain = Enemy({1.f, 0.f, 0.f}, 10, 10);
+    ui->UpdateEnemyUI(sized);
+    ui->UpdateEnemyUI(plain);
+    // The fixture's bar is 60 x 8 as authored.
+    const host::GameObject& fill = ui->EnemyHPIndicator(sized)->FillImage()->Object();
+    EXPECT_TRUE(Near(ui->EnemyHPIndicator(sized)->Object().LossyScale(), {0.5f, 0.5f, 1.f}));
+    EXPECT_TRUE(Near(fill.LossyScale(), {0.5f, 0.5f, 1.f})) << "the fill shrinks with its bar";
+    EXPECT_TRUE(Near(ui->EnemyHPIndicator(plain)->Object().LossyScale(), {1.f, 1.f, 1.f}));
+}
+
 TEST_F(HealthBarTest, HitToZeroRemovesTheBarInTheSameCall) {
     StillEnemy& e = Enemy({0.f, 0.f, 0.f}, 10, 10);
     ui->UpdateEnemyUI(e);

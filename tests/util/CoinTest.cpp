@@ -86,7 +86,11 @@ protected:
         savesBefore_ = Saves();
     }
 
-    int Saves() { return game_->CountLinesStartingWith("Save Success: "); }
+    // A save is told once it is on disk: waited for first.
+    int Saves() {
+        game_->Saves().Flush();
+        return game_->CountLinesStartingWith("Save Success: ");
+    }
     int NewSaves() { return Saves() - savesBefore_; }
     double CoinOnDisk() { return nlohmann::json::parse(ReadText(game_->SaveFile()))["Coin"].get<double>(); }
     int GemOnDisk() { return nlohmann::json::parse(ReadText(game_->SaveFile()))["Gem"].get<int>(); }

@@ -6,6 +6,9 @@ check_screenshot.py FILE CHECK...   with CHECK one of
   hud          the wave caption (white text at the top) and the fast button (blue, lower right)
   enemies      colourful sprites in the field around the gunner
   boss         a boss's gold crown in the field
+  save-banner  the red banner that says the progress is not being saved, across the top of the field
+  no-banner    no such banner
+  in-use       the banner over a dark backdrop that hides the game: another game holds the folder
   same:OTHER   the same file as OTHER (one encoder: the same pixels give the same bytes)
 Positions are in the game's 540 x 960 logical screen, mapped into the image
 as the window letterboxes it. Exit status 1 names every check that failed.
@@ -137,6 +140,16 @@ def check(shot, name, path):
         # No shop: the battlefield shows where the shop would be.
         dark = shot.count(0, 80, 540, 300, lambda p: max(p) < 20)
         return dark < 0.1 * shot.area(0, 80, 540, 300), "%d black pixels where a shop would be" % dark
+    if name in ("save-banner", "no-banner", "in-use"):
+        red = shot.count(0, 725, 540, 815, lambda p: near(p, (0x8c, 0x1c, 0x2c), 24))
+        banner = red > 0.5 * shot.area(0, 725, 540, 815)
+        if name == "no-banner":
+            return not banner, "%d banner-red pixels" % red
+        if name == "save-banner":
+            return banner, "%d banner-red pixels" % red
+        dark = shot.count(0, 80, 540, 700, lambda p: near(p, (0x0e, 0x13, 0x20), 12))
+        ok = banner and dark > 0.95 * shot.area(0, 80, 540, 700)
+        return ok, "%d banner-red pixels, %d backdrop pixels" % (red, dark)
     if name.startswith("same:"):
         with open(path, "rb") as a, open(name[5:], "rb") as b:
             return a.read() == b.read(), "compared with " + name[5:]

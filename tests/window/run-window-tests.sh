@@ -61,10 +61,10 @@ boss_save "$work/off2"
 pixels "offscreen runs draw the same pixels" "$work/off2.png" "same:$work/off1.png"
 
 # --- each panel opened by a tap on its button, where it belongs on the screen ---
-panel_shot() {  # panel_shot NAME BUTTON CHECK...
+panel_shot() {  # panel_shot NAME BUTTON CHECK...  (BUTTON -: no tap)
   local name=$1 button=$2
   shift 2
-  printf '0.5 tap %s\n' "$button" >"$work/$name.actions"
+  if [ "$button" = - ]; then : >"$work/$name.actions"; else printf '0.5 tap %s\n' "$button" >"$work/$name.actions"; fi
   rm -rf "$work/$name"
   if "${soft[@]}" "$game" --content "$content" --frames 120 --seed 2 --data-dir "$work/$name" \
       --actions "$work/$name.actions" --screenshot "$work/$name.png" >/dev/null 2>"$work/err"; then
@@ -73,10 +73,37 @@ panel_shot() {  # panel_shot NAME BUTTON CHECK...
     fail "$name run exited $?" "$work/err"
   fi
 }
-panel_shot start UI/Nothing hud no-panel
+panel_shot start - hud no-panel
 panel_shot stat-panel UI/StatShopButton stat-panel
 panel_shot perk-panel UI/PerkShopButton perk-panel
 panel_shot settings UI/SettingButton hud settings no-panel
+
+# --- saves that fail are shown while they fail: a saves folder that is a link to itself ---
+mkdir -p "$work/noSave"
+ln -s saves "$work/noSave/saves"
+"${soft[@]}" "$game" --content "$content" --frames 60 --data-dir "$work/noSave" --screenshot "$work/nosave.png" \
+  >/dev/null 2>"$work/err"
+[ $? -eq 1 ] && ok || fail "a window run that could not save exits 1" "$work/err"
+expect_in "the failure said on stderr" "$work/err" "cannot be saved"
+pixels "the failure shown in the window" "$work/nosave.png" drawn hud save-banner
+pixels "no banner while saves work" "$work/start.png" no-banner
+
+# --- a second game on a folder in use: the window says so, and it ends ---
+mkdir -p "$work/held"
+python3 - "$work/held/game.lock" "${soft[@]}" "$game" --content "$content" --frames 1 --data-dir "$work/held" \
+  --screenshot "$work/inuse.png" >"$work/holder" 2>"$work/err" <<'PY'
+import fcntl, os, subprocess, sys
+fd = os.open(sys.argv[1], os.O_RDWR | os.O_CREAT, 0o600)
+fcntl.flock(fd, fcntl.LOCK_EX)
+os.write(fd, b"%d\n" % os.getpid())
+print(os.getpid())
+sys.stdout.flush()
+sys.exit(subprocess.run(sys.argv[2:]).returncode)
+PY
+[ $? -eq 2 ] && ok || fail "a game on a folder in use exits 2" "$work/err"
+expect_in "the holder named" "$work/err" "is in use by process $(cat "$work/holder")"
+pixels "the window says the folder is in use" "$work/inuse.png" in-use
+[ ! -e "$work/held/saves" ] && ok || fail "the refused game touched the saves"
 
 # --- a free run (real time, until stopped): SIGTERM ends it like closing the
 # window: it saves, and leaves the screenshot of where it was ---

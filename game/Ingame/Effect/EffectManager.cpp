@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/Core/SoundManager.h"
+#include "game/Ingame/Effect/ChainArc.h"
 #include "game/Ingame/Effect/DamageEffect.h"
 #include "game/Ingame/Effect/EffectSpawner.h"
 #include "game/Util/GetReference.h"
@@ -46,14 +47,24 @@ void EffectManager::SpawnEffect(int effectNum, host::Vec3 spawnPoint) {
 }
 
 void EffectManager::SpawnBossAppear() {
-    if (bossAppearVFX) GetScene().Instantiate(bossAppearVFX, host::Vec3{}, host::Quat::Identity());
+    if (bossAppearVFX) bossBadge = host::ObjectRef(GetScene().Instantiate(bossAppearVFX, host::Vec3{}, host::Quat::Identity()));
 }
 
 void EffectManager::SpawnEffectFinale() {
-    if (finaleVFX) GetScene().Instantiate(finaleVFX, host::Vec3{}, host::Quat::Identity());
+    if (finaleVFX) finaleBadge = host::ObjectRef(GetScene().Instantiate(finaleVFX, host::Vec3{}, host::Quat::Identity()));
     // Not cancelled by a wave that ends or starts meanwhile: every finale
     // gets its smoke.
     GetScene().Invoke(*this, kSmokeDelay, [this] { SpawnSmoke(); });
+}
+
+host::GameObject* EffectManager::BossBadge() const {
+    host::GameObject* o = bossBadge.Get();
+    return o && !o->IsDestroyed() ? o : nullptr;
+}
+
+host::GameObject* EffectManager::FinaleBadge() const {
+    host::GameObject* o = finaleBadge.Get();
+    return o && !o->IsDestroyed() ? o : nullptr;
 }
 
 void EffectManager::SpawnSmoke() {
@@ -66,6 +77,13 @@ void EffectManager::SpawnSmoke() {
     }
     if (auto* sound = Util::GetReference::SoundManager())
         if (auto* source = audioSource2.Get()) sound->PlaySoundWith(*source, Data::SoundType::Smoke, false);
+}
+
+void EffectManager::SpawnChainArc(const std::vector<host::LineRenderer::Segment>& segments) {
+    if (segments.empty() || !chainArcVFX) return;
+    host::GameObject* arc = GetScene().Instantiate(chainArcVFX, host::Vec3{}, host::Quat::Identity());
+    if (!arc) return;
+    if (auto* a = arc->GetComponent<ChainArc>()) a->Init(segments);
 }
 
 void EffectManager::SpawnDamage(host::Vec3 pos, int damage, Data::DamageType type) {
@@ -90,11 +108,14 @@ void EffectManager::LoadFields(host::FieldReader& in) {
     in.Template("finaleVFX", finaleVFX, Need::Required);
     in.Template("bossAppearVFX", bossAppearVFX, Need::Required);
     in.Template("damageEffect", damageEffect, Need::Required);
+    in.Template("chainArcVFX", chainArcVFX);
     in.Component("audioSource1", audioSource1);
     in.Component("audioSource2", audioSource2, Need::Required);
 }
 
 void EffectManager::VisitRefs(host::RefVisitor& v) {
+    v(bossBadge);
+    v(finaleBadge);
     v(audioSource1);
     v(audioSource2);
 }

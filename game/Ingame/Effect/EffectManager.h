@@ -1,9 +1,11 @@
 #pragma once
 // Creates the game's short-lived visual effects on request.
 #include <deque>
+#include <vector>
 
 #include "game/Data/Enums.h"
 #include "host/audio/AudioSource.h"
+#include "host/draw/LineRenderer.h"
 #include "host/scene/Component.h"
 #include "host/scene/Math.h"
 #include "host/scene/Template.h"
@@ -33,10 +35,17 @@ public:
     void SpawnEffect(int effectNum, host::Vec3 spawnPoint);
     void SpawnBossAppear();
     void SpawnEffectFinale();
+    // The arc of an electric chain along `segments`, each from the enemy a
+    // shock came from to the enemy it reached; nothing without an arc
+    // template or segments.
+    void SpawnChainArc(const std::vector<host::LineRenderer::Segment>& segments);
     // A floating damage number (none for instant kills).
     void SpawnDamage(host::Vec3 pos, int damage, Data::DamageType type);
 
     size_t EffectCount() const { return effects.size(); }
+    // The boss-arrival and wave-end banners while they are shown, else null.
+    host::GameObject* BossBadge() const;
+    host::GameObject* FinaleBadge() const;
     host::AudioSource* SmokeAudioSource() const { return audioSource2.Get(); }
 
     void LoadFields(host::FieldReader& in) override;
@@ -56,6 +65,9 @@ private:
     host::TemplateRef finaleVFX;
     host::TemplateRef bossAppearVFX;
     host::TemplateRef damageEffect;
+    host::TemplateRef chainArcVFX;
+    host::ObjectRef bossBadge;
+    host::ObjectRef finaleBadge;
     host::Ref<host::AudioSource> audioSource1;  // authored, unused by the code
     host::Ref<host::AudioSource> audioSource2;  // the smoke sound
 };

@@ -1,7 +1,8 @@
 #pragma once
 // A one-shot animated effect (a shell, a muzzle flash, a hit spark, the
 // wave-end and boss-arrival animations) that removes itself once its
-// animation has played, and after one second at the latest.
+// animation has played, and after one second at the latest (or the longest
+// life its template authors: a banner read by the player).
 #include "host/draw/Animator.h"
 #include "host/scene/Component.h"
 #include "host/scene/Ref.h"
@@ -16,6 +17,7 @@ public:
     SpawnVFX() { WantsStep(); }
 
     float CurrTime() const { return currTime; }
+    float MaxLifeTime() const { return maxLifeTime; }
 
     void LoadFields(host::FieldReader& in) override;
     void VisitRefs(host::RefVisitor& v) override;
@@ -27,6 +29,7 @@ protected:
 private:
     host::Ref<host::Animator> animator;
     float currTime = 0.f;
+    float maxLifeTime = kMaxLifeTime;
 };
 
 }  // namespace Game::Ingame::Effect

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "game/Core/DataManager.h"
 #include "game/Core/EventManager.h"
@@ -28,7 +30,6 @@ using Util::GetReference;
 
 namespace {
 
-constexpr float kSummonTime = 0.5f;
 constexpr float kDestroyDelay = 0.5f;
 constexpr int kBleedTicks = 3;
 constexpr float kBleedInterval = 1.f;
@@ -279,7 +280,20 @@ void EnemyBase::OnDestroy() {
 
 void EnemyBase::LoadFields(host::FieldReader& in) {
     using host::Need;
-    in.Int("HPIndicatorUpDown", HPIndicatorUpDown);
+    if (in.Int("HPIndicatorUpDown", HPIndicatorUpDown) &&
+        (HPIndicatorUpDown < -kMaxHPIndicatorUpDown || HPIndicatorUpDown > kMaxHPIndicatorUpDown))
+        in.Error("HPIndicatorUpDown", "must be from " + std::to_string(-kMaxHPIndicatorUpDown) + " to " +
+                                          std::to_string(kMaxHPIndicatorUpDown) + " screen units");
+    std::vector<float> size;
+    if (in.FloatList("HPBarSize", size)) {
+        if (size.size() != 2 || !(size[0] > 0.f && size[0] <= kMaxHPBarWidth) ||
+            !(size[1] > 0.f && size[1] <= kMaxHPBarHeight))
+            in.Error("HPBarSize", "must be [width, height] in screen units, width above 0 up to " +
+                                      std::to_string(static_cast<int>(kMaxHPBarWidth)) + ", height above 0 up to " +
+                                      std::to_string(static_cast<int>(kMaxHPBarHeight)));
+        else
+            HPBarSize = {size[0], size[1]};
+    }
     in.Int("MaxHealth", MaxHealth, Need::Required);
     if (MaxHealth <= 0) in.Error("MaxHealth", "must be greater than 0");
     in.Int("coin", coin, Need::Required);
@@ -288,7 +302,7 @@ void EnemyBase::LoadFields(host::FieldReader& in) {
     in.Object("targetIndicaterSprite", targetIndicaterSprite);
     in.Component("audioSource", audioSource);
     Data::ReadEnum(in, "enemyType", type, Need::Required);  // "type" names the component
-    in.Int("attackDamage", attackDamage);
+    if (in.Int("attackDamage", attackDamage) && attackDamage < 0) in.Error("attackDamage", "must not be negative");
     in.Float("moveSpeed", moveSpeed, Need::Required);
     if (moveSpeed < 0.f) in.Error("moveSpeed", "must not be negative");
 }

@@ -22,6 +22,9 @@ namespace Game::Ingame::Enemy {
 
 class EnemyBase : public host::Component {
 public:
+    // Seconds of arrival, invincible and still: no enemy dies sooner.
+    static constexpr float kSummonTime = 0.5f;
+
     EnemyBase() { WantsStep(); }
 
     // Starts a life: health from the wave's multiplier, half a second of
@@ -66,7 +69,14 @@ public:
     HPBarLink& HPBar() { return hpBar; }
     const HPBarLink& HPBar() const { return hpBar; }
 
+    // The health bar's place and size in screen units, authored per template
+    // from its sprite: the bar sits just above the drawn body and is about
+    // as wide as it. A size of zero keeps the bar template's own size.
+    static constexpr int kMaxHPIndicatorUpDown = 400;
+    static constexpr float kMaxHPBarWidth = 400.f;
+    static constexpr float kMaxHPBarHeight = 40.f;
     int HPIndicatorUpDown = 0;
+    host::Vec2 HPBarSize{};
     int CurrentMaxHealth = 0;
     int CurrentHealth = 0;
     int CurrentAttackDamage = 0;

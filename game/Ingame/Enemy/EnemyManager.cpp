@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "game/Core/DataManager.h"
 #include "game/Core/GameTrace.h"
@@ -80,6 +81,7 @@ void EnemyManager::PlayWave(int waveNum) {
     currTime = 0.f;
     playSound = false;
     waveStarted = true;
+    boundTold = false;
     if (auto* trace = GameTrace::Of(GetScene())) trace->WaveStarted(wave);
 
     if (IsBossWave(wave))
@@ -91,8 +93,49 @@ void EnemyManager::PlayWave(int waveNum) {
 host::Routine EnemyManager::PlayMonsterLine(Data::EnemySpawnData line) {
     while (waveStarted) {
         co_await host::WaitSeconds{line.cycle};
-        for (int i = 0; i < line.Number; ++i) SpawnEnemy(line.Type);
+        SpawnOrWait(line.Type, line.Number);
     }
+}
+
+int64_t EnemyManager::WaitingSpawns() const {
+    int64_t n = 0;
+    for (const Waiting& w : waiting) n += w.count;
+    return n;
+}
+
+void EnemyManager::SpawnOrWait(Data::EnemyType type, int64_t number) {
+    // Spawns already waiting go first: the order they were due in is kept.
+    SpawnWaiting();
+    int64_t room = waiting.empty() ? std::max<int64_t>(0, maxLiveEnemies - static_cast<int64_t>(enemyList.size())) : 0;
+    const int64_t now = std::min(room, number);
+    for (int64_t i = 0; i < now; ++i) SpawnEnemy(type);
+    const int64_t later = number - now;
+    if (later <= 0) return;
+    if (!boundTold) {
+        boundTold = true;
+        GetScene().GetLog().Write("Live enemies at the bound of " + std::to_string(maxLiveEnemies) + " in wave " +
+                                  std::to_string(currWaveIndex() + 1) + ": further spawns wait for room");
+    }
+    // Counted, not queued one by one: a line of two billion is two numbers.
+    if (!waiting.empty() && waiting.back().type == type)
+        waiting.back().count = std::min(waiting.back().count, INT64_MAX - later) + later;
+    else
+        waiting.push_back({type, later});
+}
+
+void EnemyManager::SpawnWaiting() {
+    size_t done = 0;
+    while (done < waiting.size() && static_cast<int64_t>(enemyList.size()) < maxLiveEnemies) {
+        Waiting& w = waiting[done];
+        const int64_t room = maxLiveEnemies - static_cast<int64_t>(enemyList.size());
+        const int64_t now = std::min(room, w.count);
+        for (int64_t i = 0; i < now; ++i) SpawnEnemy(w.type);
+        w.count -= now;
+        if (w.count == 0) ++done;
+        // A spawn that made no enemy (no template) must not stall the loop.
+        if (now == 0) break;
+    }
+    waiting.erase(waiting.begin(), waiting.begin() + static_cast<std::ptrdiff_t>(done));
 }
 
 host::GameObject* EnemyManager::GetRandomSpawnPoint() {
@@ -126,6 +169,7 @@ void EnemyManager::EnemyDead(EnemyBase& enemy) {
 
 void EnemyManager::Update(float dt) {
     if (!waveStarted) return;
+    if (!waiting.empty()) SpawnWaiting();
     currTime += dt;
     if (currTime >= kWaveEndSoundTime && !playSound) {
         if (auto* sound = GetReference::SoundManager())
@@ -144,6 +188,7 @@ void EnemyManager::WaveClear() {
         if (int gems = GemsForClearing(wave)) Util::Gem::AddGem(gems);
     waveStarted = false;
     StopAllRoutines();
+    waiting.clear();  // what waited belonged to the wave that ended
     // Each enemy pays and plays its death; none of this touches the list.
     std::vector<host::Ref<EnemyBase>> enemies = enemyList;
     for (auto& e : enemies)
@@ -160,6 +205,7 @@ void EnemyManager::GoBackWave() {
     if (auto* trace = GameTrace::Of(GetScene())) trace->WaveLost(currWaveIndex());
     waveStarted = false;
     StopAllRoutines();
+    waiting.clear();
     std::vector<host::Ref<EnemyBase>> enemies = enemyList;
     for (auto& e : enemies)
         if (EnemyBase* enemy = e.Get()) enemy->DestroyEnemy();
@@ -181,6 +227,8 @@ void EnemyManager::LoadFields(host::FieldReader& in) {
     in.ObjectList("spawnPoints", spawnPoints, host::Need::Required);
     if (spawnPoints.empty()) in.Error("spawnPoints", "must name at least one spawn point");
     in.Component("audioSource", audioSource);
+    if (in.Int("maxLiveEnemies", maxLiveEnemies) && maxLiveEnemies < 1)
+        in.Error("maxLiveEnemies", "must be at least 1");
 }
 
 void EnemyManager::VisitRefs(host::RefVisitor& v) {

@@ -20,6 +20,10 @@ public:
     static constexpr std::string_view kTypeName = "EnemyManager";
     // The wave-end sound plays at this clock, whatever the wave's length.
     static constexpr float kWaveEndSoundTime = 54.f;
+    // Live enemies at most, unless the scene sets maxLiveEnemies: a flood of
+    // spawns past it waits for room instead of growing without end. Crowds
+    // of the benchmark (10,000) fit.
+    static constexpr int kDefaultMaxLiveEnemies = 10'000;
 
     EnemyManager() { WantsStep(); }
 
@@ -44,6 +48,9 @@ public:
     const Data::WaveData* CurrWave() const { return currWave; }
     EnemyBase* CurrentTarget() const;
     const std::vector<host::ObjectRef>& SpawnPoints() const { return spawnPoints; }
+    int MaxLiveEnemies() const { return maxLiveEnemies; }
+    // Spawns of the running wave that wait for room under the bound.
+    int64_t WaitingSpawns() const;
 
     void LoadFields(host::FieldReader& in) override;
     void VisitRefs(host::RefVisitor& v) override;
@@ -54,6 +61,10 @@ protected:
 private:
     void WaveClear();
     void SpawnEnemy(Data::EnemyType type);
+    // `number` spawns of `type`: those the bound has room for now, the rest
+    // left waiting in the order they were due.
+    void SpawnOrWait(Data::EnemyType type, int64_t number);
+    void SpawnWaiting();
     host::GameObject* GetRandomSpawnPoint();
     host::Routine PlayMonsterLine(Data::EnemySpawnData line);
     int currWaveIndex() const;
@@ -69,6 +80,13 @@ private:
     bool playSound = false;
     uint64_t kills = 0;
     uint64_t clearedOnWaveEnd = 0;
+    int maxLiveEnemies = kDefaultMaxLiveEnemies;
+    struct Waiting {
+        Data::EnemyType type;
+        int64_t count;
+    };
+    std::vector<Waiting> waiting;  // oldest first; emptied when the wave ends
+    bool boundTold = false;        // the log has said this wave reached the bound
 };
 
 }  // namespace Game::Ingame::Enemy

@@ -114,8 +114,11 @@ void PlayerManager::LoadFields(host::FieldReader& in) {
     in.Object("ShellSpawn", ShellSpawn);
     in.Template("rangeIndicatorTemplate", rangeIndicatorTemplate);
     in.Object("rangeIndicatorSpawn", rangeIndicatorSpawn);
-    in.Float("invincibleTime", invincibleTime);
-    Data::ReadEnum(in, "initGunType", initGunType, Need::Required);
+    if (in.Float("invincibleTime", invincibleTime) && !(invincibleTime >= 0.f))
+        in.Error("invincibleTime", "must not be negative");
+    // The gun the player starts with: there must be one.
+    if (Data::ReadEnum(in, "initGunType", initGunType, Need::Required) && initGunType == Data::GunType::None)
+        in.Error("initGunType", "must name a gun, not None");
     in.Component("audioSource", audioSource);
 }
 

@@ -61,23 +61,68 @@ void SaveManager::Log(std::string line) const {
 void SaveManager::TurnSavingOff(const std::string& reason) {
     savingOff = true;
     Log("Saving is off for this run: " + reason);
+    SetFailing(true, "progress is not saved in this run: " + reason);
 }
 
 std::string SaveManager::BackupFile() const {
     return SaveDataFile() + std::string(kBackupSuffix);
 }
 
-SaveTexts SaveManager::Texts(const SaveData& data) const {
-    const auto& clock = scene.Service<SaveEnvironment>().Clock();
-    return SaveTexts{SaveDataFile(), data.ToJson(), BackupFile(), SaveTimeFile(),
-                     JsonDateTime(clock.Now()).ToJson()};
+SaveTexts SaveManager::Texts(const SaveData& data) {
+    // Never before a moment already stamped: a clock set back must not make
+    // the time away look longer at the next start.
+    DateTime stamp = scene.Service<SaveEnvironment>().Clock().Now();
+    if (stampFloor && stamp < *stampFloor) stamp = *stampFloor;
+    stampFloor = stamp;
+    return SaveTexts{SaveDataFile(), data.ToJson(), BackupFile(), SaveTimeFile(), JsonDateTime(stamp).ToJson()};
 }
 
-void SaveManager::ReportWriterFailures() {
-    SaveWriter::Failures f = writer.TakeFailures();
-    if (f.count == 1) Log("Save Failed: " + f.lastError);
-    if (f.count > 1) Log("Save Failed: " + std::to_string(f.count) + " saves could not be written; the last: " + f.lastError);
-    if (!f.lastWarning.empty()) Log("Save warning: " + f.lastWarning);
+void SaveManager::SetFailing(bool now, const std::string& message) {
+    if (now) failure = message;
+    if (failing == now) return;
+    failing = now;
+    if (!now) failure.clear();
+    if (failureListener) failureListener(now, message);
+}
+
+void SaveManager::Poll() {
+    for (SaveWriter::Outcome& o : writer.TakeOutcomes()) {
+        if (!o.warning.empty()) Log("Save warning: " + o.warning);
+        if (o.ok) {
+            if (failing && !savingOff) {
+                Log("Saving works again" + (untoldFailures > 0 ? " after " + std::to_string(untoldFailures + 1) +
+                                                                     " saves that could not be written"
+                                                               : std::string()));
+                untoldFailures = 0;
+                lastToldFailure.clear();
+                SetFailing(false, {});
+            }
+            // Saves merged into a newer one are on disk with it.
+            for (; toldUpTo < o.upTo; ++toldUpTo) Log("Save Success: " + SaveDataFile());
+        } else {
+            toldUpTo = std::max(toldUpTo, o.upTo);
+            TellFailure(o.error);
+        }
+    }
+}
+
+void SaveManager::TellFailure(const std::string& error) {
+    // Said at once; the same failure again and again is counted rather than logged each time.
+    if (error != lastToldFailure) {
+        Log("Save Failed: " + error);
+        lastToldFailure = error;
+    } else {
+        ++untoldFailures;
+    }
+    SetFailing(true, error);
+}
+
+void SaveManager::EndBatch() {
+    if (batchDepth > 0) --batchDepth;
+    if (batchDepth == 0 && batchedSave) {
+        batchedSave = false;
+        Save();
+    }
 }
 
 void SaveManager::Save() {
@@ -87,7 +132,11 @@ void SaveManager::Save() {
         return;
     }
     if (savingOff) return;
-    ReportWriterFailures();
+    if (batchDepth > 0) {
+        batchedSave = true;  // made once the batch ends, with all of its steps
+        return;
+    }
+    Poll();
     const auto& clock = scene.Service<SaveEnvironment>().Clock();
     SaveData data;
     data.Init(variables, clock.LocalNow());
@@ -101,18 +150,17 @@ void SaveManager::Save() {
     std::string error;
     // The folder may have been removed while the game ran; the progress must still land somewhere.
     if (!Files::IsDirectory(savePath) && !Files::CreateDirectories(savePath, error)) {
-        Log("Save Failed: " + error);
+        TellFailure(error);
         return;
     }
     // The state is fixed here; the writer only puts the text on disk.
     writer.Submit(Texts(data));
-    Log("Save Success: " + SaveDataFile());
     if (auto* trace = GameTrace::Of(scene)) trace->SaveWritten(SaveDataFile());
 }
 
 void SaveManager::Flush() {
     writer.Flush();
-    ReportWriterFailures();
+    Poll();
 }
 
 SaveData SaveManager::MakeNewSave() {
@@ -125,7 +173,7 @@ SaveData SaveManager::MakeNewSave() {
     if (savePath.empty() || savingOff) return data;  // no folder to write to, or one we must not touch
     std::string error, warning;
     if (!Files::IsDirectory(savePath) && !Files::CreateDirectories(savePath, error)) {
-        Log("Save Failed: " + error);
+        TellFailure(error);
         return data;
     }
     // Written before anything else runs, so the files exist once loading goes on.
@@ -133,7 +181,7 @@ SaveData SaveManager::MakeNewSave() {
     const bool ok = SaveWriter::WriteNow(Texts(data), error, warning);
     if (!warning.empty()) Log("Save warning: " + warning);
     if (!ok) {
-        Log("Save Failed: " + error);
+        TellFailure(error);
         return data;
     }
     Log("Made New Save: " + SaveDataFile());
@@ -166,6 +214,9 @@ void SaveManager::Load() {
         data = MakeNewSave();
         savedAt = now;
     }
+    // A save stamped after the clock's now (the clock was set back) keeps its
+    // moment: the next stamps start from there.
+    if (savedAt && now < *savedAt) stampFloor = *savedAt;
 
     const double coins = CalculateCoin(data->Coin, savedAt.value_or(now), data->ClearedWave);
     lastGoodCoin = coins;
@@ -251,7 +302,7 @@ void SaveManager::Repair(const std::string& path, const std::string& text, SaveD
     std::string aside = AsideName(path), copyError;
     std::string fixes;
     for (const std::string& r : repaired) fixes += (fixes.empty() ? "" : "; ") + r;
-    if (Files::WriteAtomic(aside, text, copyError))
+    if (Files::WritePrivate(aside, text, copyError))
         Log("Save file " + path + " held values out of range, repaired: " + fixes + "; the original is kept as " +
             aside);
     else
@@ -280,19 +331,14 @@ std::optional<DateTime> SaveManager::ReadSaveTime() {
 }
 
 bool SaveManager::ReadSaveFile(const std::string& path, std::string& text, std::string& error) {
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (!ec && size > kMaxFileSize) {
-        error = "it holds " + std::to_string(size) + " bytes, far more than any save";
-        return false;
-    }
-    return Files::ReadAll(path, text, error);
+    return Files::ReadAll(path, text, error, kMaxFileSize);
 }
 
 std::string SaveManager::AsideName(const std::string& path) const {
     const std::string base = path + ".broken-" + Stamp(scene.Service<SaveEnvironment>().Clock().Now());
     std::string name = base;
-    for (int n = 2; Files::Exists(name); ++n) name = base + "-" + std::to_string(n);
+    // A dangling link takes a name too: the copy kept aside must never be written through one.
+    for (int n = 2; Files::NameTaken(name); ++n) name = base + "-" + std::to_string(n);
     return name;
 }
 

@@ -11,8 +11,17 @@
 // save-data file itself cannot be.
 //
 // Saving only turns the state into text on the calling thread; a writer
-// thread puts it on disk (see SaveWriter). Flush waits for it, as quitting must.
+// thread puts it on disk (see SaveWriter). Flush waits for it, as quitting
+// must. What became of each save is told on the frame thread by Poll (each
+// frame) and Flush: "Save Success: " once the file holding it is on disk,
+// "Save Failed: " once a write failed. While saves fail the manager says so
+// (SavesFailing), so the player can be told.
+//
+// The time written into the save-time file never goes back: a clock set back
+// stamps the later moment already saved, so turning the clock back and forth
+// cannot pay the time away twice.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,9 +56,30 @@ public:
     // Writes both files from the progression state. Does nothing before Load
     // has run, or after Load found a file it could neither read nor move aside.
     void Save();
-    // Waits until every save asked for so far is on disk, and logs a failure
-    // the writer met since the last report.
+    // Waits until every save asked for so far is on disk (or failed), and
+    // tells what became of them as Poll does.
     void Flush();
+    // Tells what became of the writes finished since the last call: the log
+    // lines, and the failing state with its listener. Called every frame.
+    void Poll();
+
+    // Saves asked for between BeginBatch and the matching EndBatch are made
+    // as one at the end (see SaveBatch), so a change of several steps reaches
+    // the disk whole.
+    void BeginBatch() { ++batchDepth; }
+    void EndBatch();
+
+    // Whether saving fails now: the last write failed, or saving is off for
+    // this run. The message names the path and the reason.
+    bool SavesFailing() const { return failing; }
+    const std::string& SaveFailure() const { return failure; }
+    // Told on the frame thread when saving starts failing (true, with the
+    // message) and when it works again (false).
+    void SetFailureListener(std::function<void(bool failing, const std::string& message)> listener) {
+        failureListener = std::move(listener);
+    }
+    // The writer, for checks of the texts it is given.
+    SaveWriter& Writer() { return writer; }
     // Reads (or first makes) both files, pays the offline reward, and loads the
     // progression state. Never fails: whatever is wrong is logged and the game
     // goes on from the best state it can keep.
@@ -84,11 +114,14 @@ private:
     void Repair(const std::string& path, const std::string& text, SaveData& data);
     // Temporary files of writes that a killed run left behind.
     void RemoveStaleTemporaries() const;
-    SaveTexts Texts(const SaveData& data) const;
-    void ReportWriterFailures();
+    SaveTexts Texts(const SaveData& data);
+    void SetFailing(bool now, const std::string& message);
+    // "Save Failed: " in the log (once for a failure that repeats) and the failing state.
+    void TellFailure(const std::string& error);
     // The moment of the last save; nothing when there is no usable one.
     std::optional<host::DateTime> ReadSaveTime();
-    // Reads a save file; false with `error` for an unreadable or oversized one.
+    // Reads a save file; false with `error` for an unreadable or oversized
+    // one, or one that is not a regular file.
     static bool ReadSaveFile(const std::string& path, std::string& text, std::string& error);
     // An unused "<path>.broken-<time>" name.
     std::string AsideName(const std::string& path) const;
@@ -105,6 +138,17 @@ private:
     double offlineCoin = 0.0;
     // The coins of the newest save, written in place of an amount that is not a number.
     double lastGoodCoin = 0.0;
+    // The latest moment a save-time file holds or will hold: no stamp goes before it.
+    std::optional<host::DateTime> stampFloor;
+    int batchDepth = 0;
+    bool batchedSave = false;
+    // Hand-overs whose fate the log has told.
+    uint64_t toldUpTo = 0;
+    bool failing = false;
+    std::string failure;
+    std::string lastToldFailure;
+    int untoldFailures = 0;  // repeats of the last failure, not logged one by one
+    std::function<void(bool, const std::string&)> failureListener;
     // Last: destroyed first, so the newest save lands before the rest goes.
     SaveWriter writer;
 };

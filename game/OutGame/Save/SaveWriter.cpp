@@ -1,5 +1,6 @@
 #include "game/OutGame/Save/SaveWriter.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,18 +16,33 @@ namespace {
 
 // The file about to be replaced becomes the backup. A hard link under a
 // temporary name renamed over the old backup swaps it in one step and copies
-// nothing; where links are not supported the bytes are copied instead.
+// nothing; where links are not supported the bytes are copied instead. Only
+// a regular file is linked: a hard link to a symbolic link would make the
+// backup a second way out of the folder. What a link leads to is copied.
 bool KeepBackup(const std::string& dataPath, const std::string& backupPath, std::string& error) {
-    if (!host::Files::Exists(dataPath)) return true;  // nothing to keep yet
-    const std::string link = backupPath + ".link";
-    ::unlink(link.c_str());
-    if (::link(dataPath.c_str(), link.c_str()) == 0) {
-        if (::rename(link.c_str(), backupPath.c_str()) == 0) return true;
+    struct stat data, backup;
+    if (::lstat(dataPath.c_str(), &data) != 0) return true;  // nothing to keep yet
+    if (S_ISREG(data.st_mode)) {
+        // Already the backup (a save cut short after keeping it): a rename of
+        // one name of a file over another does nothing and would leave the
+        // temporary name behind.
+        if (::lstat(backupPath.c_str(), &backup) == 0 && backup.st_dev == data.st_dev &&
+            backup.st_ino == data.st_ino)
+            return true;
+        const std::string link = backupPath + ".link";
         ::unlink(link.c_str());
+        if (::link(dataPath.c_str(), link.c_str()) == 0) {
+            const bool swapped = ::rename(link.c_str(), backupPath.c_str()) == 0;
+            // Gone after a rename that did its work; still there when it did nothing.
+            ::unlink(link.c_str());
+            if (swapped) return true;
+        }
+    } else if (!S_ISLNK(data.st_mode)) {
+        return true;  // a pipe or a device holds no save to keep; it is replaced by the save
     }
     std::string text;
     if (!host::Files::ReadAll(dataPath, text, error)) return false;
-    return host::Files::WriteAtomic(backupPath, text, error);
+    return host::Files::WritePrivate(backupPath, text, error);
 }
 
 }  // namespace
@@ -45,34 +61,41 @@ bool SaveWriter::WriteNow(const SaveTexts& texts, std::string& error, std::strin
     // A backup that cannot be kept must not stop the save itself: the new file matters most.
     if (!texts.backupPath.empty() && !KeepBackup(texts.dataPath, texts.backupPath, warning))
         warning = "the backup " + texts.backupPath + " could not be kept: " + warning;
-    if (!host::Files::WriteAtomic(texts.dataPath, texts.dataText, error)) return false;
+    // The saves folder is the game's own: whatever stands at a save's name is
+    // replaced, never written through.
+    if (!host::Files::WritePrivate(texts.dataPath, texts.dataText, error)) return false;
     // Only stamped once the data is down: a stamp newer than the data would shorten the next reward.
-    return host::Files::WriteAtomic(texts.timePath, texts.timeText, error);
+    return host::Files::WritePrivate(texts.timePath, texts.timeText, error);
 }
 
-void SaveWriter::Submit(SaveTexts texts) {
+uint64_t SaveWriter::Submit(SaveTexts texts) {
+    if (observer_) observer_(texts);
+    uint64_t number = 0;
 #ifdef __EMSCRIPTEN__
     // A browser page runs threads only when served with cross-origin
-    // isolation, which the game does not ask of its host: the page writes
-    // its saves at once, into memory the page then keeps in IndexedDB.
+    // isolation, which the game does not ask of its host: there the
+    // hand-over is written at once, into memory the page keeps in IndexedDB.
     {
         std::lock_guard lock(mutex_);
-        ++submitted_;
-        busy_ = true;
+        number = ++submitted_;
     }
-    std::string error, warning;
-    const bool ok = WriteNow(texts, error, warning);
-    Settle(ok, std::move(error), std::move(warning));
+    Outcome outcome;
+    outcome.upTo = number;
+    outcome.ok = WriteNow(texts, outcome.error, outcome.warning);
+    std::lock_guard lock(mutex_);
+    ++settledCount_;
+    outcomes_.push_back(std::move(outcome));
 #else
     {
         std::lock_guard lock(mutex_);
         if (waiting_) ++settledCount_;  // replaced before its turn
         waiting_ = std::move(texts);
-        ++submitted_;
+        number = waitingNumber_ = ++submitted_;
         if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
     }
     wake_.notify_one();
 #endif
+    return number;
 }
 
 void SaveWriter::Flush() {
@@ -80,9 +103,9 @@ void SaveWriter::Flush() {
     settled_.wait(lock, [&] { return !waiting_ && !busy_; });
 }
 
-SaveWriter::Failures SaveWriter::TakeFailures() {
+std::vector<SaveWriter::Outcome> SaveWriter::TakeOutcomes() {
     std::lock_guard lock(mutex_);
-    return std::exchange(failures_, Failures{});
+    return std::exchange(outcomes_, {});
 }
 
 uint64_t SaveWriter::Submitted() const {
@@ -101,28 +124,19 @@ void SaveWriter::Run() {
         wake_.wait(lock, [&] { return waiting_ || stopping_; });
         if (!waiting_) return;  // stopping, and nothing left to write
         SaveTexts texts = std::move(*waiting_);
+        const uint64_t number = waitingNumber_;
         waiting_.reset();
         busy_ = true;
         lock.unlock();
-        std::string error, warning;
-        const bool ok = WriteNow(texts, error, warning);
-        Settle(ok, std::move(error), std::move(warning));
+        Outcome outcome;
+        outcome.upTo = number;
+        outcome.ok = WriteNow(texts, outcome.error, outcome.warning);
         lock.lock();
-    }
-}
-
-void SaveWriter::Settle(bool ok, std::string error, std::string warning) {
-    {
-        std::lock_guard lock(mutex_);
         busy_ = false;
         ++settledCount_;
-        if (!ok) {
-            ++failures_.count;
-            failures_.lastError = std::move(error);
-        }
-        if (!warning.empty()) failures_.lastWarning = std::move(warning);
+        outcomes_.push_back(std::move(outcome));
+        settled_.notify_all();
     }
-    settled_.notify_all();
 }
 
 }  // namespace Game::OutGame::Save

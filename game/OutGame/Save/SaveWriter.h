@@ -9,10 +9,12 @@
 // then replaces the save-data file, then the save-time file, each atomically.
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace Game::OutGame::Save {
 
@@ -32,19 +34,27 @@ public:
     // Waits for the newest text, then stops the thread.
     ~SaveWriter();
 
-    // Returns at once; the thread starts on the first hand-over.
-    void Submit(SaveTexts texts);
+    // Returns at once with the hand-over's number (1, 2, ...); the thread
+    // starts on the first hand-over.
+    uint64_t Submit(SaveTexts texts);
     // Blocks until everything handed over so far is written (or failed).
     void Flush();
 
-    // Failures not yet reported: the newest message and how many writes failed
-    // since the last call. Empty once every write since then succeeded.
-    struct Failures {
-        int count = 0;
-        std::string lastError;
-        std::string lastWarning;  // the save landed, but without its backup
+    // What became of one write: it put hand-over `upTo` on disk, and with it
+    // every earlier one (a newer state holds all the progress of the older),
+    // or it failed.
+    struct Outcome {
+        uint64_t upTo = 0;
+        bool ok = false;
+        std::string error;    // why it failed
+        std::string warning;  // the save landed, but without its backup
     };
-    Failures TakeFailures();
+    // The writes finished since the last call, in the order they finished.
+    std::vector<Outcome> TakeOutcomes();
+
+    // Shown every text handed over, on the thread that hands it over, before
+    // it is queued: for checks of what each save holds.
+    void SetObserver(std::function<void(const SaveTexts&)> observer) { observer_ = std::move(observer); }
 
     // Hand-overs so far, and how many of them are settled (written, failed or
     // replaced by a newer one before their turn).
@@ -58,18 +68,18 @@ public:
 
 private:
     void Run();
-    // One write done: counts it and keeps its failure for TakeFailures.
-    void Settle(bool ok, std::string error, std::string warning);
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable settled_;
     std::optional<SaveTexts> waiting_;
+    uint64_t waitingNumber_ = 0;
     bool busy_ = false;
     bool stopping_ = false;
     uint64_t submitted_ = 0;
     uint64_t settledCount_ = 0;
-    Failures failures_;
+    std::vector<Outcome> outcomes_;
+    std::function<void(const SaveTexts&)> observer_;
     std::thread thread_;
 };
 

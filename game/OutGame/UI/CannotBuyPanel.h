@@ -1,6 +1,7 @@
 #pragma once
-// A short notice that removes itself 0.4 seconds (scaled) after its set-up.
-// Nothing in the game makes one yet; a template carrying it is ready for use.
+// A short notice that removes itself 0.4 seconds (scaled) after its set-up,
+// or after the life its template authors: the display shows why a purchase
+// was refused on one, which needs longer than 0.4 seconds to be read.
 #include "host/scene/Component.h"
 
 namespace Game::OutGame::UI {
@@ -14,12 +15,16 @@ public:
 
     void Init() { time = 0.f; }
     float Time() const { return time; }
+    float LifeTime() const { return lifeTime; }
+
+    void LoadFields(host::FieldReader& in) override;
 
 protected:
     void Update(float dt) override;
 
 private:
     float time = 0.f;
+    float lifeTime = kLifeTime;
 };
 
 }  // namespace Game::OutGame::UI

@@ -47,7 +47,11 @@ void PerkUpgradeElement::UpdateCoins() {
 // freed at the end of the frame, so its last refresh below is safe and
 // touches only itself.
 void PerkUpgradeElement::OnUpgrade() {
-    if (isBought) return;
+    if (isBought) {
+        // Nothing is bought; the display says why.
+        ShopPurchase::RefuseAtMaxLevel(perkType);
+        return;
+    }
     // A locked perk is not for sale, and its row keeps its overlay: showing
     // its texts would make it look unlocked.
     if (ShopPurchase::BuyPerk(perkType, audioSource.Get()) == PurchaseResult::Locked) return;

@@ -56,7 +56,7 @@ void ShopPanelElement::LoadFields(host::FieldReader& in) {
     for (auto [key, sprite] : {std::pair<std::string_view, std::string*>{"boughtSprite", &boughtSprite},
                                {"canBuySprite", &canBuySprite},
                                {"cannotBuySprite", &cannotBuySprite}})
-        if (in.String(key, *sprite, Need::Required) && sprite->empty()) in.Error(key, "must name a sprite");
+        if (in.Sprite(key, *sprite, Need::Required) && sprite->empty()) in.Error(key, "must name a sprite");
     in.Component("audioSource", audioSource, Need::Required);
 }
 

@@ -28,9 +28,9 @@ void SoundButton::LoadFields(host::FieldReader& in) {
     using host::Need;
     in.Component("button", button, Need::Required);
     in.Component("buttonImage", buttonImage, Need::Required);
-    if (in.String("soundOnSprite", soundOnSprite, Need::Required) && soundOnSprite.empty())
+    if (in.Sprite("soundOnSprite", soundOnSprite, Need::Required) && soundOnSprite.empty())
         in.Error("soundOnSprite", "must name a sprite");
-    if (in.String("soundOffSprite", soundOffSprite, Need::Required) && soundOffSprite.empty())
+    if (in.Sprite("soundOffSprite", soundOffSprite, Need::Required) && soundOffSprite.empty())
         in.Error("soundOffSprite", "must name a sprite");
 }
 

@@ -44,7 +44,11 @@ void StatUpgradeElement::UpdateCoins() {
 // The row's own button picture waits for the next coin change, which comes
 // with the purchase itself before the level rises.
 void StatUpgradeElement::OnUpgrade() {
-    if (isBought) return;
+    if (isBought) {
+        // Nothing is bought; the display says why.
+        ShopPurchase::RefuseAtMaxLevel(statType);
+        return;
+    }
     ShopPurchase::BuyStat(statType, audioSource.Get());
     UpdateDisplay();
 }

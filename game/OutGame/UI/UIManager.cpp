@@ -144,6 +144,7 @@ void UIManager::GenerateEnemyHPIndicator(EnemyBase& enemy) {
         return;
     }
     bar->Init(enemy.Object().Position(), enemyHPColor, enemy.HPIndicatorUpDown);
+    bar->SetSize(enemy.HPBarSize);
     uint32_t slot;
     if (!freeBarSlots.empty()) {
         slot = freeBarSlots.back();

@@ -37,6 +37,8 @@ public:
     static constexpr std::string_view kTypeName = "UIManager";
     static constexpr std::string_view kNormalCaption = "X1";
     static constexpr std::string_view kFastCaption = "X2";
+    // The fast button's caption, for the check of the authored scene.
+    const host::UILabel* FastText() const { return fastText.Get(); }
     // Where the camera looks while a shop panel is open, and otherwise: the
     // battlefield shows 6 units higher, above the panel.
     static constexpr host::Vec3 kPanelCameraPosition{0.f, -6.f, -10.f};

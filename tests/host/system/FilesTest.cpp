@@ -673,3 +673,92 @@ TEST_F(FilesTest, RemoveStaleTemporariesLooksWhereTheWritesGo) {
     EXPECT_EQ(Files::RemoveStaleTemporaries(Path("folder"), error), -1);
     EXPECT_NE(error.find("Is a directory"), std::string::npos) << error;
 }
+
+// --- what the game reads, and the files of its own folder ---
+
+TEST_F(FilesTest, ReadAllTakesOnlyRegularFilesAndNeverWaits) {
+    ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", Path("zeros"));
+    struct Case {
+        std::string path;
+        const char* reason;
+    };
+    // A pipe no one writes would block the open; /dev/zero and /dev/urandom never end.
+    for (const Case& c : {Case{Path("pipe"), "a pipe"}, Case{Path("zeros"), "a character device"},
+                          Case{"/dev/urandom", "a character device"}, Case{"/dev/null", "a character device"}}) {
+        std::string out = "untouched", error;
+        EXPECT_FALSE(Files::ReadAll(c.path, out, error)) << c.path;
+        EXPECT_EQ(out, "untouched");
+        EXPECT_NE(error.find("'" + c.path + "'"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+}
+
+TEST_F(FilesTest, ReadAllCountsTheSizeAsItReads) {
+    Put(Path("f"), std::string(1000, 'x'));
+    std::string out, error;
+    EXPECT_TRUE(Files::ReadAll(Path("f"), out, error, 1000)) << error;
+    EXPECT_EQ(out.size(), 1000u);
+    out = "untouched";
+    EXPECT_FALSE(Files::ReadAll(Path("f"), out, error, 999));
+    EXPECT_EQ(out, "untouched");
+    EXPECT_NE(error.find("more than 999 bytes"), std::string::npos) << error;
+}
+
+TEST_F(FilesTest, WritePrivateReplacesWhateverHasTheNameAndNeverWritesThroughIt) {
+    fs::create_directory(Path("own"));
+    fs::create_directory(Path("outside"));
+    Put(Path("outside/theirs.json"), "theirs");
+    fs::create_symlink(Path("outside/theirs.json"), Path("own/link.json"));
+    fs::create_symlink(Path("outside/new.json"), Path("own/dangling.json"));
+    ASSERT_EQ(::mkfifo(Path("own/pipe.json").c_str(), 0600), 0);
+    for (const char* name : {"link.json", "dangling.json", "pipe.json", "fresh.json"}) {
+        const std::string path = Path("own/") + name;
+        std::string error;
+        ASSERT_TRUE(Files::WritePrivate(path, name, error)) << error;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path))) << name << " is a file of its own now";
+        EXPECT_EQ(Get(path), name);
+        EXPECT_EQ(fs::symlink_status(path).permissions() & fs::perms::all, fs::perms(0600)) << name;
+    }
+    EXPECT_EQ(Get(Path("outside/theirs.json")), "theirs") << "written through the link";
+    EXPECT_EQ(Listing(Path("outside")), std::set<std::string>{"theirs.json"}) << "made through the dangling link";
+    EXPECT_EQ(Listing(Path("own")), (std::set<std::string>{"link.json", "dangling.json", "pipe.json", "fresh.json"}));
+
+    fs::create_directory(Path("own/folder.json"));
+    std::string error;
+    EXPECT_FALSE(Files::WritePrivate(Path("own/folder.json"), "x", error));
+    EXPECT_NE(error.find("Is a directory"), std::string::npos) << error;
+}
+
+TEST_F(FilesTest, NamesPlacesAndWritesOfNothingAreTold) {
+    fs::create_directories(Path("data/saves"));
+    Put(Path("data/saves/s.json"), "x");
+    fs::create_symlink(Path("data/saves/s.json"), Path("link-to-save"));
+    fs::create_symlink(Path("nowhere"), Path("dangling"));
+    fs::create_symlink(Path("data"), Path("data-link"));
+    EXPECT_TRUE(Files::NameTaken(Path("dangling")));
+    EXPECT_FALSE(Files::Exists(Path("dangling")));
+    EXPECT_FALSE(Files::NameTaken(Path("nothing")));
+    EXPECT_TRUE(Files::SameFile(Path("link-to-save"), Path("data/saves/s.json")));
+    EXPECT_FALSE(Files::SameFile(Path("data/saves/s.json"), Path("data/saves/new.json")));
+    EXPECT_TRUE(Files::IsInside(Path("link-to-save"), Path("data/saves")));
+    EXPECT_TRUE(Files::IsInside(Path("data-link/saves/new.json"), Path("data/saves/")));
+    EXPECT_TRUE(Files::IsInside(Path("data/x/../saves/s.json"), Path("data")));
+    EXPECT_FALSE(Files::IsInside(Path("data/saves"), Path("data/saves")));
+    EXPECT_FALSE(Files::IsInside(Path("data/savesX/s.json"), Path("data/saves")));
+
+    struct Case {
+        const char* device;
+        bool takes;
+    };
+    for (const Case& c : {Case{"/dev/null", true}, Case{"/dev/full", false}}) {
+        std::string error;
+        const int fd = Files::OpenForWriting(c.device, error);
+        ASSERT_GE(fd, 0) << error;
+        EXPECT_EQ(Files::ProbeWrite(fd, c.device, error), c.takes) << c.device;
+        if (!c.takes) {
+            EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
+        }
+        ::close(fd);
+    }
+}

@@ -37,7 +37,25 @@ void Electric::TryElectricEffect(Gun::BulletBase& bulletbase, EnemyBase& target)
     option = bulletbase.Option();
     ApplyElectricEffect(target, target, true);
     ElectricChain(target);
+    DrawArc(target);
     chainRunning = false;
+}
+
+void Electric::DrawArc(EnemyBase& root) {
+    // A level bought k times runs the same chain k times a contact: one
+    // picture of it is enough.
+    const uint64_t frame = GetScene().FrameCount();
+    if (frame == lastArcFrame && lastArcRoot.Get() == &root) return;
+    lastArcFrame = frame;
+    lastArcRoot = host::Ref<EnemyBase>(&root);
+    arcSegments.clear();
+    for (const ChainNode& node : chainTree) {
+        if (node.isRoot) continue;
+        const EnemyBase* from = node.parent.Get();
+        const EnemyBase* to = node.target.Get();
+        if (from && to) arcSegments.push_back({from->Object().Position(), to->Object().Position()});
+    }
+    if (auto* effects = GetReference::EffectManager()) effects->SpawnChainArc(arcSegments);
 }
 
 void Electric::BeginChain() {

@@ -8,6 +8,7 @@
 #include "game/Ingame/Gun/BulletOption.h"
 #include "game/Ingame/Perk/ChainNode.h"
 #include "game/Ingame/Perk/PerkBase.h"
+#include "host/draw/LineRenderer.h"
 #include "host/physics/PhysicsWorld.h"
 
 namespace Game::Ingame::Gun {
@@ -56,6 +57,8 @@ private:
     int32_t EnemyOf(host::ColliderHandle handle);
     int32_t SlotOf(Enemy::EnemyBase& enemy);
     void BeginChain();
+    // The chain's arc, from each shocked enemy's source to it.
+    void DrawArc(Enemy::EnemyBase& root);
 
     std::vector<ChainNode> chainTree;
     std::vector<host::Ref<Enemy::EnemyBase>> alreadyHitEnemyList;
@@ -114,6 +117,9 @@ private:
 
     uint32_t chainNumber = 0;
     bool chainRunning = false;
+    uint64_t lastArcFrame = UINT64_MAX;
+    host::Ref<Enemy::EnemyBase> lastArcRoot;
+    std::vector<host::LineRenderer::Segment> arcSegments;
     std::vector<HandleSeen> seenByHandle;          // indexed by collider slot
     std::vector<Enemy::EnemyBase*> chainEnemies;   // every enemy met in this chain
     std::vector<char> chainEnemyHit;               // parallel to chainEnemies
