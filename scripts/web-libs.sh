@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds SDL2, SDL2_image (its own stb loader), SDL2_mixer (WAV only),
+# Builds SDL2, SDL2_image (its own stb loader, and PNG writing for the
+# screenshots), SDL2_mixer (WAV only),
 # SDL2_ttf and freetype for WebAssembly from Debian's own source packages,
 # and GoogleTest from the sources Debian's libgtest-dev installs, as static
 # libraries installed into build/web-libs/prefix. Nothing is
@@ -77,7 +78,7 @@ wait "$ft_pid"
 
 build sdl2_image "$(src_of libsdl2-image)" -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF \
   -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=ON \
-  -DSDL2IMAGE_PNG_SAVE=OFF -DSDL2IMAGE_JPG_SAVE=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF \
+  -DSDL2IMAGE_PNG_SAVE=ON -DSDL2IMAGE_JPG_SAVE=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF \
   -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_SVG=OFF &
 img_pid=$!
 build sdl2_mixer "$(src_of libsdl2-mixer)" -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
