@@ -2,8 +2,9 @@
 // 127.0.0.1, the game is waited for until it says it runs, then looked at by
 // its pixels (with the window tests' own checker), clicked (STATS, a buy
 // button), reloaded (the purchase is still there, read back from IndexedDB),
-// tapped with a finger and driven by a key; last, the 500-enemy crowd
-// benchmark reports its frame times.
+// tapped with a finger and driven by a key; a browser without WebAssembly or
+// WebGL is told so; last, the 500-enemy crowd benchmark reports its frame
+// times.
 //
 // Usage: node browser-test.mjs SITE_DIR SCREENSHOT_CHECKER OUT_DIR
 // Chromium is `chromium` on the PATH, or the CHROMIUM variable.
@@ -75,7 +76,10 @@ async function pixels(page, name, ...checks) {
     const r = document.getElementById('canvas').getBoundingClientRect();
     return { x: r.left, y: r.top, width: r.width, height: r.height };
   });
+  // The game's frame alone, without the page's sound note over it.
+  await page.evaluate(() => { document.getElementById('sound').style.visibility = 'hidden'; });
   await page.screenshot({ path: file, clip: box, captureBeyondViewport: false });
+  await page.evaluate(() => { document.getElementById('sound').style.visibility = ''; });
   try {
     execFileSync('python3', [checker, file, ...checks], { encoding: 'utf8' });
     check(`${name}: ${checks.join(', ')}`, true);
@@ -198,6 +202,24 @@ try {
   await page.keyboard.press('Escape');
   await sleep(300);
   await pixels(page, 'closed-by-escape', 'drawn', 'no-panel');
+
+  // --- a browser that cannot run the game gets a line saying why ---
+  for (const [what, disable] of [
+    ['WebAssembly', () => { delete window.WebAssembly; }],
+    ['WebGL', () => {
+      const get = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return /webgl/.test(kind) ? null : get.call(this, kind, ...rest);
+      };
+    }],
+  ]) {
+    const bare = await browser.newPage();
+    await bare.evaluateOnNewDocument(disable);
+    await bare.goto(url);
+    const said = await bare.evaluate(() => ({ state: idleGame.state, text: document.getElementById('status').textContent }));
+    check(`without ${what} the page says so`, said.state === 'unsupported' && said.text.includes(what), said.text);
+    await bare.close();
+  }
 
   // --- the crowd benchmark: 500 enemies, their bars and damage numbers ---
   const bench = await browser.newPage();
