@@ -4,16 +4,61 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <cstring>
+
 #include "host/draw/Camera.h"
-#include "host/ui/Pointer.h"
 #include "host/scene/Scene.h"
+#include "host/ui/Pointer.h"
+#include "host/ui/ScreenLayout.h"
+#include "host/ui/UIHitTest.h"
 #include "platform/FramePacer.h"
 #include "platform/SceneRenderer.h"
+#include "platform/StderrCapture.h"
+#include "platform/X11Guard.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/WebPage.h"
 #endif
 
 namespace platform {
+
+namespace {
+
+// Drivers that show nothing on any screen: chosen only when asked for by name.
+bool Invisible(const char* driver) {
+    return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+           std::strcmp(driver, "evdev") == 0;
+}
+
+bool Asked(const char* variable) {
+    const char* v = SDL_getenv(variable);
+    return v && *v;
+}
+
+// OpenGL drivers that draw on the CPU.
+bool SoftwareRasteriser(const std::string& renderer) {
+    for (const char* name : {"llvmpipe", "softpipe", "swrast"})
+        if (renderer.find(name) != std::string::npos) return true;
+    return false;
+}
+
+// The OpenGL renderer string of a small hidden window's context; empty when
+// there is no OpenGL.
+std::string OpenGLRenderer() {
+    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!probe) return "";
+    std::string name;
+    if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
+        using GetString = const unsigned char* (*)(unsigned int);
+        constexpr unsigned int kGlRenderer = 0x1F01;
+        if (auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString")))
+            if (const unsigned char* text = get(kGlRenderer)) name = reinterpret_cast<const char*>(text);
+        SDL_GL_DeleteContext(context);
+    }
+    SDL_DestroyWindow(probe);
+    return name;
+}
+
+}  // namespace
 
 GameWindow::GameWindow() = default;
 
@@ -24,6 +69,9 @@ GameWindow::~GameWindow() {
     scene_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
+    // A window destroyed by another client answers its last requests with
+    // errors; they are taken here, while the guard still listens.
+    X11Guard::Flush();
     if (videoStarted_) {
         TTF_Quit();
         IMG_Quit();
@@ -34,18 +82,63 @@ GameWindow::~GameWindow() {
     SDL_Quit();
 }
 
+bool GameWindow::StartVideo(std::string& error) {
+    // The session and sound libraries print their probing on stderr; it goes
+    // to the log instead.
+    StderrCapture quiet;
+    bool started = false;
+    if (Asked("SDL_VIDEODRIVER")) {
+        started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (!started) error = std::string("no display: ") + SDL_GetError();
+    } else {
+        for (int i = 0; i < SDL_GetNumVideoDrivers() && !started; ++i) {
+            const char* driver = SDL_GetVideoDriver(i);
+            if (!driver || Invisible(driver)) continue;
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+            started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
+        if (!started) error = "no display (no X server or Wayland compositor answers)";
+    }
+    for (std::string& line : quiet.Finish()) notes_.push_back("While the video started: " + line);
+    if (started) notes_.push_back(std::string("Video through the '") + SDL_GetCurrentVideoDriver() + "' driver");
+    return started;
+}
+
+void GameWindow::ChooseRenderer() {
+#ifdef __EMSCRIPTEN__
+    // A browser's WebGL is the page's only way to draw fast.
+    return;
+#endif
+    if (Asked("SDL_RENDER_DRIVER")) {
+        notes_.push_back(std::string("Renderer named by SDL_RENDER_DRIVER: '") + SDL_getenv("SDL_RENDER_DRIVER") + "'");
+        return;
+    }
+    StderrCapture quiet;
+    const std::string gl = OpenGLRenderer();
+    for (std::string& line : quiet.Finish()) notes_.push_back("While OpenGL was asked: " + line);
+    if (gl.empty()) return;
+    if (SoftwareRasteriser(gl)) {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        notes_.push_back("OpenGL here is '" + gl + "', a software rasteriser: SDL's software renderer draws faster");
+    } else {
+        notes_.push_back("OpenGL here is '" + gl + "'");
+    }
+}
+
 GameWindow::Opened GameWindow::Open(const WindowContent& content, const std::string& contentDir, bool vsync,
                                     std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("no display: ") + SDL_GetError();
-        return Opened::NoDisplay;
-    }
+    if (!StartVideo(error)) return Opened::NoDisplay;
     videoStarted_ = true;
+    X11Guard::Install();
     if (TTF_Init() != 0) {
         error = std::string("the font library does not start: ") + TTF_GetError();
         return Opened::Failed;
     }
     IMG_Init(IMG_INIT_PNG);
+    // Before the game's window: the probe's own window is gone by the time
+    // the game's appears, for anyone looking for it.
+    ChooseRenderer();
     window_ = SDL_CreateWindow(content.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                content.windowWidth, content.windowHeight,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -53,6 +146,7 @@ GameWindow::Opened GameWindow::Open(const WindowContent& content, const std::str
         error = std::string("no window: ") + SDL_GetError();
         return Opened::Failed;
     }
+    X11Guard::Watch(window_);
     // The software renderer draws into the window's own pixels; presenting
     // them through a second, GL renderer costs more than the drawing when GL
     // itself runs on the CPU (a virtual display).
@@ -72,16 +166,35 @@ GameWindow::Opened GameWindow::Open(const WindowContent& content, const std::str
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    notes_.push_back(std::string("Drawn by the '") + RendererName() + "' renderer");
     scene_ = std::make_unique<SceneRenderer>(renderer_, content, contentDir);
     if (!scene_->Open(error)) return Opened::Failed;
     RefreshOutputSize();
     return Opened::Yes;
 }
 
+std::string GameWindow::LostBecause() const {
+    if (!X11Guard::WindowLost()) return "";
+    const std::string first = X11Guard::FirstError();
+    if (first.empty()) return "the window was destroyed by another program";
+    return "the window was destroyed by another program (X errors taken: " + std::to_string(X11Guard::ErrorCount()) +
+           ", the first: " + first + ")";
+}
+
+const char* GameWindow::VideoDriver() const {
+    const char* name = videoStarted_ ? SDL_GetCurrentVideoDriver() : nullptr;
+    return name ? name : "none";
+}
+
 const char* GameWindow::RendererName() const {
     SDL_RendererInfo info;
     if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) return info.name;
     return "none";
+}
+
+const std::vector<SceneRenderer::DrawnLabel>& GameWindow::LabelsDrawn() const {
+    static const std::vector<SceneRenderer::DrawnLabel> none;
+    return scene_ ? scene_->LastLabels() : none;
 }
 
 int GameWindow::SpritesDrawn() const { return scene_ ? scene_->LastCounts().sprites : 0; }
@@ -110,7 +223,7 @@ void GameWindow::Pointer(host::Scene& scene, PointerEvent event, host::Vec2 draw
     if (event == PointerEvent::Down) {
         pointer.SetPressed(true);
         if (host::UIButton* old = held_.Get()) old->Release();
-        held_ = scene_->ButtonAt(pointer_);
+        held_ = host::UIHitTest::ButtonAt(scene, pointer_);
         if (host::UIButton* b = held_.Get()) b->Press();
     } else if (event == PointerEvent::Up) {
         pointer.SetPressed(false);
@@ -118,7 +231,7 @@ void GameWindow::Pointer(host::Scene& scene, PointerEvent event, host::Vec2 draw
         held_ = nullptr;
         if (!b) return;
         // A click only when let go over the button it went down on.
-        const bool over = scene_->ButtonAt(pointer_) == b;
+        const bool over = host::UIHitTest::ButtonAt(scene, pointer_) == b;
         b->Release();
         if (over) b->Click();
     }
@@ -136,6 +249,7 @@ GameWindow::Events GameWindow::Poll(host::Scene& scene) {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: out.quit = true; break;
+            case SDL_SYSWMEVENT: X11Guard::OnSystemEvent(e); break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_CLOSE: out.quit = true; break;
@@ -183,7 +297,23 @@ GameWindow::Events GameWindow::Poll(host::Scene& scene) {
             default: break;
         }
     }
+    // Destroyed by another client: nothing more can be drawn; the game quits
+    // the way it does when the window is closed.
+    if (X11Guard::WindowLost()) out.quit = true;
+    // What a panel now covers can no longer be held down.
+    if (host::UIButton* b = held_.Get(); b && host::UIHitTest::CoveredBy(scene, *b)) {
+        held_ = nullptr;
+        b->Release();
+    }
+    scene.Service<host::ScreenLayout>().SetStage(Stage());
     return out;
+}
+
+host::ScreenRect GameWindow::Stage() const {
+    const host::Vec2 topLeft = box_.ToLogical({0.f, 0.f});
+    const host::Vec2 bottomRight =
+        box_.ToLogical({static_cast<float>(outputWidth_), static_cast<float>(outputHeight_)});
+    return {topLeft.x, bottomRight.y, bottomRight.x, topLeft.y};
 }
 
 void GameWindow::Draw(host::Scene& scene) {
@@ -193,11 +323,12 @@ void GameWindow::Draw(host::Scene& scene) {
 #endif
 }
 
-bool GameWindow::ButtonOnScreen(const host::UIButton& button, host::Vec2& topLeft, host::Vec2& size) const {
-    host::Vec2 bottomLeft, topRight;
-    if (!scene_ || !scene_->AreaOf(button, bottomLeft, topRight)) return false;
-    topLeft = box_.ToOutput({bottomLeft.x, topRight.y});
-    const host::Vec2 bottomRight = box_.ToOutput({topRight.x, bottomLeft.y});
+bool GameWindow::ButtonOnScreen(host::Scene& scene, const host::UIButton& button, host::Vec2& topLeft,
+                                host::Vec2& size) const {
+    if (!button.IsLive() || host::UIHitTest::CoveredBy(scene, button)) return false;
+    const host::ScreenRect r = host::UIHitTest::ButtonRect(button);
+    topLeft = box_.ToOutput({r.left, r.top});
+    const host::Vec2 bottomRight = box_.ToOutput({r.right, r.bottom});
     size = {bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
     return true;
 }

@@ -1,16 +1,19 @@
 #pragma once
 // The game's window: opens the display, turns its events into the host's
 // pointer and button presses, and draws the scene each frame letterboxed
-// into the drawable area (high-DPI aware). It knows no game rules: keys are
-// handed back by name for the runner to act on.
+// into the drawable area (high-DPI aware), telling the scene's layout how
+// much room the window has beside the portrait screen. It knows no game
+// rules: keys are handed back by name for the runner to act on.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "host/scene/Math.h"
 #include "host/scene/Ref.h"
+#include "host/ui/ScreenRect.h"
 #include "host/ui/UIButton.h"
 #include "platform/Letterbox.h"
+#include "platform/SceneRenderer.h"
 #include "platform/WindowContent.h"
 
 struct SDL_Window;
@@ -21,8 +24,6 @@ class Scene;
 }  // namespace host
 
 namespace platform {
-
-class SceneRenderer;
 
 class GameWindow {
 public:
@@ -38,9 +39,18 @@ public:
     GameWindow& operator=(const GameWindow&) = delete;
 
     enum class Opened { Yes, NoDisplay, Failed };
-    // NoDisplay when the video driver does not start; Failed when the
-    // window, renderer or font cannot be made. `error` says why.
+    // NoDisplay when no video driver starts: without SDL_VIDEODRIVER, SDL's
+    // offscreen and dummy drivers do not count (they show nothing to
+    // anyone), but named there they do. Failed when the window, renderer or
+    // font cannot be made. `error` says why.
+    //
+    // Without SDL_RENDER_DRIVER the renderer is SDL's choice (OpenGL on a
+    // real graphics card), unless OpenGL here is a software rasteriser,
+    // which draws far slower than SDL's own software renderer: then that.
     Opened Open(const WindowContent& content, const std::string& contentDir, bool vsync, std::string& error);
+    // What opening found out, for the game's log: the drivers in use, and
+    // what the libraries printed while they started.
+    const std::vector<std::string>& Notes() const { return notes_; }
 
     // Handles every waiting event. Pointer moves and presses go to the
     // scene's Pointer and to the button under it: a press on a button, its
@@ -52,9 +62,14 @@ public:
     enum class PointerEvent { Move, Down, Up };
     void Pointer(host::Scene& scene, PointerEvent event, host::Vec2 drawable);
 
-    // Where a button was drawn last frame, in drawable pixels (y down); false
-    // when it was not drawn.
-    bool ButtonOnScreen(const host::UIButton& button, host::Vec2& topLeft, host::Vec2& size) const;
+    // Destroyed by another program (an X client): what it left behind, for
+    // the log; empty while the window is there.
+    std::string LostBecause() const;
+
+    // Where a press reaches a button, in drawable pixels (y down); false when
+    // the button is hidden or something is drawn over it.
+    bool ButtonOnScreen(host::Scene& scene, const host::UIButton& button, host::Vec2& topLeft,
+                        host::Vec2& size) const;
 
     // Minimised or hidden: the game goes on, nothing is drawn.
     bool Hidden() const { return hidden_; }
@@ -66,10 +81,16 @@ public:
     void Present();
 
     const char* RendererName() const;
+    const char* VideoDriver() const;
     // What the last frame drew.
+    // Where the last frame's labels went (see SceneRenderer::LastLabels).
+    const std::vector<SceneRenderer::DrawnLabel>& LabelsDrawn() const;
     int SpritesDrawn() const;
     int TextsDrawn() const;
     int WidgetsDrawn() const;
+    // The logical rectangle the window shows: the portrait screen and the
+    // room beside or above it.
+    host::ScreenRect Stage() const;
     int OutputWidth() const { return outputWidth_; }
     int OutputHeight() const { return outputHeight_; }
 
@@ -77,6 +98,10 @@ private:
     // Window points to drawable pixels (more of them on a high-DPI screen).
     host::Vec2 ToDrawable(float windowX, float windowY) const;
     void RefreshOutputSize();
+    bool StartVideo(std::string& error);
+    // Sets SDL's render driver hint to "software" when OpenGL here is a
+    // software rasteriser; says what it found in the notes.
+    void ChooseRenderer();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -88,6 +113,7 @@ private:
     bool videoStarted_ = false;
     host::Vec2 pointer_{};          // logical pixels
     host::Ref<host::UIButton> held_;  // the button a press went to, until its release
+    std::vector<std::string> notes_;
 };
 
 }  // namespace platform

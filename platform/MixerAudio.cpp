@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "platform/StderrCapture.h"
+
 namespace platform {
 
 namespace {
@@ -42,8 +44,11 @@ MixerAudio::~MixerAudio() {
 }
 
 bool MixerAudio::Open(std::string& error) {
+    StderrCapture quiet;
     std::string first;
-    if (!OpenDevice(first)) {
+    const bool opened = OpenDevice(first);
+    noise_ = quiet.Finish();
+    if (!opened) {
         // No sound card: the silent driver keeps every clip's timing and
         // channel use as they would be, without a device.
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "host/audio/AudioSystem.h"
 #include "host/audio/MixSettings.h"
@@ -31,6 +32,9 @@ public:
     bool Open(std::string& error);
     // The driver the mixer ended up on ("pulseaudio", "dummy", ...).
     const std::string& Driver() const { return driver_; }
+    // What the sound libraries printed while the device was looked for
+    // ("ALSA lib ..."): kept off the terminal, for the game's log.
+    const std::vector<std::string>& Noise() const { return noise_; }
 
     void Play(uint64_t id, const std::string& clip, bool loop) override;
     void Stop(uint64_t id) override;
@@ -46,6 +50,7 @@ private:
 
     std::string contentDir_;
     std::string driver_;
+    std::vector<std::string> noise_;
     bool open_ = false;
     bool paused_ = false;
     std::unordered_map<std::string, Mix_Chunk*> clips_;

@@ -10,6 +10,7 @@
 #include "host/draw/SortingLayers.h"
 #include "host/draw/SpriteRenderer.h"
 #include "host/draw/TextLabel.h"
+#include "host/ui/UIClip.h"
 #include "host/ui/UIImage.h"
 #include "host/ui/UILabel.h"
 #include "host/ui/UISlider.h"
@@ -21,9 +22,8 @@ namespace {
 // Widget art drawn at its own size when the object has no authored scale,
 // and this big when there is no art either.
 constexpr float kPlaceholderSize = 48.f;
-// A button with neither image nor scale still gets something to press.
-constexpr float kDefaultButtonWidth = 120.f;
-constexpr float kDefaultButtonHeight = 60.f;
+// Fitted sizes kept before the list starts again (texts change, boxes move).
+constexpr size_t kMaxFitted = 4096;
 // Particles fly out from their emitter and shrink away over their lifetime.
 constexpr float kParticleMinSpeed = 0.8f;  // world units a second
 constexpr float kParticleMaxSpeed = 2.4f;
@@ -32,6 +32,10 @@ constexpr float kParticleSize = 0.12f;     // world units at birth
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 
 bool Is(const host::Component& c, std::string_view type) { return c.TypeName() == type; }
+
+int AlignOf(host::TextLabel::Alignment a) {
+    return a == host::TextLabel::Alignment::Left ? -1 : a == host::TextLabel::Alignment::Right ? 1 : 0;
+}
 
 bool IsUnitScale(host::Vec3 s) { return std::fabs(s.x - 1.f) < 1e-4f && std::fabs(s.y - 1.f) < 1e-4f; }
 
@@ -68,11 +72,9 @@ host::Vec2 SceneRenderer::WorldToOutput(host::Vec3 world) const {
     return box_.ToOutput(camera_->WorldToScreen(world));
 }
 
-void SceneRenderer::Collect(const host::GameObject& object, const host::UISlider* slider) {
+void SceneRenderer::Collect(const host::GameObject& object, const host::UISlider* slider, bool clip) {
     if (!object.ActiveSelf() || object.IsDestroyed()) return;
     const host::UISlider* ownSlider = nullptr;
-    const host::UIImage* image = nullptr;
-    const host::UIButton* button = nullptr;
     for (auto& c : object.Components()) {
         if (c->IsRemoved() || !c->Enabled()) continue;
         const std::string_view type = c->TypeName();
@@ -83,7 +85,7 @@ void SceneRenderer::Collect(const host::GameObject& object, const host::UISlider
                                   Kind::Sprite, c.get()});
         } else if (type == host::TextLabel::kTypeName) {
             auto& t = static_cast<const host::TextLabel&>(*c);
-            if (t.ScreenSpace()) ui_.push_back({c.get(), 1.f});
+            if (t.ScreenSpace()) ui_.push_back({c.get(), 1.f, clip});
             else
                 world_.push_back({effectLayer_, t.SortingOrder(), static_cast<uint32_t>(world_.size()), Kind::Text,
                                   c.get()});
@@ -97,32 +99,20 @@ void SceneRenderer::Collect(const host::GameObject& object, const host::UISlider
             if (p.IsPlaying())
                 world_.push_back({effectLayer_, 50, static_cast<uint32_t>(world_.size()), Kind::Particles, c.get()});
         } else if (type == host::UIImage::kTypeName) {
-            image = static_cast<const host::UIImage*>(c.get());
             float fill = 1.f;
             if (slider && object.Name() == "Fill") fill = slider->Value();
-            ui_.push_back({c.get(), fill});
+            ui_.push_back({c.get(), fill, clip});
         } else if (type == host::UILabel::kTypeName) {
-            ui_.push_back({c.get(), 1.f});
+            ui_.push_back({c.get(), 1.f, clip});
         } else if (type == host::UISlider::kTypeName) {
             ownSlider = static_cast<const host::UISlider*>(c.get());
-        } else if (type == host::UIButton::kTypeName) {
-            button = static_cast<const host::UIButton*>(c.get());
+        } else if (type == host::UIClip::kTypeName) {
+            clip = true;
         }
-    }
-    if (button) {
-        float w = kDefaultButtonWidth, h = kDefaultButtonHeight;
-        if (image) ImageSize(object, image->Sprite(), w, h);
-        else if (!IsUnitScale(object.LossyScale())) {
-            w = std::fabs(object.LossyScale().x);
-            h = std::fabs(object.LossyScale().y);
-        }
-        host::Vec3 p = object.Position();
-        buttons_.push_back({p.x - w / 2, p.y - h / 2, p.x + w / 2, p.y + h / 2,
-                            host::Ref<host::UIButton>(const_cast<host::UIButton*>(button))});
     }
     const host::UISlider* forChildren = ownSlider ? ownSlider : nullptr;
     for (size_t i = 0; i < object.ChildCount(); ++i)
-        if (const host::GameObject* child = object.Child(i)) Collect(*child, forChildren);
+        if (const host::GameObject* child = object.Child(i)) Collect(*child, forChildren, clip);
 }
 
 void SceneRenderer::Draw(host::Scene& scene, const Letterbox& box) {
@@ -131,11 +121,12 @@ void SceneRenderer::Draw(host::Scene& scene, const Letterbox& box) {
     box_ = box;
     world_.clear();
     ui_.clear();
-    buttons_.clear();
+    labels_.clear();
     counts_ = {};
 
     const host::Colour& cc = content_.clearColour;
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    const host::Colour& sc = content_.stageColour;
+    SDL_SetRenderDrawColor(renderer_, Byte(sc.r), Byte(sc.g), Byte(sc.b), 255);
     SDL_RenderClear(renderer_);
     SDL_Rect screen{static_cast<int>(std::lround(box.offsetX)), static_cast<int>(std::lround(box.offsetY)),
                     static_cast<int>(std::lround(box.logicalWidth * box.scale)),
@@ -157,7 +148,7 @@ void SceneRenderer::Draw(host::Scene& scene, const Letterbox& box) {
         }
     }
 
-    scene.ForEachRoot([&](host::GameObject& root) { Collect(root, nullptr); });
+    scene.ForEachRoot([&](host::GameObject& root) { Collect(root, nullptr, false); });
 
     std::stable_sort(world_.begin(), world_.end(), [](const WorldItem& a, const WorldItem& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
@@ -172,21 +163,25 @@ void SceneRenderer::Draw(host::Scene& scene, const Letterbox& box) {
             case Kind::Lines: DrawLines(item); break;
         }
     }
+    // The interface may use the whole window; the battlefield's own widgets
+    // stay on the battlefield.
+    bool clipped = false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
     for (const UiItem& item : ui_) {
-        ++counts_.widgets;
-        if (Is(*item.component, host::UIImage::kTypeName)) {
-            DrawImage(item);
-        } else if (Is(*item.component, host::UILabel::kTypeName)) {
-            auto& l = static_cast<const host::UILabel&>(*item.component);
-            host::Vec3 p = l.Object().Position();
-            DrawLabel(l, {p.x, p.y}, l.FontSize() * box.scale);
-        } else {
-            auto& t = static_cast<const host::TextLabel&>(*item.component);
-            host::Vec3 p = t.Object().Position();
-            DrawLabel(t, {p.x, p.y}, t.FontSize() * box.scale);
+        if (item.clip != clipped) {
+            clipped = item.clip;
+            SDL_RenderSetClipRect(renderer_, clipped ? &screen : nullptr);
         }
+        ++counts_.widgets;
+        if (Is(*item.component, host::UIImage::kTypeName))
+            DrawImage(item);
+        else if (Is(*item.component, host::UILabel::kTypeName))
+            DrawUiLabel(static_cast<const host::UILabel&>(*item.component));
+        else
+            DrawScreenText(static_cast<const host::TextLabel&>(*item.component));
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    if (fitted_.size() > kMaxFitted) fitted_.clear();
     text_.EndFrame();
     textures_.EndFrame();
 }
@@ -233,29 +228,73 @@ void SceneRenderer::DrawSprite(const WorldItem& item) {
 
 void SceneRenderer::DrawWorldText(const WorldItem& item) {
     auto& t = static_cast<const host::TextLabel&>(*item.component);
-    const float px = t.FontSize() * content_.worldTextUnits * camera_->PixelsPerUnit() * box_.scale;
-    int align = t.GetAlignment() == host::TextLabel::Alignment::Left    ? -1
-                : t.GetAlignment() == host::TextLabel::Alignment::Right ? 1
-                                                                        : 0;
-    DrawText(t.Text(), px, t.GetColour(), WorldToOutput(t.Object().Position()), align);
+    const float px =
+        std::max(t.FontSize() * content_.worldTextUnits * camera_->PixelsPerUnit(), kMinTextPixels) * box_.scale;
+    int outline = 0;
+    if (t.Outline().a > 0.f) outline = std::max(1, static_cast<int>(std::lround(t.OutlineWidth() * box_.scale)));
+    DrawText(t.Text(), px, t.GetColour(), WorldToOutput(t.Object().Position()), AlignOf(t.GetAlignment()), outline,
+             t.Outline());
 }
 
-void SceneRenderer::DrawLabel(const host::Component& label, host::Vec2 logical, float pixelSize) {
-    if (Is(label, host::UILabel::kTypeName)) {
-        auto& l = static_cast<const host::UILabel&>(label);
-        DrawText(l.Text(), pixelSize, l.GetColour(), box_.ToOutput(logical), 0);
-    } else {
-        auto& t = static_cast<const host::TextLabel&>(label);
-        int align = t.GetAlignment() == host::TextLabel::Alignment::Left    ? -1
-                    : t.GetAlignment() == host::TextLabel::Alignment::Right ? 1
-                                                                            : 0;
-        DrawText(t.Text(), pixelSize, t.GetColour(), box_.ToOutput(logical), align);
+void SceneRenderer::DrawScreenText(const host::TextLabel& t) {
+    const host::Vec3 p = t.Object().Position();
+    const float k = std::fabs(t.Object().LossyScale().y);
+    const float px = std::max(t.FontSize(), kMinTextPixels) * k * box_.scale;
+    int outline = 0;
+    if (t.Outline().a > 0.f) outline = std::max(1, static_cast<int>(std::lround(t.OutlineWidth() * k * box_.scale)));
+    DrawText(t.Text(), px, t.GetColour(), box_.ToOutput({p.x, p.y}), AlignOf(t.GetAlignment()), outline,
+             t.Outline());
+}
+
+void SceneRenderer::DrawUiLabel(const host::UILabel& l) {
+    if (l.Text().empty() || l.GetColour().a <= 0.f) return;
+    const host::GameObject& o = l.Object();
+    const host::Vec3 p = o.Position();
+    const host::Vec3 scale = o.LossyScale();
+    const float k = std::fabs(scale.y);
+    const int align = AlignOf(l.GetAlignment());
+    int px = static_cast<int>(std::lround(std::max(l.FontSize(), kMinTextPixels) * k * box_.scale));
+    host::Vec2 at = box_.ToOutput({p.x, p.y});
+    SDL_FRect boxRect{};
+    if (l.Box().x > 0.f) {
+        const float boxW = l.Box().x * std::fabs(scale.x) * box_.scale;
+        const float boxH = l.Box().y * k * box_.scale;
+        boxRect = {at.x - boxW / 2, at.y - boxH / 2, boxW, boxH};
+        const int least = static_cast<int>(std::lround(kMinTextPixels * k * box_.scale));
+        px = FitPixels(l.Text(), px, std::min(least, px), l.GetColour(), boxW, boxH);
+        at.x += static_cast<float>(align) * boxW / 2;
     }
+    DrawText(l.Text(), static_cast<float>(px), l.GetColour(), at, align);
+    const TextCache::Layout& drawn = text_.Get(l.Text(), px, l.GetColour());
+    const float w = static_cast<float>(drawn.width), h = static_cast<float>(drawn.height);
+    const float left = align < 0 ? at.x : align > 0 ? at.x - w : at.x - w / 2;
+    labels_.push_back({&l, {left, at.y - h / 2, w, h}, boxRect, px});
 }
 
-void SceneRenderer::DrawText(const std::string& text, float pixelSize, host::Colour colour, host::Vec2 at, int align) {
+int SceneRenderer::FitPixels(const std::string& text, int pixels, int minPixels, host::Colour colour, float boxW,
+                             float boxH) {
+    std::string key = text;
+    key += '\x1f' + std::to_string(pixels) + ' ' + std::to_string(std::lround(boxW)) + ' ' +
+           std::to_string(std::lround(boxH));
+    if (auto it = fitted_.find(key); it != fitted_.end()) return it->second;
+    int px = pixels;
+    // Glyph widths do not shrink quite in proportion: a step or two more.
+    for (int tries = 0; tries < 6 && px > minPixels; ++tries) {
+        const TextCache::Layout& layout = text_.Get(text, px, colour);
+        if (static_cast<float>(layout.width) <= boxW && static_cast<float>(layout.height) <= boxH) break;
+        const float share = std::min(boxW / std::max(1, layout.width), boxH / std::max(1, layout.height));
+        const int next = static_cast<int>(std::floor(static_cast<float>(px) * share));
+        px = std::max(minPixels, std::min(next, px - 1));
+    }
+    fitted_.emplace(std::move(key), px);
+    return px;
+}
+
+void SceneRenderer::DrawText(const std::string& text, float pixelSize, host::Colour colour, host::Vec2 at, int align,
+                             int outlinePixels, host::Colour outline) {
     if (text.empty() || colour.a <= 0.f) return;
-    const TextCache::Layout& layout = text_.Get(text, static_cast<int>(std::lround(pixelSize)), colour);
+    const TextCache::Layout& layout =
+        text_.Get(text, static_cast<int>(std::lround(pixelSize)), colour, outlinePixels, outline);
     float y = at.y - static_cast<float>(layout.height) / 2;
     for (const TextCache::Line& line : layout.lines) {
         float x = align < 0 ? at.x : align > 0 ? at.x - static_cast<float>(line.width)
@@ -409,25 +448,6 @@ void SceneRenderer::DrawImage(const UiItem& item) {
     } else {
         SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
     }
-}
-
-bool SceneRenderer::AreaOf(const host::UIButton& button, host::Vec2& bottomLeft, host::Vec2& topRight) const {
-    for (auto it = buttons_.rbegin(); it != buttons_.rend(); ++it) {
-        if (it->button.Get() != &button) continue;
-        bottomLeft = {it->left, it->bottom};
-        topRight = {it->right, it->top};
-        return true;
-    }
-    return false;
-}
-
-host::UIButton* SceneRenderer::ButtonAt(host::Vec2 logical) const {
-    for (auto it = buttons_.rbegin(); it != buttons_.rend(); ++it) {
-        if (logical.x < it->left || logical.x > it->right || logical.y < it->bottom || logical.y > it->top) continue;
-        host::UIButton* b = it->button.Get();
-        if (b && b->Interactable() && b->IsLive()) return b;
-    }
-    return nullptr;
 }
 
 }  // namespace platform

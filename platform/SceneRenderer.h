@@ -1,19 +1,21 @@
 #pragma once
 // Draws one frame of a scene from the host's drawing models: the world
 // (sprites, world text, particles) through the camera, sorted by sorting
-// layer and order, then the widgets (images, sliders, labels, buttons) in
-// the order of the object tree, over the letterboxed logical screen. It owns
-// no game state: whatever objects exist, panels included, are drawn.
+// layer and order and kept within the column (the portrait screen the
+// battlefield is authored for), then the widgets (images, sliders, labels)
+// in the order of the object tree, over the whole window: the interface
+// may use the room beside or above the column. Widgets under a UIClip stay
+// within the column too. It owns no game state: whatever objects exist,
+// panels included, are drawn; which button a press reaches is UIHitTest's.
 #include <SDL.h>
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "host/draw/Colour.h"
 #include "host/scene/Math.h"
-#include "host/scene/Ref.h"
-#include "host/ui/UIButton.h"
 #include "platform/Letterbox.h"
 #include "platform/TextCache.h"
 #include "platform/TextureCache.h"
@@ -21,8 +23,11 @@
 
 namespace host {
 class Scene;
+class Component;
 class GameObject;
 class Camera;
+class TextLabel;
+class UILabel;
 class UISlider;
 }  // namespace host
 
@@ -35,15 +40,23 @@ public:
 
     void Draw(host::Scene& scene, const Letterbox& box);
 
-    // The top-most usable button drawn last frame at a logical point, or null.
-    host::UIButton* ButtonAt(host::Vec2 logical) const;
-    // Where a button was drawn last frame, in logical pixels; false when it was not.
-    bool AreaOf(const host::UIButton& button, host::Vec2& bottomLeft, host::Vec2& topRight) const;
+    // No text is drawn smaller than this, in logical pixels at scale 1 (its
+    // widget's scale and the window's apply): 12 pixels at 540 x 960.
+    static constexpr float kMinTextPixels = 12.f;
 
     struct Counts {
         int sprites = 0, texts = 0, particles = 0, widgets = 0;
     };
     const Counts& LastCounts() const { return counts_; }
+    // Where each label of the last frame went, in output pixels: the text as
+    // drawn, and its box (empty without one).
+    struct DrawnLabel {
+        const host::UILabel* label;
+        SDL_FRect text;
+        SDL_FRect box;
+        int pixels;
+    };
+    const std::vector<DrawnLabel>& LastLabels() const { return labels_; }
 
 private:
     enum class Kind { Sprite, Text, Particles, Lines };
@@ -57,21 +70,23 @@ private:
     struct UiItem {
         const host::Component* component;
         float fill;  // 1, or a slider's share for its fill image
-    };
-    struct ButtonArea {
-        float left, bottom, right, top;  // logical pixels
-        host::Ref<host::UIButton> button;
+        bool clip;   // kept within the column
     };
 
-    void Collect(const host::GameObject& object, const host::UISlider* slider);
+    void Collect(const host::GameObject& object, const host::UISlider* slider, bool clip);
     void DrawSprite(const WorldItem& item);
     void DrawWorldText(const WorldItem& item);
     void DrawParticles(const WorldItem& item);
     void DrawLines(const WorldItem& item);
     void DrawImage(const UiItem& item);
-    void DrawLabel(const host::Component& label, host::Vec2 logical, float pixelSize);
+    void DrawUiLabel(const host::UILabel& label);
+    void DrawScreenText(const host::TextLabel& label);
     // Text centred (or aligned) on an output-pixel point.
-    void DrawText(const std::string& text, float pixelSize, host::Colour colour, host::Vec2 at, int align);
+    void DrawText(const std::string& text, float pixelSize, host::Colour colour, host::Vec2 at, int align,
+                  int outlinePixels = 0, host::Colour outline = {});
+    // The size, at most `pixels` and at least `minPixels`, at which the text
+    // fits a box of `boxW` x `boxH` output pixels.
+    int FitPixels(const std::string& text, int pixels, int minPixels, host::Colour colour, float boxW, float boxH);
     // The logical rectangle an image covers: its scale when authored, else its art's size.
     void ImageSize(const host::GameObject& object, const std::string& sprite, float& w, float& h);
     host::Vec2 WorldToOutput(host::Vec3 world) const;
@@ -90,7 +105,9 @@ private:
     bool pixelRenderer_ = false;
     std::vector<WorldItem> world_;
     std::vector<UiItem> ui_;
-    std::vector<ButtonArea> buttons_;
+    std::vector<DrawnLabel> labels_;
+    // Sizes found to fit, by text, size and box: measured once, not every frame.
+    std::unordered_map<std::string, int> fitted_;
     std::vector<SDL_Vertex> lineVertices_;
     std::vector<int> lineIndices_;
     Counts counts_;

@@ -16,6 +16,7 @@ constexpr uint64_t kKeepFrames = 120;
 // Sizes are rounded to whole pixels and kept within what a screen can show.
 constexpr int kMinPixels = 4;
 constexpr int kMaxPixels = 400;
+constexpr int kMaxOutline = 8;
 
 }  // namespace
 
@@ -33,13 +34,14 @@ bool TextCache::Open(std::string& error) {
     return true;
 }
 
-TTF_Font* TextCache::Font(int pixelSize, bool bold) {
+TTF_Font* TextCache::Font(int pixelSize, bool bold, int outline) {
     pixelSize = std::clamp(pixelSize, kMinPixels, kMaxPixels);
-    auto key = std::make_pair(pixelSize, bold);
+    auto key = std::make_tuple(pixelSize, bold, outline);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
     TTF_Font* font = TTF_OpenFont(fontPath_.c_str(), pixelSize);
     if (font && bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    if (font && outline > 0) TTF_SetFontOutline(font, outline);
     fonts_.emplace(key, font);
     return font;
 }
@@ -51,8 +53,10 @@ void TextCache::Free(Layout& layout) {
     layout.lines.clear();
 }
 
-const TextCache::Layout& TextCache::Get(const std::string& text, int pixelSize, host::Colour colour) {
+const TextCache::Layout& TextCache::Get(const std::string& text, int pixelSize, host::Colour colour,
+                                        int outlinePixels, host::Colour outline) {
     pixelSize = std::clamp(pixelSize, kMinPixels, kMaxPixels);
+    outlinePixels = std::clamp(outlinePixels, 0, kMaxOutline);
     auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
     std::string key = text;
     key.push_back('\x1f');
@@ -61,6 +65,14 @@ const TextCache::Layout& TextCache::Get(const std::string& text, int pixelSize, 
     key.push_back(static_cast<char>(byte(colour.r)));
     key.push_back(static_cast<char>(byte(colour.g)));
     key.push_back(static_cast<char>(byte(colour.b)));
+    if (outlinePixels > 0) {
+        key.push_back('\x1f');
+        key += std::to_string(outlinePixels);
+        key.push_back(static_cast<char>(byte(outline.r)));
+        key.push_back(static_cast<char>(byte(outline.g)));
+        key.push_back(static_cast<char>(byte(outline.b)));
+        key.push_back(static_cast<char>(byte(outline.a)));
+    }
     auto found = layouts_.find(key);
     if (found != layouts_.end()) {
         found->second.lastUsed = frame_;
@@ -75,6 +87,7 @@ const TextCache::Layout& TextCache::Get(const std::string& text, int pixelSize, 
     for (auto& run : runs) {
         const int size = run.size ? static_cast<int>(std::lround(*run.size)) : pixelSize;
         TTF_Font* font = Font(size, run.bold);
+        TTF_Font* rim = outlinePixels > 0 ? Font(size, run.bold, outlinePixels) : nullptr;
         size_t start = 0;
         while (start <= run.text.size()) {
             size_t nl = run.text.find('\n', start);
@@ -83,8 +96,21 @@ const TextCache::Layout& TextCache::Get(const std::string& text, int pixelSize, 
             if (font) line.height = std::max(line.height, TTF_FontLineSkip(font));
             if (!part.empty() && font) {
                 const host::Colour c = run.colour ? *run.colour : colour;
-                if (SDL_Surface* s =
-                        TTF_RenderUTF8_Blended(font, part.c_str(), SDL_Color{byte(c.r), byte(c.g), byte(c.b), 255})) {
+                SDL_Surface* s =
+                    TTF_RenderUTF8_Blended(font, part.c_str(), SDL_Color{byte(c.r), byte(c.g), byte(c.b), 255});
+                // The rim is drawn first, the glyphs over it, into one
+                // surface: an outlined number costs one copy, like any other.
+                if (s && rim)
+                    if (SDL_Surface* o = TTF_RenderUTF8_Blended(
+                            rim, part.c_str(),
+                            SDL_Color{byte(outline.r), byte(outline.g), byte(outline.b), byte(outline.a)})) {
+                        SDL_Rect at{outlinePixels, outlinePixels, s->w, s->h};
+                        SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+                        SDL_BlitSurface(s, nullptr, o, &at);
+                        SDL_FreeSurface(s);
+                        s = o;
+                    }
+                if (s) {
                     Piece piece;
                     piece.texture = SDL_CreateTextureFromSurface(renderer_, s);
                     piece.width = s->w;

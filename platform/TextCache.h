@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -44,18 +45,21 @@ public:
     bool Open(std::string& error);
     // `text` raw, tags and line breaks included; `pixelSize` the label's size
     // on screen; `colour` the label's (its alpha is not part of the entry).
-    const Layout& Get(const std::string& text, int pixelSize, host::Colour colour);
+    // With `outlinePixels` above 0 every glyph gets a rim of that width in
+    // `outline`'s colour, made into the same texture as the glyph.
+    const Layout& Get(const std::string& text, int pixelSize, host::Colour colour, int outlinePixels = 0,
+                      host::Colour outline = {});
     // Call once a frame: forgets layouts unused for some frames.
     void EndFrame();
     size_t Size() const { return layouts_.size(); }
 
 private:
-    TTF_Font* Font(int pixelSize, bool bold);
+    TTF_Font* Font(int pixelSize, bool bold, int outline = 0);
     void Free(Layout& layout);
 
     SDL_Renderer* renderer_;
     std::string fontPath_;
-    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;
     std::unordered_map<std::string, Layout> layouts_;
     uint64_t frame_ = 0;
 };

@@ -55,8 +55,8 @@ struct Reader {
 
 // Every key window.json may hold: another is a misspelling (a "clearColor"
 // would leave the colour at its default without a word).
-constexpr const char* kKeys[] = {"title",           "windowSize",     "font",  "artFolder", "background",
-                                 "clearColour",     "artPixelsPerUnit", "worldTextUnits", "keys"};
+constexpr const char* kKeys[] = {"title",       "windowSize",       "font",           "artFolder", "background",
+                                 "clearColour", "stageColour",      "artPixelsPerUnit", "worldTextUnits", "keys"};
 // Sizes a window or its art may sensibly have.
 constexpr int kMaxWindowSide = 16384;
 constexpr double kMinArtPixelsPerUnit = 1.0, kMaxArtPixelsPerUnit = 4096.0;
@@ -96,11 +96,13 @@ bool WindowContent::Parse(const std::string& text, const std::string& file, Wind
             out.windowHeight = (*it)[1].get<int>();
         }
     }
-    if (auto it = j.find("clearColour"); it != j.end()) {
-        auto c = it->is_string() ? host::ParseHtmlColour(it->get<std::string>()) : std::nullopt;
-        if (!c) in.Error("clearColour", "must be a colour written \"#rrggbb\"");
-        else out.clearColour = *c;
-    }
+    for (auto [key, colour] : {std::pair<const char*, host::Colour*>{"clearColour", &out.clearColour},
+                               std::pair<const char*, host::Colour*>{"stageColour", &out.stageColour}})
+        if (auto it = j.find(key); it != j.end()) {
+            auto c = it->is_string() ? host::ParseHtmlColour(it->get<std::string>()) : std::nullopt;
+            if (!c) in.Error(key, "must be a colour written \"#rrggbb\"");
+            else *colour = *c;
+        }
     if (auto it = j.find("keys"); it != j.end()) {
         if (!it->is_object()) {
             in.Error("keys", "must map key names to lists of button paths");

@@ -24,6 +24,9 @@ struct WindowContent {
     std::string artFolder = "art"; // sprite names are paths under it; ".png" is added when missing
     std::string background;        // a sprite drawn over the whole screen first; empty for none
     host::Colour clearColour{0.12f, 0.14f, 0.12f, 1.f};
+    // The window beside or above the portrait screen, where the interface
+    // may lie but the battlefield does not.
+    host::Colour stageColour{0.f, 0.f, 0.f, 1.f};
     float artPixelsPerUnit = 64.f;  // art pixels that make one world unit at scale 1
     float worldTextUnits = 0.1f;    // world units per point of a world label's font size
     // Key name (as SDL names keys: "Space", "Escape", "M") to the paths of

@@ -9,7 +9,7 @@ packages=(
   clang libclang-rt-14-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libbox2d-dev
-  xvfb xauth fonts-dejavu-core python3
+  libx11-dev xvfb xauth xdotool imagemagick fonts-dejavu-core python3
   emscripten binaryen dpkg-dev chromium
 )
 # npm comes with some builds of nodejs and is a package of its own in Debian's.

@@ -408,7 +408,7 @@ def simple(kind):
 
 
 def ui(kind):
-    if kind in ("hp_back", "hp_fill", "timer_back", "timer_fill", "overlay"):
+    if kind in ("hp_back", "hp_fill", "timer_back", "timer_fill", "overlay", "strip"):
         c = Canvas(8, 8)
         c.shape(lambda x, y: -1.0, (0, 0, 8, 8), (1, 1, 1))
         return c
@@ -420,9 +420,10 @@ def ui(kind):
         polygon(c, [(48, 30), (68, 48), (48, 66)], (1, 1, 1), 0.35)
         return c
     if kind in ("panel_back", "row_back", "row_locked"):
-        # Stretched over whole panels and rows: flat, so that no corner is drawn out of shape.
-        colour, alpha = {"panel_back": ("#141a24", 0.94), "row_back": ("#2a3446", 1.0),
-                         "row_locked": ("#06080c", 0.78)}[kind]
+        # Stretched over whole panels and rows: flat, so that no corner is
+        # drawn out of shape; opaque, so that nothing shows through a panel.
+        colour, alpha = {"panel_back": ("#141a24", 1.0), "row_back": ("#2a3446", 1.0),
+                         "row_locked": ("#06080c", 1.0)}[kind]
         c = Canvas(8, 8)
         c.shape(lambda x, y: -1.0, (0, 0, 8, 8), hexrgb(colour), alpha)
         return c
@@ -433,7 +434,9 @@ def ui(kind):
         rrect(c, 3, 3, 109, 45, 10, hexrgb(fill), outline=hexrgb(edge), width=3)
         rrect(c, 8, 6, 104, 20, 6, (1, 1, 1), 0.18)
         if kind == "buy_bought":
-            polyline(c, [(40, 25), (52, 36), (74, 14)], 5, (1, 1, 1))
+            # A badge in the corner, clear of the caption in the middle.
+            circle(c, 101, 10, 8, hexrgb("#2fae4e"), outline=hexrgb("#0d4a1c"), width=1.5)
+            polyline(c, [(97, 10), (100, 13), (105, 7)], 2, (1, 1, 1))
         return c
     if kind in ("shop_stat", "shop_perk"):
         c = Canvas(128, 64)
@@ -583,7 +586,7 @@ def main():
     for k in ("range_dot", "particle", "bullet", "muzzle_flash", "shell", "gun_hit", "icon_critical", "icon_bleed",
               "electric", "boss_warning", "wave_clear"):
         jobs.append(("fx/%s.png" % k, (lambda k=k: simple(k))))
-    for k in ("hp_back", "hp_fill", "timer_back", "timer_fill", "overlay", "fast_button", "panel_back", "row_back",
+    for k in ("hp_back", "hp_fill", "timer_back", "timer_fill", "overlay", "strip", "fast_button", "panel_back", "row_back",
               "row_locked", "buy_can", "buy_cannot", "buy_bought", "shop_stat", "shop_perk", "setting_button",
               "button_close", "sound_on", "sound_off"):
         jobs.append(("ui/%s.png" % k, (lambda k=k: ui(k))))

@@ -15,6 +15,7 @@
 #include "host/system/Log.h"
 #include "host/scene/Scene.h"
 #include "host/ui/UIButton.h"
+#include "host/ui/UIHitTest.h"
 
 namespace app {
 
@@ -60,6 +61,12 @@ host::UIButton* RowButton(const Panel* panel, auto matches) {
     return nullptr;
 }
 
+std::string PathOf(const host::GameObject& object) {
+    std::string path = object.Name();
+    for (const host::GameObject* p = object.Parent(); p; p = p->Parent()) path = p->Name() + "/" + path;
+    return path;
+}
+
 // "stat:TYPE" and "perk:TYPE" are a shop row's buy button; anything else is
 // an object path from a root, "UI/Settings/Close".
 host::UIButton* FindButton(const std::string& name) {
@@ -88,7 +95,25 @@ void ActionPlayer::ShowStatBought(Game::Data::StatType type) {
         if (auto* panel = ui->GetStatPanel()) panel->UpdateElementOf(type);
 }
 
+void ActionPlayer::LetGoCovered(host::Log& log) {
+    auto* ui = GetReference::UIManager();
+    for (auto it = held_.begin(); it != held_.end();) {
+        host::UIButton* b = it->Get();
+        const host::GameObject* cover = b && ui ? host::UIHitTest::CoveredBy(ui->GetScene(), *b) : nullptr;
+        if (b && b->IsPressed() && !cover) {
+            ++it;
+            continue;
+        }
+        if (b && cover) {
+            b->Release();
+            log.Write("Action: " + PathOf(b->Object()) + " is covered by " + PathOf(*cover) + ": let go");
+        }
+        it = held_.erase(it);
+    }
+}
+
 bool ActionPlayer::RunDue(double gameTime, host::Log& log) {
+    if (!held_.empty()) LetGoCovered(log);
     while (next_ < actions_.size() && actions_[next_].time <= gameTime) {
         const Action& a = actions_[next_++];
         Perform(a, log);
@@ -157,17 +182,25 @@ void ActionPlayer::Perform(const Action& a, host::Log& log) {
             if (a.kind == Action::Kind::Release) {
                 // Lifted over the button it went down on: a click.
                 const bool held = button->IsPressed();
+                std::erase(held_, host::Ref<host::UIButton>(button));
                 button->Release();
                 if (held) button->Click();
                 log.Write(head + (held ? "released " : "released (it was not pressed) ") + a.button);
                 return;
             }
+            // A finger on a button under a panel lands on the panel.
+            if (auto* ui = GetReference::UIManager())
+                if (const host::GameObject* cover = host::UIHitTest::CoveredBy(ui->GetScene(), *button)) {
+                    log.Write(head + a.button + " is covered by " + PathOf(*cover) + ": not pressed");
+                    return;
+                }
             bool taken = false;
             if (a.kind == Action::Kind::Tap) {
                 taken = button->Tap();
             } else {
                 button->Press();
                 taken = button->IsPressed();
+                if (taken) held_.emplace_back(button);
             }
             if (!taken)
                 log.Write(head + a.button + " does not take the press: hidden or not interactable");

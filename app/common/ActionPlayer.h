@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "app/common/ActionScript.h"
+#include "host/scene/Ref.h"
 
 namespace host {
 class Log;
-}
+class UIButton;
+}  // namespace host
 
 namespace app {
 
@@ -19,7 +21,9 @@ public:
 
     // Runs, in order, every action not yet run whose time is at most
     // `gameTime`, writing one log line for each. Stops after a quit and
-    // returns true; the actions after it never run.
+    // returns true; the actions after it never run. A button held down by a
+    // press that a panel has come over since is let go (without a click),
+    // as a finger under a panel would be.
     bool RunDue(double gameTime, host::Log& log);
     // The actions still waiting for their time.
     size_t Pending() const { return actions_.size() - next_; }
@@ -28,9 +32,12 @@ public:
     static void ShowStatBought(Game::Data::StatType type);
 
 private:
-    static void Perform(const Action& action, host::Log& log);
+    void Perform(const Action& action, host::Log& log);
+    void LetGoCovered(host::Log& log);
 
     std::vector<Action> actions_;
+    // Buttons held down by a press, until their release.
+    std::vector<host::Ref<host::UIButton>> held_;
     size_t next_ = 0;
 };
 

@@ -9,6 +9,7 @@
 #include "host/system/Log.h"
 #include "host/scene/Scene.h"
 #include "host/ui/UIButton.h"
+#include "host/ui/UIHitTest.h"
 
 namespace app {
 
@@ -27,7 +28,13 @@ std::string PathOf(const host::GameObject& object) {
 bool KeyControls::TapButton(host::Scene& scene, const std::string& path) {
     host::GameObject* object = scene.FindPath(path);
     host::UIButton* button = object ? object->GetComponent<host::UIButton>() : nullptr;
-    return button && button->Tap();
+    if (!button) return false;
+    // A key works the button as a finger on it would: not through a panel.
+    if (const host::GameObject* cover = host::UIHitTest::CoveredBy(scene, *button)) {
+        scene.GetLog().Write("Key: " + path + " is covered by " + PathOf(*cover) + ": not pressed");
+        return false;
+    }
+    return button->Tap();
 }
 
 // The shop button of the open shop panel, whose second press closes it; empty

@@ -21,8 +21,9 @@
 #include "host/audio/AudioSource.h"
 #include "host/audio/AudioSystem.h"
 #include "host/draw/Camera.h"
-#include "host/system/FixedClock.h"
 #include "host/scene/Scene.h"
+#include "host/system/FixedClock.h"
+#include "host/ui/ScreenLayout.h"
 #include "platform/FramePacer.h"
 #include "platform/GameWindow.h"
 #include "platform/MixerAudio.h"
@@ -43,6 +44,9 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr int kBenchEnemies = 500;
 constexpr uint64_t kMaxBenchFrames = 1'000'000;
 constexpr const char* kAppFolder = "idle-defence";
+// Window sizes the flag takes, in window points.
+constexpr int kMinWindowSide = 200;
+constexpr int kMaxWindowSide = 8192;
 
 bool ParseCount(const std::string& text, uint64_t& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -68,7 +72,7 @@ bool ExtractWindowOptions(std::vector<std::string>& args, WindowOptions& out, st
     std::vector<std::string> rest;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a != "--screenshot" && a != "--bench-frames") {
+        if (a != "--screenshot" && a != "--bench-frames" && a != "--ui-scale" && a != "--window-size") {
             rest.push_back(a);
             continue;
         }
@@ -83,6 +87,26 @@ bool ExtractWindowOptions(std::vector<std::string>& args, WindowOptions& out, st
                 return false;
             }
             out.screenshot = v;
+        } else if (a == "--ui-scale") {
+            uint64_t n = 0;
+            const int least = static_cast<int>(std::lround(host::ScreenLayout::kMinUiScale * 100.f));
+            const int most = static_cast<int>(std::lround(host::ScreenLayout::kMaxUiScale * 100.f));
+            if (!ParseCount(v, n) || n < static_cast<uint64_t>(least) || n > static_cast<uint64_t>(most)) {
+                error = "--ui-scale '" + v + "' must be a whole percentage from " + std::to_string(least) + " to " +
+                        std::to_string(most);
+                return false;
+            }
+            out.uiScalePercent = static_cast<int>(n);
+        } else if (a == "--window-size") {
+            const size_t x = v.find('x');
+            uint64_t w = 0, h = 0;
+            if (x == std::string::npos || !ParseCount(v.substr(0, x), w) || !ParseCount(v.substr(x + 1), h) ||
+                w < kMinWindowSide || h < kMinWindowSide || w > kMaxWindowSide || h > kMaxWindowSide) {
+                error = "--window-size '" + v + "' must be WIDTHxHEIGHT, each from " + std::to_string(kMinWindowSide) +
+                        " to " + std::to_string(kMaxWindowSide) + " (540x960)";
+                return false;
+            }
+            out.windowSize = std::make_pair(static_cast<int>(w), static_cast<int>(h));
         } else {
             uint64_t n = 0;
             if (!ParseCount(v, n) || n == 0 || n > kMaxBenchFrames) {
@@ -100,12 +124,16 @@ std::string WindowUsage() {
     return "Window options (without --headless):\n"
            "  --screenshot FILE    write a PNG of the last frame drawn (with --frames N: after N frames)\n"
            "  --bench-frames N     draw N frames of a scene with 500 enemies, print median and p99 frame time\n"
+           "  --ui-scale PERCENT   the interface's size, 75 to 150 (default 100)\n"
+           "  --window-size WxH    the window's size at start (default: window.json's, 540x960)\n"
            "Keys: Space fast mode, M sound, Escape settings, S stat shop, P perk shop.\n";
 }
 
 std::string CheckWindowOptions(const RunnerOptions& runner, const WindowOptions& window) {
     if (runner.headless && !window.screenshot.empty()) return "--screenshot needs the window; drop --headless";
     if (runner.headless && window.benchFrames) return "--bench-frames needs the window; drop --headless";
+    if (runner.headless && window.uiScalePercent) return "--ui-scale needs the window; drop --headless";
+    if (runner.headless && window.windowSize) return "--window-size needs the window; drop --headless";
     // Told now, not after the run: the picture is written at its end.
     std::string error;
     if (!window.screenshot.empty() && !OutputFile::CheckPicture(window.screenshot, error))
@@ -132,6 +160,10 @@ std::unique_ptr<WindowRun> WindowRun::Open(const RunnerOptions& runner, const Wi
         error = "the sound mix cannot be used:";
         for (auto& e : errors) error += "\n  " + e;
         return nullptr;
+    }
+    if (window.windowSize) {
+        run->content_.windowWidth = window.windowSize->first;
+        run->content_.windowHeight = window.windowSize->second;
     }
     run->gameWindow_ = std::make_unique<platform::GameWindow>();
     // Vsync paces a normal game; a counted run goes as fast as it can.
@@ -166,6 +198,7 @@ void WindowRun::StartAudio(GameSession& session) {
         std::cerr << "idle-defence: " << error << "; playing without sound\n";
         return;
     }
+    for (const std::string& line : audio->Noise()) scene.GetLog().Write("While the sound started: " + line);
     scene.GetLog().Write("Sound through the '" + audio->Driver() + "' audio driver");
     platform::MixerAudio& backend = *audio;
     auto& system = scene.Service<host::AudioSystem>();
@@ -190,6 +223,11 @@ void WindowRun::HandleKey(GameSession& session, const std::string& key) {
 int WindowRun::Run(GameSession& session, std::vector<Action> actions, std::shared_ptr<host::FixedClock> clock,
                    const std::function<bool()>& stop) {
     session.StartUp();
+    for (const std::string& note : gameWindow_->Notes()) session.Scene().GetLog().Write(note);
+    if (window_.uiScalePercent) {
+        session.Scene().Service<host::ScreenLayout>().SetUiScale(static_cast<float>(*window_.uiScalePercent) / 100.f);
+        session.Scene().GetLog().Write("The interface at " + std::to_string(*window_.uiScalePercent) + " %");
+    }
     StartAudio(session);
     if (window_.benchFrames) return RunBench(session);
 
@@ -231,7 +269,11 @@ int WindowRun::Run(GameSession& session, std::vector<Action> actions, std::share
     while (!quit && !done()) {
         const auto frameStart = Clock::now();
         platform::GameWindow::Events ev = gameWindow_->Poll(scene);
-        if (ev.quit) break;
+        if (ev.quit) {
+            if (const std::string why = gameWindow_->LostBecause(); !why.empty())
+                scene.GetLog().Write("Quitting: " + why);
+            break;
+        }
         for (const std::string& key : ev.keys) HandleKey(session, key);
         // Leaving the window may be the last the game sees of the player.
         if (ev.focusLost)
@@ -295,7 +337,7 @@ int WindowRun::ShowMessage(GameSession& session, int code) {
         gameWindow_->Present();
         if (counted || Clock::now() >= until) break;
         const double spent = std::chrono::duration<double>(Clock::now() - frameStart).count();
-        if (spent < kFrameSeconds) std::this_thread::sleep_for(std::chrono::duration<double>(kFrameSeconds - spent));
+        platform::FramePacer::Wait(kFrameSeconds - spent);
     }
     return code;
 }
@@ -345,10 +387,11 @@ int WindowRun::RunBench(GameSession& session) {
         frameMs.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
         drawMs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
     }
-    std::printf("bench: %d enemies, %zu frames at %dx%d, renderer %s; a frame drew %d sprites, %d texts, %d widgets\n",
+    std::printf("bench: %d enemies, %zu frames at %dx%d, renderer %s (video %s); a frame drew %d sprites, %d texts, "
+                "%d widgets\n",
                 made, frameMs.size(), gameWindow_->OutputWidth(), gameWindow_->OutputHeight(),
-                gameWindow_->RendererName(), gameWindow_->SpritesDrawn(), gameWindow_->TextsDrawn(),
-                gameWindow_->WidgetsDrawn());
+                gameWindow_->RendererName(), gameWindow_->VideoDriver(), gameWindow_->SpritesDrawn(),
+                gameWindow_->TextsDrawn(), gameWindow_->WidgetsDrawn());
     std::printf("bench: frame median %.2f ms  p99 %.2f ms  (drawing alone: median %.2f ms  p99 %.2f ms)\n",
                 Percentile(frameMs, 0.5), Percentile(frameMs, 0.99), Percentile(drawMs, 0.5),
                 Percentile(drawMs, 0.99));

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/common/ActionScript.h"
@@ -30,6 +31,8 @@ class GameSession;
 struct WindowOptions {
     std::string screenshot;                // a PNG of the last frame drawn
     std::optional<uint64_t> benchFrames;   // draw this many frames of a crowded scene, print timings
+    std::optional<int> uiScalePercent;     // the interface's scale, 75 to 150
+    std::optional<std::pair<int, int>> windowSize;  // the window's size at start, instead of window.json's
 };
 
 // Takes the window's own flags out of `args`, leaving the rest for the

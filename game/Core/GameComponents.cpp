@@ -32,7 +32,6 @@
 #include "game/OutGame/OutGameManager.h"
 #include "game/OutGame/UI/CannotBuyPanel.h"
 #include "game/OutGame/UI/CoinIndicator.h"
-#include "game/OutGame/UI/CounterIcon.h"
 #include "game/OutGame/UI/EnemyBounded.h"
 #include "game/OutGame/UI/SaveNotice.h"
 #include "game/OutGame/UI/GemIndicator.h"
@@ -50,6 +49,7 @@
 #include "game/OutGame/UI/StatPanel.h"
 #include "game/OutGame/UI/StatUpgradeElement.h"
 #include "game/OutGame/UI/TimeIndicator.h"
+#include "game/OutGame/UI/BossHealthBar.h"
 #include "game/OutGame/UI/UIManager.h"
 #include "game/SDK/SDKInit.h"
 #include "host/scene/ComponentRegistry.h"
@@ -89,6 +89,7 @@ void RegisterGameComponents(host::ComponentRegistry& r) {
     r.Register<OutGame::UI::UIManager>();
     r.Register<OutGame::UI::HPInidicator>();
     r.Register<OutGame::UI::TimeIndicator>();
+    r.Register<OutGame::UI::BossHealthBar>();
     r.Register<OutGame::UI::EnemyBounded>();
     r.Register<OutGame::UI::SaveNotice>();
     r.Register<OutGame::UI::CoinIndicator>();
@@ -101,7 +102,6 @@ void RegisterGameComponents(host::ComponentRegistry& r) {
     r.Register<OutGame::UI::ShopButton>();
     r.Register<OutGame::UI::CannotBuyPanel>();
     r.Register<OutGame::UI::HudNotice>();
-    r.Register<OutGame::UI::CounterIcon>();
     r.Register<OutGame::UI::HudFeedback>();
     r.Register<OutGame::UI::PurchaseButton>();
     r.Register<OutGame::UI::SettingButton>();

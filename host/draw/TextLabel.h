@@ -2,7 +2,9 @@
 // The drawing model of a piece of text, in the world (damage numbers over an
 // enemy) or on the screen. The text is kept raw, rich-text tags included
 // (<color=#ff0000>..</color>, <b>, <size=N>); the renderer interprets them.
+#include <array>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "host/draw/Colour.h"
@@ -15,6 +17,13 @@ public:
     static constexpr std::string_view kTypeName = "TextLabel";
 
     enum class Alignment { Left, Centre, Right };
+    // Both spellings of centre: designers write either.
+    static constexpr std::array<std::pair<std::string_view, Alignment>, 4> kAlignmentNames = {{
+        {"left", Alignment::Left},
+        {"centre", Alignment::Centre},
+        {"center", Alignment::Centre},
+        {"right", Alignment::Right},
+    }};
 
     const std::string& Text() const { return text_; }
     void SetText(std::string text) { text_ = std::move(text); }
@@ -30,6 +39,14 @@ public:
     // follows its object through the camera.
     bool ScreenSpace() const { return screenSpace_; }
     void SetScreenSpace(bool on) { screenSpace_ = on; }
+    // A rim drawn around every glyph, so the text reads on any ground; none
+    // while its alpha is 0. Its width is in logical pixels.
+    Colour Outline() const { return outline_; }
+    float OutlineWidth() const { return outlineWidth_; }
+    void SetOutline(Colour colour, float width) {
+        outline_ = colour;
+        outlineWidth_ = width;
+    }
 
     void LoadFields(FieldReader& in) override;
 
@@ -40,6 +57,8 @@ private:
     Alignment alignment_ = Alignment::Centre;
     int sortingOrder_ = 0;
     bool screenSpace_ = false;
+    Colour outline_{0.f, 0.f, 0.f, 0.f};
+    float outlineWidth_ = 1.f;
 };
 
 }  // namespace host

@@ -7,12 +7,15 @@
 #include "host/draw/ParticleEmitter.h"
 #include "host/draw/SpriteRenderer.h"
 #include "host/draw/TextLabel.h"
+#include "host/ui/UIAnchor.h"
 #include "host/ui/UIButton.h"
+#include "host/ui/UIClip.h"
 #include "host/ui/UIImage.h"
 #include "host/ui/UILabel.h"
 #include "host/ui/UIListLayout.h"
 #include "host/ui/UIPanel.h"
 #include "host/ui/UISlider.h"
+#include "host/ui/UIStrip.h"
 
 namespace host {
 
@@ -30,6 +33,9 @@ void RegisterHostComponents(ComponentRegistry& registry) {
     registry.Register<UIButton>();
     registry.Register<UIPanel>();
     registry.Register<UIListLayout>();
+    registry.Register<UIStrip>();
+    registry.Register<UIAnchor>();
+    registry.Register<UIClip>();
     registry.Register<CameraView>();
 }
 

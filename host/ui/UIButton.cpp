@@ -28,6 +28,14 @@ bool UIButton::Tap() {
     return true;
 }
 
-void UIButton::LoadFields(FieldReader& in) { in.Bool("interactable", interactable_); }
+void UIButton::LoadFields(FieldReader& in) {
+    in.Bool("interactable", interactable_);
+    Vec3 size{};
+    if (!in.Vector("size", size)) return;
+    if (!(size.x > 0.f && size.y > 0.f))
+        in.Error("size", "must be a width and a height above 0");
+    else
+        size_ = {size.x, size.y};
+}
 
 }  // namespace host

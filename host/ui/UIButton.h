@@ -4,6 +4,7 @@
 // interactable, or not live (disabled, or on a hidden object), ignores them.
 #include "host/scene/Component.h"
 #include "host/scene/Event.h"
+#include "host/scene/Math.h"
 
 namespace host {
 
@@ -14,7 +15,7 @@ public:
     UIButton() = default;
     // A copy starts without listeners: they belong to whoever added them to
     // the original, not to the copy.
-    UIButton(const UIButton& o) : ComponentOf(o), interactable_(o.interactable_) {}
+    UIButton(const UIButton& o) : ComponentOf(o), interactable_(o.interactable_), size_(o.size_) {}
 
     bool Interactable() const { return interactable_; }
     void SetInteractable(bool on) { interactable_ = on; }
@@ -30,6 +31,11 @@ public:
     // and nothing heard, when the button does not take the press.
     bool Tap();
 
+    // The area that takes presses, in logical pixels before the object's
+    // scale applies; (0, 0) when not authored (see UIHitTest::ButtonRect).
+    Vec2 Size() const { return size_; }
+    void SetSize(Vec2 size) { size_ = size; }
+
     Event<>& OnPress() { return onPress_; }
     Event<>& OnRelease() { return onRelease_; }
     Event<>& OnClick() { return onClick_; }
@@ -41,6 +47,7 @@ private:
 
     bool interactable_ = true;
     bool pressed_ = false;
+    Vec2 size_{};
     Event<> onPress_;
     Event<> onRelease_;
     Event<> onClick_;

@@ -33,8 +33,9 @@ void WebPage::Closed(const GameWindow& window) {
 
 }  // namespace platform
 
-// "[left, top, width, height]" in the canvas's pixels of the button at an
-// object path as the last frame drew it, or "null" when it was not drawn.
+// "[left, top, width, height]" in the canvas's pixels of where a press
+// reaches the button at an object path, or "null" when none would (hidden,
+// or under something drawn over it).
 // The text lives until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* idle_button_rect(const char* path) {
     static std::string out;
@@ -44,7 +45,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* idle_button_rect(const char* path) {
     host::GameObject* object = shownScene && path ? shownScene->FindPath(path) : nullptr;
     host::UIButton* button = object ? object->GetComponent<host::UIButton>() : nullptr;
     host::Vec2 topLeft, size;
-    if (button && shownWindow->ButtonOnScreen(*button, topLeft, size)) {
+    if (button && shownWindow->ButtonOnScreen(*shownScene, *button, topLeft, size)) {
         char buf[128];
         std::snprintf(buf, sizeof buf, "[%.1f,%.1f,%.1f,%.1f]", topLeft.x, topLeft.y, size.x, size.y);
         out = buf;

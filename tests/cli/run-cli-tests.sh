@@ -348,6 +348,7 @@ cat >"$work/hands.actions" <<'ACTIONS'
 6   tap perk:Stun
 6.5 tap perk:MutipleBullet      # still locked
 7   tap UI/SettingButton
+7.2 tap perk:KnockBack          # under the settings panel: the panel takes the finger
 7.5 tap UI/Settings/Sound
 8   tap UI/Settings/Close
 9   quit
@@ -355,6 +356,8 @@ ACTIONS
 check "a player's hands" 0 "$game" --headless --content "$content" --seconds 60 --data-dir "$work/data18" \
   --actions "$work/hands.actions" --state "$work/hands.json" --log "$work/log18"
 expect_in "a player's hands: a closed panel takes no press" "$work/log18" "stat:AttackLevel does not take the press"
+expect_in "a player's hands: a button under a panel is not pressed" "$work/log18" \
+  "perk:KnockBack is covered by UI/Settings: not pressed"
 if python3 - "$work/hands.json" "$work/data18/saves/saveData.json" <<'PY'
 import json, sys
 state = json.load(open(sys.argv[1]))
@@ -376,6 +379,27 @@ assert ui["Labels"]["UI/Wave"] == "WAVE 1", ui["Labels"]
 assert save["SoundOn"] is False, save
 PY
 then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: a player's hands"; fi
+
+# A finger holding a buy button when a panel comes over it is let go: the
+# hold buys once, not again a second later.
+cat >"$work/covered.actions" <<'ACTIONS'
+1   tap UI/StatShopButton
+1.5 press stat:AttackLevel      # bought at once
+1.7 tap UI/SettingButton        # the settings come over the row
+4   release stat:AttackLevel
+5   quit
+ACTIONS
+rm -rf "$work/data19"
+cp -r "$work/data18" "$work/data19"
+check "a held button under a panel" 0 "$game" --headless --content "$content" --seconds 60 --data-dir "$work/data19" \
+  --actions "$work/covered.actions" --state "$work/covered.json" --log "$work/log19"
+expect_in "a held button under a panel is let go: said" "$work/log19" "is covered by UI/Settings: let go"
+if python3 - "$work/covered.json" "$work/hands.json" <<'PY'
+import json, sys
+after, before = (json.load(open(p)) for p in sys.argv[1:3])
+assert after["StatLevels"]["AttackLevel"] == before["StatLevels"]["AttackLevel"] + 1, (after["StatLevels"], before["StatLevels"])
+PY
+then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: a held button under a panel buys once"; fi
 
 # A run that ends before its first frame reports the game as it loaded (and
 # saves it unchanged), not the zeros of a game that never started.

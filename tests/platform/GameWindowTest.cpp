@@ -9,6 +9,7 @@
 #include "host/scene/Scene.h"
 #include "host/ui/UIButton.h"
 #include "host/ui/UIImage.h"
+#include "host/ui/UIPanel.h"
 #include "platform/GameWindow.h"
 #include "platform/WindowContent.h"
 
@@ -102,6 +103,34 @@ TEST_F(WindowInput, KeysPressButtonsByPath) {
     EXPECT_FALSE(app::KeyControls::TapButton(scene, "Nowhere/Front"));
     back->SetInteractable(false);
     EXPECT_FALSE(app::KeyControls::TapButton(scene, "UI/Back"));
+}
+
+// A panel shown over a button: it takes the press there, and a button held
+// down when a panel comes over it is let go, without a click.
+TEST_F(WindowInput, APanelOverAButtonTakesItsPressesAndEndsItsHold) {
+    host::GameObject& panel = scene.CreateObject("Panel", scene.FindRoot("UI"));
+    panel.SetLocalPosition({270.f, 480.f, 0.f});
+    panel.AddComponent<host::UIPanel>().SetSize({150.f, 150.f});
+    panel.SetActive(false);
+    window.Pointer(scene, Event::Down, At(270.f, 480.f));
+    EXPECT_TRUE(front->IsPressed());
+    panel.SetActive(true);
+    window.Poll(scene);
+    EXPECT_FALSE(front->IsPressed());
+    window.Pointer(scene, Event::Up, At(270.f, 480.f));
+    EXPECT_EQ(heard, (std::vector<std::string>{"Front press", "Front release"}));
+
+    heard.clear();
+    window.Pointer(scene, Event::Down, At(270.f, 480.f));
+    window.Pointer(scene, Event::Up, At(270.f, 480.f));
+    EXPECT_TRUE(heard.empty()) << "the panel took it: nothing under it hears";
+    // A key works the button as a finger would: not through the panel.
+    EXPECT_FALSE(app::KeyControls::TapButton(scene, "UI/Front"));
+    EXPECT_TRUE(heard.empty());
+    // Beside the panel the big button still answers.
+    window.Pointer(scene, Event::Down, At(420.f, 480.f));
+    window.Pointer(scene, Event::Up, At(420.f, 480.f));
+    EXPECT_EQ(heard, (std::vector<std::string>{"Back press", "Back release", "Back click"}));
 }
 
 }  // namespace

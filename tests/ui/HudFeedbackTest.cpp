@@ -30,6 +30,7 @@
 #include "game/Util/GetReference.h"
 #include "host/scene/Scene.h"
 #include "host/ui/UIButton.h"
+#include "host/ui/ScreenRect.h"
 #include "host/ui/UILabel.h"
 #include "tests/ui/UiGame.h"
 
@@ -249,25 +250,35 @@ TEST_F(HudFeedbackTest, TheTimerTellsTheWholeSecondsLeft) {
     EXPECT_EQ(Text("WaveTimer/SecondsLeft"), std::to_string(static_cast<int>(limit) - 10) + "s");
 }
 
-TEST_F(HudFeedbackTest, EachCounterHasItsIconJustLeftOfItsNumber) {
+TEST_F(HudFeedbackTest, EachCounterHasItsIconBesideItsNumberWhateverItsLength) {
     const json shown = Interface();
     EXPECT_EQ(shown["Images"]["UI/Coin/Icon"], "ui/icon_coin");
     EXPECT_EQ(shown["Images"]["UI/Gem/Icon"], "ui/icon_gem");
-    const host::GameObject* icon = Hud().Find("Coin/Icon");
-    const host::GameObject* coin = Hud().Find("Coin");
-    Vars().Coin = 5;
-    Game::Util::Coin::AddCoin(0);
-    game.Run(1);
-    const float shortAt = icon->Position().x;
-    EXPECT_LT(shortAt, coin->Position().x - 15.f);
-    Vars().Coin = 12345;
-    Game::Util::Coin::AddCoin(0);
-    game.Run(1);
-    EXPECT_LT(icon->Position().x, shortAt) << "a longer number pushes it left";
-    Vars().Coin = 123456789;
-    Game::Util::Coin::AddCoin(0);
-    game.Run(1);
-    EXPECT_GE(icon->Position().x - icon->LossyScale().x / 2.f, 0.f) << "never off the screen";
+    // The number is drawn within its label's box: the icon lies outside it,
+    // at the counter's outer side, and on the screen.
+    auto rect = [](const host::GameObject& o, host::Vec2 size) {
+        const host::Vec3 p = o.Position(), s = o.LossyScale();
+        return host::ScreenRect::Around({p.x, p.y}, size.x * s.x, size.y * s.y);
+    };
+    for (double amount : {5.0, 12345.0, 123456789.0}) {
+        Vars().Coin = amount;
+        Vars().Gem = static_cast<int>(amount);
+        Game::Util::Coin::AddCoin(0);
+        Game::Util::Gem::AddGem(0);
+        game.Run(1);
+        for (const char* counter : {"Coin", "Gem"}) {
+            const host::GameObject& label = *Hud().Find(counter);
+            const host::GameObject& icon = *Hud().Find(std::string(counter) + "/Icon");
+            const host::ScreenRect number = rect(label, label.GetComponent<host::UILabel>()->Box());
+            const host::ScreenRect picture = rect(icon, {1.f, 1.f});
+            EXPECT_FALSE(picture.Overlaps(number)) << counter << " " << amount;
+            EXPECT_GE(picture.left, 0.f) << counter;
+            EXPECT_LE(picture.right, 540.f) << counter;
+            EXPECT_NEAR(picture.Centre().y, number.Centre().y, 4.f) << counter;
+        }
+    }
+    EXPECT_LT(Hud().Find("Coin/Icon")->Position().x, Hud().Find("Coin")->Position().x) << "left of the coins";
+    EXPECT_GT(Hud().Find("Gem/Icon")->Position().x, Hud().Find("Gem")->Position().x) << "right of the gems";
 }
 
 TEST_F(HudFeedbackTest, TheBossAndClearBannersAreShownBigForAboutTwoSeconds) {

@@ -58,7 +58,9 @@ TEST(ShippedInterfaceContent, APanelNamingATemplateOfTheWrongKindSaysSoAndMakesN
         for (auto& o : j["objects"])
             if (o["name"] == "UI")
                 for (auto& c : o["children"])
-                    if (c["name"] == "StatPanel") c["components"][0]["elementTemplate"] = "PerkElement";
+                    if (c["name"] == "StatPanel")
+                        for (auto& comp : c["components"])
+                            if (comp["type"] == "StatPanel") comp["elementTemplate"] = "PerkElement";
     });
     ASSERT_TRUE(game.Load());
     game.Run(1);

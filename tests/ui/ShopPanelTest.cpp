@@ -149,7 +149,10 @@ TEST_F(ShopPanels, PerkRowsShowUnlockedPerksFirstAndLockedOnesUnderTheirHint) {
     PerkUpgradeElement& locked = PerkRow(3);
     EXPECT_TRUE(locked.LockedOverlay()->ActiveSelf());
     EXPECT_EQ(Txt(locked.LockedTextLabel()), "UNLOCK: Piercing Rounds Lv.2");
-    EXPECT_EQ(Txt(locked.NameLabel()), "") << "the template's texts stay";
+    // Its own icon and name, under the veil; level and price stay the template's.
+    EXPECT_EQ(Txt(locked.NameLabel()), "Shotgun");
+    EXPECT_EQ(locked.Icon()->Sprite(), Data().FindPerkSpriteOf(PerkType::MutipleBullet));
+    EXPECT_EQ(Txt(locked.LevelLabel()), "LV.0");
     // Its first level costs 2: the picture still says whether that is affordable.
     EXPECT_EQ(Picture(locked), locked.CannotBuySprite());
     Gem::AddGem(1);

@@ -3,15 +3,26 @@
 
 check_screenshot.py FILE CHECK...   with CHECK one of
   drawn        many colours: not blank, not one flat fill
-  hud          the wave caption (white text at the top) and the fast button (blue, lower right)
+  hud          the wave caption (white text at the top) and the fast button (blue, bottom centre)
   enemies      colourful sprites in the field around the gunner
   boss         a boss's gold crown in the field
+  boss-bar     the boss's health bar (red) under the wave caption
+  strips       the HUD strips hold their own pixels: their blank bands are the strip's colour
+               exactly and the wave caption shows nothing colourful, whatever walks under them
+  locked-icons the perk shop's locked rows (the last five of a new game) each show an icon of
+               their own, unlike each other and unlike the first row's
+  strip-heights:TOP,BOTTOM  the strips are TOP and BOTTOM units tall, at the window's left edge
+  beside       a landscape window: the stat shop left of the battlefield, the settings right of
+               it, the battlefield between them uncovered
   save-banner  the red banner that says the progress is not being saved, across the top of the field
   no-banner    no such banner
   in-use       the banner over a dark backdrop that hides the game: another game holds the folder
   same:OTHER   the same file as OTHER (one encoder: the same pixels give the same bytes)
-Positions are in the game's 540 x 960 logical screen, mapped into the image
-as the window letterboxes it. Exit status 1 names every check that failed.
+Positions are in the game's logical screen (540 x 960 for the battlefield,
+and whatever the window shows beside or above it), mapped into the image as
+the window letterboxes it; HUD positions count from the edges of what the
+window shows, as the strips do (at a UI scale of 100 %). Exit status 1 names
+every check that failed.
 """
 import struct
 import sys
@@ -71,6 +82,11 @@ class Shot:
         self.scale = min(self.w / LOGICAL_W, self.h / LOGICAL_H)
         self.ox = (self.w - LOGICAL_W * self.scale) / 2
         self.oy = (self.h - LOGICAL_H * self.scale) / 2
+        # What the window shows, in logical units.
+        self.top = LOGICAL_H + self.oy / self.scale
+        self.bottom = -self.oy / self.scale
+        self.left = -self.ox / self.scale
+        self.right = LOGICAL_W + self.ox / self.scale
 
     def pixel(self, x, y):
         r = self.rows[y]
@@ -93,6 +109,12 @@ class Shot:
     def area(self, left, bottom, right, top):
         return (right - left) * (top - bottom) * self.scale * self.scale
 
+    def region(self, left, bottom, right, top):
+        """The pixels of a logical rectangle, as a tuple (to compare regions)."""
+        x0, x1 = int(self.ox + left * self.scale), int(self.ox + right * self.scale)
+        y0, y1 = int(self.oy + (LOGICAL_H - top) * self.scale), int(self.oy + (LOGICAL_H - bottom) * self.scale)
+        return tuple(self.pixel(x, y) for y in range(max(0, y0), min(self.h, y1)) for x in range(max(0, x0), min(self.w, x1)))
+
 
 def near(rgb, target, tol):
     return all(abs(a - b) <= tol for a, b in zip(rgb, target))
@@ -100,6 +122,10 @@ def near(rgb, target, tol):
 
 def colourful(rgb):
     return max(rgb) > 120 and max(rgb) - min(rgb) > 80
+
+
+STRIP = (0x0d, 0x12, 0x1c)
+TOP_STRIP, BOTTOM_STRIP = 140, 110  # heights at 100 %
 
 
 def check(shot, name, path):
@@ -110,10 +136,49 @@ def check(shot, name, path):
                 colours.add(shot.pixel(x, y))
         return len(colours) > 300, "%d colours" % len(colours)
     if name == "hud":
-        white = shot.count(150, 880, 390, 940, lambda p: min(p) > 200)
-        blue = shot.count(430, 90, 530, 190, lambda p: p[2] > 180 and p[0] < 120)
-        ok = white > 0.03 * shot.area(150, 880, 390, 940) and blue > 0.3 * shot.area(430, 90, 530, 190)
+        t, b = shot.top, shot.bottom
+        white = shot.count(190, t - 56, 350, t - 12, lambda p: min(p) > 200)
+        blue = shot.count(245, b + 30, 295, b + 80, lambda p: p[2] > 180 and p[0] < 120)
+        ok = white > 0.03 * shot.area(190, t - 56, 350, t - 12) and blue > 0.3 * shot.area(245, b + 30, 295, b + 80)
         return ok, "%d white caption pixels, %d blue button pixels" % (white, blue)
+    if name == "boss-bar":
+        t = shot.top
+        red = shot.count(120, t - 124, 480, t - 116, lambda p: p[0] > 180 and p[1] < 90 and p[2] < 90)
+        return red > 0.3 * shot.area(120, t - 124, 480, t - 116), "%d red boss-bar pixels" % red
+    if name == "strips":
+        t, b, l, r = shot.top, shot.bottom, shot.left, shot.right
+        bands = [(l, t - 8, r, t - 2), (l, t - TOP_STRIP + 1, r, t - TOP_STRIP + 7),
+                 (l, b + 3, r, b + 12), (l, b + BOTTOM_STRIP - 9, r, b + BOTTOM_STRIP - 2)]
+        off = sum(shot.count(*band, lambda p: not near(p, STRIP, 2)) for band in bands)
+        loud = shot.count(190, t - 56, 350, t - 12, colourful)
+        return off == 0 and loud == 0, "%d band pixels off the strip colour, %d colourful pixels in the caption" % (off, loud)
+    if name.startswith("strip-heights:"):
+        want_top, want_bottom = (float(v) for v in name.split(":")[1].split(","))
+        x = shot.left + 4
+        is_strip = lambda y: shot.count(x, y - 1, x + 3, y + 1, lambda p: near(p, STRIP, 2)) > 0
+        t, b = shot.top, shot.bottom
+        got = [is_strip(t - want_top + 3), is_strip(t - want_top - 3), is_strip(b + want_bottom - 3),
+               is_strip(b + want_bottom + 3)]
+        return got == [True, False, True, False], "strip colour just inside and outside each edge: %s" % got
+    if name == "locked-icons":
+        # A new game's perk shop over the battlefield: eight rows of 64 from
+        # the top of the panel (568 tall, on the bottom strip).
+        top = shot.bottom + BOTTOM_STRIP + 568
+        icon = lambda row: shot.region(24, top - 80 - 64 * row - 18, 60, top - 80 - 64 * row + 18)
+        icons = [icon(row) for row in (0, 3, 4, 5, 6, 7)]
+        # Locked ones are dimmed, not hidden.
+        bright = [sum(1 for p in i if max(p) > 90) for i in icons]
+        distinct = len(set(icons)) == len(icons)
+        return distinct and min(bright) > 20, "distinct: %s, bright pixels per icon %s" % (distinct, bright)
+    if name == "beside":
+        # The panels are dark blue-grey, the battlefield dark green.
+        dark = lambda p: max(p) < 70 and p[2] > p[1]
+        left = shot.count(-540, 300, -40, 600, dark)
+        right = shot.count(600, 350, 1000, 560, dark)
+        field = shot.count(60, 300, 480, 600, dark)
+        ok = (left > 0.5 * shot.area(-540, 300, -40, 600) and right > 0.5 * shot.area(600, 350, 1000, 560)
+              and field < 0.05 * shot.area(60, 300, 480, 600))
+        return ok, "%d dark pixels left, %d right, %d over the battlefield" % (left, right, field)
     if name == "enemies":
         # The field below the counters and above the fast button.
         n = shot.count(0, 200, 540, 830, colourful)
@@ -122,24 +187,26 @@ def check(shot, name, path):
         n = shot.count(0, 200, 540, 830, lambda p: near(p, (0xff, 0xd2, 0x3a), 40))
         return n > 80 * shot.scale * shot.scale, "%d crown-gold pixels in the field" % n
     if name in ("stat-panel", "perk-panel"):
-        # The open shop covers the lower screen, up to some 600 units, with its
-        # dark back; its rows' buy buttons, green where affordable, sit at the right.
-        dark = shot.count(0, 80, 540, 400, lambda p: max(p) < 60)
-        green = shot.count(400, 80, 530, 580, lambda p: p[1] > 140 and p[0] < 110 and p[2] < 110)
-        ok = dark > 0.3 * shot.area(0, 80, 540, 400) and green > 0.05 * shot.area(400, 80, 530, 580)
+        # The open shop covers the lower screen, from the bottom strip up to
+        # some 600 units, with its dark back; its rows' buy buttons, green
+        # where affordable, sit at the right.
+        dark = shot.count(0, 120, 540, 400, lambda p: max(p) < 60)
+        green = shot.count(400, 120, 530, 580, lambda p: p[1] > 140 and p[0] < 110 and p[2] < 110)
+        ok = dark > 0.3 * shot.area(0, 120, 540, 400) and green > 0.05 * shot.area(400, 120, 530, 580)
         return ok, "%d dark panel pixels, %d green buy-button pixels" % (dark, green)
     if name == "settings":
-        # The settings panel in the middle: its dark back, the green sound
-        # button and the red close button.
-        dark = shot.count(70, 330, 470, 630, lambda p: max(p) < 40)
-        green = shot.count(220, 450, 320, 550, lambda p: p[1] > 120 and p[0] < 90)
-        red = shot.count(170, 335, 370, 405, lambda p: p[0] > 170 and p[1] < 90)
-        ok = dark > 0.3 * shot.area(70, 330, 470, 630) and green > 1500 * shot.scale ** 2 and red > 3000 * shot.scale ** 2
+        # The settings panel in the middle between the strips: its dark back,
+        # the green sound button and the red close button.
+        dark = shot.count(70, 310, 470, 620, lambda p: max(p) < 40)
+        green = shot.count(220, 440, 320, 530, lambda p: p[1] > 120 and p[0] < 90)
+        red = shot.count(170, 325, 370, 385, lambda p: p[0] > 170 and p[1] < 90)
+        ok = dark > 0.3 * shot.area(70, 310, 470, 620) and green > 1500 * shot.scale ** 2 and red > 3000 * shot.scale ** 2
         return ok, "%d dark, %d green, %d red pixels" % (dark, green, red)
     if name == "no-panel":
-        # No shop: the battlefield shows where the shop would be.
-        dark = shot.count(0, 80, 540, 300, lambda p: max(p) < 20)
-        return dark < 0.1 * shot.area(0, 80, 540, 300), "%d black pixels where a shop would be" % dark
+        # No shop: the battlefield (dark green) shows where the shop's dark
+        # blue-grey back would be.
+        panel = shot.count(0, 120, 540, 300, lambda p: max(p) < 70 and p[2] > p[1] + 4)
+        return panel < 0.05 * shot.area(0, 120, 540, 300), "%d panel-coloured pixels where a shop would be" % panel
     if name in ("save-banner", "no-banner", "in-use"):
         red = shot.count(0, 725, 540, 815, lambda p: near(p, (0x8c, 0x1c, 0x2c), 24))
         banner = red > 0.5 * shot.area(0, 725, 540, 815)

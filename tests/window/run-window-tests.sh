@@ -2,6 +2,7 @@
 # The game in a real window, end to end: a boss wave drawn under a virtual X
 # display and under SDL's offscreen driver, checked by its pixels; the
 # fallback to headless without a display; where saves go; the bench flag.
+# (run-x-input-tests.sh plays the window through X input.)
 # Usage: run-window-tests.sh GAME CONTENT_DIR
 set -u
 game=$1
@@ -49,7 +50,7 @@ boss_save "$work/off1"
 if "${soft[@]}" "$game" "${boss_run[@]}" --data-dir "$work/off1" --screenshot "$work/off1.png" \
     >"$work/out" 2>"$work/err"; then
   ok
-  pixels "offscreen boss wave" "$work/off1.png" drawn hud enemies boss
+  pixels "offscreen boss wave" "$work/off1.png" drawn hud enemies boss boss-bar
   expect_in "offscreen run summary" "$work/out" "wave 10"
   # Closing the game saved it where --data-dir said.
   expect_in "offscreen save" "$work/off1/saves/saveData.json" '"WaveNum":9'
@@ -129,12 +130,29 @@ if command -v xvfb-run >/dev/null; then
   # Its GL driver and SDL's session-bus connection keep memory to the end of
   # the process (from libraries unloaded by then, which no suppression can
   # name): under the leak checker of a sanitizer build this run does not ask.
-  if xvfb-run -a -s "-screen 0 1280x1024x24" env SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-      "$game" "${boss_run[@]}" --data-dir "$work/x11" --screenshot "$work/x11.png" >"$work/out" 2>"$work/err"; then
+  # With the sound left to SDL's choice: whatever the sound libraries say
+  # while they look for a device goes to the log, not to the terminal.
+  if xvfb-run -a -s "-screen 0 1280x1024x24" env -u SDL_AUDIODRIVER -u SDL_RENDER_DRIVER \
+      ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+      "$game" "${boss_run[@]}" --data-dir "$work/x11" --screenshot "$work/x11.png" --log "$work/x11.log" \
+      >"$work/out" 2>"$work/err"; then
     ok
     pixels "X11 boss wave" "$work/x11.png" drawn hud enemies boss
+    [ ! -s "$work/err" ] && ok || fail "X11 run: the libraries' noise reached stderr" "$work/err"
+    expect_in "X11 run: the video driver is logged" "$work/x11.log" "Video through the 'x11' driver"
+    expect_in "X11 run: the renderer is logged" "$work/x11.log" "Drawn by the '"
   else
     fail "X11 run exited $?" "$work/err"
+  fi
+  # Xvfb's OpenGL is Mesa's software rasteriser: the window's bench draws
+  # with SDL's software renderer, as the game does, unless told otherwise.
+  if xvfb-run -a -s "-screen 0 1280x1024x24" env -u SDL_RENDER_DRIVER SDL_AUDIODRIVER=dummy \
+      ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+      "$game" --content "$content" --data-dir "$work/xbench" --bench-frames 3 >"$work/out" 2>"$work/err"; then
+    ok
+    expect_in "X11 bench: the software renderer" "$work/out" "renderer software"
+  else
+    fail "X11 bench exited $?" "$work/err"
   fi
 else
   echo "note: xvfb-run is missing; the X11 window is not checked"
@@ -150,6 +168,16 @@ if env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$game" --content "$con
 else
   fail "no display: exited $?" "$work/err"
 fi
+# Nor when SDL would pick its invisible offscreen driver by itself.
+if env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER "$game" --content "$content" --frames 60 \
+    --data-dir "$work/nodisplay2" >"$work/out" 2>"$work/err"; then
+  ok
+  expect_in "no display without SDL_VIDEODRIVER said" "$work/err" "no display"
+  [ "$(grep -c . "$work/err")" -eq 1 ] && ok || fail "no display without SDL_VIDEODRIVER: not one line" "$work/err"
+  expect_in "no display without SDL_VIDEODRIVER runs headless" "$work/out" "game time 1.0 s"
+else
+  fail "no display without SDL_VIDEODRIVER: exited $?" "$work/err"
+fi
 env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$game" --content "$content" --frames 1 \
   --data-dir "$work/nodisplay" --screenshot "$work/none.png" >/dev/null 2>"$work/err"
 [ $? -eq 2 ] && ok || fail "a screenshot without a display is refused" "$work/err"
@@ -164,6 +192,23 @@ env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$game" --content "$conten
 expect_in "--screenshot with --headless says why" "$work/err" "--screenshot needs the window"
 "$game" --bench-frames 0 >/dev/null 2>"$work/err"
 [ $? -eq 2 ] && ok || fail "--bench-frames 0 is refused" "$work/err"
+for bad in "--ui-scale 74" "--ui-scale 151" "--ui-scale 1.5" "--window-size 540" "--window-size 100x960" "--window-size 540x960x2"; do
+  # shellcheck disable=SC2086
+  "$game" $bad --frames 1 >/dev/null 2>"$work/err"
+  [ $? -eq 2 ] && ok || fail "$bad is refused" "$work/err"
+done
+expect_in "a bad --window-size says why" "$work/err" "must be WIDTHxHEIGHT"
+"$game" --headless --ui-scale 100 --frames 1 >/dev/null 2>"$work/err"
+[ $? -eq 2 ] && ok || fail "--ui-scale with --headless is refused" "$work/err"
+# The interface at 75 % in a 1280 x 720 window: its strips are shorter.
+if "${soft[@]}" "$game" --content "$content" --data-dir "$work/small" --frames 30 --ui-scale 75 --window-size 1280x720 \
+    --screenshot "$work/small.png" --log "$work/small.log" >/dev/null 2>"$work/err"; then
+  ok
+  expect_in "--ui-scale is taken" "$work/small.log" "The interface at 75 %"
+  pixels "the strips at 75 %" "$work/small.png" drawn strip-heights:105,82.5
+else
+  fail "--ui-scale 75 exited $?" "$work/err"
+fi
 if "${soft[@]}" "$game" --content "$content" --data-dir "$work/bench" --bench-frames 3 >"$work/out" 2>"$work/err"; then
   ok
   expect_in "bench counts its enemies" "$work/out" "500 enemies"

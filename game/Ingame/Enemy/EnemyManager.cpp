@@ -27,10 +27,9 @@ namespace {
 constexpr int kBossEvery = 10;
 constexpr int kRepeatedWaves = 10;  // beyond the table the last ten repeat
 
-bool IsBossWave(int waveNum) { return (waveNum + 1) % kBossEvery == 0; }
-
 int GemsForClearing(int waveNum) {
-    if (!IsBossWave(waveNum)) return 0;
+    using EM = EnemyManager;
+    if (!EM::IsBossWave(waveNum)) return 0;
     switch (waveNum) {
         case 9: return 2;
         case 19: return 3;
@@ -40,6 +39,8 @@ int GemsForClearing(int waveNum) {
 }
 
 }  // namespace
+
+bool EnemyManager::IsBossWave(int waveNum) { return (waveNum + 1) % kBossEvery == 0; }
 
 EnemyBase* EnemyManager::CurrentTarget() const { return currEnemy.Get(); }
 

@@ -37,6 +37,8 @@ public:
     // The living enemies of the running wave, in creation order.
     std::vector<host::Ref<EnemyBase>>& EnemyList() { return enemyList; }
     int CurrentWave() const;
+    // Every tenth wave (counted from 1) brings its boss lines.
+    static bool IsBossWave(int waveNum);
     float CurrTime() const { return currTime; }
     float MaxTime() const { return currWave ? currWave->timeLimit : 0.f; }
     bool WaveStarted() const { return waveStarted; }

@@ -19,8 +19,8 @@
 #include "game/Util/Gem.h"
 #include "game/Util/GetReference.h"
 #include "host/content/FieldReader.h"
-#include "host/draw/Camera.h"
 #include "host/scene/Scene.h"
+#include "host/ui/ScreenLayout.h"
 #include "host/ui/UIImage.h"
 
 namespace Game::OutGame::UI {
@@ -184,8 +184,9 @@ host::Vec3 HudFeedback::CounterPlace(const PurchaseReport& report) const {
 }
 
 host::Vec3 HudFeedback::OnScreen(host::Vec3 at, float halfWidth) const {
-    const float width = static_cast<float>(GetScene().Service<host::Camera>().ScreenWidth());
-    if (2.f * halfWidth < width) at.x = std::clamp(at.x, halfWidth, width - halfWidth);
+    // Within what the window shows: a shop beside the battlefield lies left of it.
+    const host::ScreenRect stage = GetScene().Service<host::ScreenLayout>().Stage();
+    if (2.f * halfWidth < stage.Width()) at.x = std::clamp(at.x, stage.left + halfWidth, stage.right - halfWidth);
     return at;
 }
 

@@ -34,6 +34,11 @@ void PerkUpgradeElement::UpdateLocked() {
     if (host::GameObject* overlay = LockedPanel.Get(); overlay && !overlay->ActiveSelf()) overlay->SetActive(true);
     const DataManager* data = GetReference::DataManager();
     SetText(LockedText, std::string(kUnlockPrefix) + (data ? data->GetLockedTextOf(perkType) : std::string()));
+    // The row is this perk's, not the template's: its icon shows beside the
+    // veil and its name is the row's, though level and price stay hidden.
+    if (!data) return;
+    if (host::UIImage* icon = Sprite.Get()) icon->SetSprite(data->FindPerkSpriteOf(perkType));
+    SetText(Name, data->GetNameOf(perkType));
 }
 
 void PerkUpgradeElement::UpdateCoins() {

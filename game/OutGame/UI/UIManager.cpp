@@ -18,6 +18,8 @@
 #include "game/Util/GetReference.h"
 #include "host/content/FieldReader.h"
 #include "host/scene/Scene.h"
+#include "host/ui/ScreenLayout.h"
+#include "host/ui/UIAnchor.h"
 
 namespace Game::OutGame::UI {
 
@@ -66,6 +68,9 @@ void UIManager::Init() {
     // Init keep their entries so that none is left on screen unowned.
     isInit = true;
     if (host::UIButton* fast = fastButton.Get()) fast->OnClick().AddListener(*this, [this] { ToggleFast(); });
+    // A window turned from portrait to landscape (or back) may move the open
+    // shop from over the battlefield to beside it: the camera follows.
+    GetScene().Service<host::ScreenLayout>().OnChanged().AddListener(*this, [this] { SetCamera(); });
     // A player still on the first wave is paid all the same, without the panel.
     auto* waves = Util::GetReference::EnemyManager();
     if (OfflineRewardPanel* offline = offlineReward.Get();
@@ -85,9 +90,20 @@ bool UIManager::IsPanelOn() const {
     return s && s->Object().ActiveSelf();
 }
 
+bool UIManager::IsPanelBeside() const {
+    auto beside = [](const host::Component* panel) {
+        if (!panel || !panel->Object().ActiveSelf()) return false;
+        const auto* anchor = panel->Object().GetComponent<host::UIAnchor>();
+        return anchor && anchor->Beside();
+    };
+    if (const PerkPanel* p = perkPanel.Get(); p && p->Object().ActiveSelf()) return beside(p);
+    return beside(statPanel.Get());
+}
+
 void UIManager::SetCamera() {
+    // A shop beside the battlefield (a landscape window) hides none of it.
     if (host::CameraView* camera = mainCamera.Get())
-        camera->SetPosition(IsPanelOn() ? kPanelCameraPosition : kCameraPosition);
+        camera->SetPosition(IsPanelOn() && !IsPanelBeside() ? kPanelCameraPosition : kCameraPosition);
 }
 
 bool UIManager::Exists(const EnemyBase& enemy) { return !enemy.IsRemoved() && !enemy.Object().IsDestroyed(); }

@@ -68,6 +68,10 @@ public:
     void SetFast(bool fast);
     // Whether a shop panel is open: the perk panel's object, else the stat panel's.
     bool IsPanelOn() const;
+    // Whether the open shop panel was laid out beside the battlefield.
+    bool IsPanelBeside() const;
+    // The camera sits 6 units lower while a shop panel is open over the
+    // battlefield, so the battlefield shows above it.
     void SetCamera();
 
     bool IsInit() const { return isInit; }

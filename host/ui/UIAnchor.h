@@ -1,0 +1,64 @@
+#pragma once
+// Places its object in a region of the screen (see ScreenLayout) whatever
+// the window's shape: at a point given as fractions of the region (0, 0 the
+// bottom-left corner, 1, 1 the top-right), moved by an offset, and scaled by
+// the region's scale (the UI scale, or its strip's). With a size, the scale
+// is held to what the region has room for. A panel may name a region beside
+// the column, which it takes when the stage is wider than tall and it fits
+// there; otherwise it stays in its own region. A stretched object covers its
+// region whole: its scale becomes the region's size (a backdrop's image).
+#include "host/scene/Component.h"
+#include "host/scene/Math.h"
+#include "host/ui/ScreenLayout.h"
+
+namespace host {
+
+class UIAnchor : public ComponentOf<UIAnchor> {
+public:
+    static constexpr std::string_view kTypeName = "UIAnchor";
+
+    struct Placement {
+        ScreenLayout::Region region = ScreenLayout::Region::Column;
+        Vec2 anchor{0.5f, 0.5f};
+        Vec2 offset{};  // logical pixels at scale 1
+    };
+
+    void SetPlacement(Placement own) { own_ = own; }
+    void SetBeside(Placement beside) {
+        beside_ = beside;
+        hasBeside_ = true;
+    }
+    void SetSize(Vec2 size) { size_ = size; }
+    void SetScaled(bool scaled) { scaled_ = scaled; }
+    void SetStretch(bool stretch) { stretch_ = stretch; }
+
+    // Moves and scales the object for the layout as it is now.
+    void Place(const ScreenLayout& layout);
+    // Whether the last placement put the object beside the column.
+    bool Beside() const { return placedBeside_; }
+    // The scale the last placement gave.
+    float PlacedScale() const { return placedScale_; }
+
+    void LoadFields(FieldReader& in) override;
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+private:
+    float ScaleIn(const ScreenLayout& layout, ScreenLayout::Region region) const;
+
+    Placement own_;
+    Placement beside_;
+    bool hasBeside_ = false;
+    Vec2 size_{};
+    bool scaled_ = true;
+    bool stretch_ = false;
+    // The object's own scale before the first placement, which multiplies it.
+    Vec3 authoredScale_{1.f, 1.f, 1.f};
+    bool haveAuthoredScale_ = false;
+    bool placedBeside_ = false;
+    float placedScale_ = 1.f;
+};
+
+}  // namespace host

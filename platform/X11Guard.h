@@ -1,0 +1,34 @@
+#pragma once
+// The window on an X server may be destroyed by another client (a window
+// manager's "kill", `xdotool windowclose`). Every request SDL makes on it
+// afterwards fails, and Xlib's default error handler ends the process on the
+// first failure: no save, no summary. The guard takes X errors as news
+// instead: the window is gone, and the game goes on to its quit path.
+// Without X support built in it does nothing.
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+class X11Guard {
+public:
+    // Call once the video driver has started; only the "x11" driver is guarded.
+    static void Install();
+    // Watches for the window's own destruction among the window system's events.
+    static void Watch(SDL_Window* window);
+    // Waits for the answers to every request made so far, taking their
+    // errors: call after the window is destroyed and before the video
+    // system ends, which hands errors to Xlib's own handler again.
+    static void Flush();
+    // Call for each SDL_SYSWMEVENT.
+    static void OnSystemEvent(const SDL_Event& event);
+    // True once the window was destroyed under the game, or a request on it failed.
+    static bool WindowLost();
+    // How many X errors were taken, and what the first one said.
+    static uint64_t ErrorCount();
+    static std::string FirstError();
+};
+
+}  // namespace platform

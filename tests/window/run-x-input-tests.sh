@@ -1,0 +1,192 @@
+#!/usr/bin/env bash
+# The game in a real X window on a virtual display, played through X input
+# as a person would (xdotool: clicks, a held button, keys, a resize, and
+# another client closing the window), checked by the state the game writes
+# and by the window's pixels: what a press does is what is drawn.
+# Usage: run-x-input-tests.sh GAME CONTENT_DIR
+set -u
+game=$1
+content=$2
+here=$(cd "$(dirname "$0")" && pwd)
+fixtures="$here/../fixtures/window"
+work=$(mktemp -d)
+passed=0
+failed=0
+
+for tool in Xvfb xdotool import python3; do
+  command -v $tool >/dev/null || { echo "FAIL: $tool is missing (scripts/deps.sh installs it)"; exit 1; }
+done
+
+export MESA_SHADER_CACHE_DISABLE=true
+export XDG_RUNTIME_DIR="$work/runtime"
+export HOME="$work/home"
+export SDL_AUDIODRIVER=dummy
+# The GL probe and SDL's session-bus connection keep memory to the end of the
+# process, from libraries unloaded by then: the leak checker of a sanitizer
+# build does not ask here.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+mkdir -p "$XDG_RUNTIME_DIR" "$HOME"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+d=90
+while [ -e /tmp/.X$d-lock ] || [ -e /tmp/.X11-unix/X$d ]; do d=$((d + 1)); done
+Xvfb :$d -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+gp=""
+trap '[ -n "$gp" ] && kill $gp 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+export DISPLAY=:$d
+for _ in $(seq 1 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+
+ok() { passed=$((passed + 1)); }
+fail() {
+  failed=$((failed + 1))
+  echo "FAIL: $1"
+  [ -n "${2:-}" ] && [ -f "$2" ] && sed 's/^/  | /' "$2" | head -20
+}
+expect_in() {  # expect_in NAME FILE TEXT
+  if grep -qF -- "$3" "$2"; then ok; else fail "$1: '$3' not in $(basename "$2")" "$2"; fi
+}
+pixels() {  # pixels NAME PNG CHECK...
+  local name=$1
+  shift
+  if python3 "$here/check_screenshot.py" "$@" >"$work/check" 2>&1; then ok; else fail "$name" "$work/check"; fi
+}
+state() {  # state NAME STATE_FILE PYTHON: asserts about the state `s` (and its Interface `ui`)
+  if python3 - "$2" "$3" >"$work/why" 2>&1 <<'PY'
+import json, sys
+s = json.load(open(sys.argv[1]))
+ui = s["Interface"]
+exec(sys.argv[2])
+PY
+  then ok; else fail "$1" "$work/why"; fi
+}
+
+# --- playing: the game started in a window of W x H, driven by X input ---
+win=""
+W=540 H=960
+start() {  # start NAME W H SAVE_DIR GAME-ARGS...
+  local name=$1
+  W=$2 H=$3
+  rm -rf "$work/$name"
+  cp -r "$4" "$work/$name"
+  shift 4
+  "$game" --content "$content" --data-dir "$work/$name" --state "$work/$name.json" --log "$work/$name.log" "$@" \
+    >"$work/$name.out" 2>"$work/$name.err" &
+  gp=$!
+  win=""
+  for _ in $(seq 1 100); do
+    win=$(xdotool search --onlyvisible --pid $gp 2>/dev/null | tail -n 1)
+    [ -n "$win" ] && break
+    sleep 0.1
+  done
+  [ -n "$win" ] || { fail "$name: no window appeared" "$work/$name.err"; return 1; }
+  xdotool windowmove "$win" 0 0 windowsize "$win" "$W" "$H"
+  sleep 1
+}
+# A logical point (y up, as the game lays out) in window pixels.
+at() { python3 -c "import sys; W,H,x,y=map(float,sys.argv[1:]); k=min(W/540,H/960); print(round((W-540*k)/2+x*k), round((H-960*k)/2+(960-y)*k))" "$W" "$H" "$1" "$2"; }
+click() { xdotool mousemove --window "$win" $(at "$1" "$2") click 1; sleep 0.4; }
+hold() { xdotool mousemove --window "$win" $(at "$1" "$2") mousedown 1; sleep "$3"; xdotool mouseup 1; sleep 0.4; }
+key() { xdotool key --window "$win" "$1"; sleep 0.4; }
+resize() { W=$1 H=$2; xdotool windowsize "$win" "$W" "$H"; sleep 1; }
+shot() { import -window "$win" "$work/$1.png"; }
+finish() {  # finish NAME: ends the run as a stop would, and waits for it
+  kill -TERM $gp 2>/dev/null
+  if wait $gp; then ok; else fail "$1 exited $?" "$work/$1.err"; fi
+  gp=""
+}
+
+mkdir -p "$work/rich/saves"
+printf '%s' '{"SoundOn":true,"Coin":100000.0,"Gem":0,"WaveNum":0,"ClearedWave":0,"Stat":{"MaxHealthLevel":1,"AttackLevel":1,"RangeLevel":1,"FireDelayLevel":1,"CriticalChanceLevel":1,"CriticalDamageLevel":1,"PerkTypes":[]},"Types":[102,104,103],"Levels":[0,0,0]}' \
+  >"$work/rich/saves/saveData.json"
+
+# Portrait, 540 x 960: the stat shop opened by its key, one row bought by a
+# click, the settings opened over the shop by their button, two clicks on the
+# settings panel where buy buttons lie under it, the settings closed by their
+# key, a buy button held, the fast button clicked with the shop open, then
+# the perk shop by a click on its button.
+if start portrait 540 960 "$work/rich"; then
+  key s
+  click 460 514              # the first row's (Attack) buy button
+  click 500 876              # the settings button, in the top strip
+  click 460 514              # the settings panel, over Attack's buy button
+  click 460 426              # and over Range's
+  key Escape                 # closes the settings
+  hold 460 426 1.6           # Range: at once, after 1 s, then every 0.1 s
+  click 270 55               # fast, the shop still open
+  click 428 55               # the perk shop's button
+  shot portrait-perks
+  finish portrait
+  state "portrait: a click on the settings over a buy button buys nothing" "$work/portrait.json" '
+lv = s["StatLevels"]
+assert lv["AttackLevel"] == 2, lv
+assert lv["RangeLevel"] >= 5, lv
+assert ui["Panels"] == ["UI/PerkPanel"], ui["Panels"]
+assert ui["Labels"]["UI/FastButton/Caption"] == "X2", ui["Labels"]
+assert ui["Camera"] == [0.0, -6.0, -10.0], ui["Camera"]'
+  expect_in "portrait: the settings panel took the clicks" "$work/portrait.log" "Key Escape: pressed UI/Settings/Close"
+  pixels "portrait: each locked perk row shows its own perk's icon" "$work/portrait-perks.png" drawn hud locked-icons
+fi
+
+# Landscape, 1280 x 720: the shops open beside the battlefield (the camera
+# stays), so the settings cover no buy button; then the window is made
+# portrait, where the settings panel lies over the shop again.
+if start landscape 1280 720 "$work/rich"; then
+  click -471.33 55           # the stat shop's button, bottom left of the window
+  click -101.67 621          # Attack's buy button, left of the battlefield
+  click 1083.33 876          # the settings button, top right of the window
+  click -101.67 621          # Attack again: nothing covers it
+  click 980 560              # the settings panel's own back
+  shot landscape
+  resize 540 960
+  click 460 426              # Range's buy button, under the settings now
+  finish landscape
+  state "landscape: panels beside the battlefield, then over it" "$work/landscape.json" '
+lv = s["StatLevels"]
+assert lv["AttackLevel"] == 3 and lv["RangeLevel"] == 1, lv
+assert ui["Panels"] == ["UI/StatPanel", "UI/Settings"], ui["Panels"]
+assert ui["Camera"] == [0.0, -6.0, -10.0], ui["Camera"]'
+  pixels "landscape: the shop and the settings beside the battlefield" "$work/landscape.png" drawn beside
+fi
+
+# A crowded boss wave in fast mode with the stat shop open: the HUD strips
+# keep their own pixels over whatever walks under them, and the boss's bar
+# is in the HUD.
+if start boss 540 960 "$fixtures/boss-wave" --speed 2; then
+  key Escape                 # the offline reward's OK
+  sleep 10
+  key s
+  sleep 1
+  shot boss
+  finish boss
+  pixels "boss wave: the strips hold their own pixels; the boss bar shows" "$work/boss.png" drawn hud strips boss-bar
+  state "boss wave: a crowd, the shop open, the boss bar shown" "$work/boss.json" '
+assert s["LiveEnemies"] >= 20, s["LiveEnemies"]
+assert ui["Panels"] == ["UI/StatPanel"], ui["Panels"]
+assert ui["Labels"].get("UI/BossBar/Bar/Name") == "BOSS", sorted(ui["Labels"])'
+fi
+
+# Another client closes the window: the game quits the normal way by itself.
+if start closed 540 960 "$work/rich" --trace "$work/closed.trace"; then
+  click 112 55
+  click 460 514
+  xdotool windowclose "$win"
+  for _ in $(seq 1 100); do kill -0 $gp 2>/dev/null || break; sleep 0.1; done
+  if kill -0 $gp 2>/dev/null; then
+    fail "closed from outside: the game did not end"
+    finish closed
+  else
+    if wait $gp; then ok; else fail "closed from outside: exited $?" "$work/closed.err"; fi
+    gp=""
+    expect_in "closed from outside: the summary line" "$work/closed.out" "game time"
+    if grep -q "X Error" "$work/closed.out" "$work/closed.err"; then fail "closed from outside: an X error was printed" "$work/closed.err"; else ok; fi
+    expect_in "closed from outside: the log says so" "$work/closed.log" "Quitting: the window was destroyed by another program"
+    expect_in "closed from outside: saved" "$work/closed/saves/saveData.json" '"AttackLevel":2'
+    state "closed from outside: the state is written" "$work/closed.json" 'assert s["StatLevels"]["AttackLevel"] == 2'
+    if python3 -c "import json,sys; l=[json.loads(x) for x in open(sys.argv[1])]; assert l[-1]['event'] == 'save-written', l[-1]" \
+        "$work/closed.trace" 2>"$work/why"; then ok; else fail "closed from outside: the trace's last block" "$work/why"; fi
+  fi
+fi
+
+echo "X input tests: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
