@@ -75,7 +75,19 @@ Mix_Chunk* MixerAudio::Clip(const std::string& clip) {
     return chunk;
 }
 
-void MixerAudio::Play(uint64_t id, const std::string& clip, bool loop) {
+int MixerAudio::VolumeOf(const Voice& voice) const {
+    const float level = voice.group == host::AudioChannel::Music ? music_ : effects_;
+    return static_cast<int>(voice.authored * level * static_cast<float>(MIX_MAX_VOLUME) + 0.5f);
+}
+
+void MixerAudio::SetLevels(float music, float effects) {
+    music_ = music;
+    effects_ = effects;
+    if (!open_) return;
+    for (const auto& [channel, voice] : voiceOf_) Mix_Volume(channel, VolumeOf(voice));
+}
+
+void MixerAudio::Play(uint64_t id, const std::string& clip, bool loop, host::AudioChannel group) {
     if (!open_ || clip.empty()) return;
     const double now = now_();
     limiter_.Prune([](int channel) { return Mix_Playing(channel) != 0; });
@@ -95,7 +107,11 @@ void MixerAudio::Play(uint64_t id, const std::string& clip, bool loop) {
         it = it->second == channel ? channelOf_.erase(it) : std::next(it);
     channelOf_[id] = channel;
     limiter_.Started(clip, channel, now);
-    Mix_Volume(channel, static_cast<int>(limiter_.Volume(clip, loop) * MIX_MAX_VOLUME + 0.5f));
+    // The authored mix says how loud music and effects are against each other;
+    // the player's levels come on top.
+    const Voice voice{group, limiter_.Volume(clip, group == host::AudioChannel::Music)};
+    voiceOf_[channel] = voice;
+    Mix_Volume(channel, VolumeOf(voice));
     if (paused_) Mix_Pause(channel);
 }
 

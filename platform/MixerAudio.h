@@ -4,7 +4,7 @@
 // folder. With no sound device the mixer is opened on the silent driver, so
 // the game behaves the same with or without speakers. The mix (voices of a
 // clip at once, how soon it restarts, music and effects levels) follows the
-// content's mix settings.
+// content's mix settings, under the player's music and effects levels.
 #include <SDL_mixer.h>
 
 #include <cstdint>
@@ -36,9 +36,10 @@ public:
     // ("ALSA lib ..."): kept off the terminal, for the game's log.
     const std::vector<std::string>& Noise() const { return noise_; }
 
-    void Play(uint64_t id, const std::string& clip, bool loop) override;
+    void Play(uint64_t id, const std::string& clip, bool loop, host::AudioChannel channel) override;
     void Stop(uint64_t id) override;
     void SetPaused(bool paused) override;
+    void SetLevels(float music, float effects) override;
 
     // The channel a source's sound plays on, while it plays.
     std::optional<int> ChannelOf(uint64_t id) const;
@@ -46,7 +47,16 @@ public:
     uint64_t Dropped() const { return dropped_; }
 
 private:
+    // What each mixer channel plays, for a change of the player's levels: its
+    // group and the authored volume of its clip.
+    struct Voice {
+        host::AudioChannel group = host::AudioChannel::Effects;
+        float authored = 1.f;
+    };
+
     Mix_Chunk* Clip(const std::string& clip);
+    // The authored volume times the player's level of the group, in the mixer's units.
+    int VolumeOf(const Voice& voice) const;
 
     std::string contentDir_;
     std::string driver_;
@@ -60,6 +70,9 @@ private:
     host::VoiceLimiter limiter_;
     std::function<double()> now_;
     uint64_t dropped_ = 0;
+    std::unordered_map<int, Voice> voiceOf_;
+    float music_ = 1.f;
+    float effects_ = 1.f;
 };
 
 }  // namespace platform

@@ -325,7 +325,7 @@ void SceneRenderer::DrawParticles(const WorldItem& item) {
     Tint(texture, c);
     const float size = std::max(kParticleSize * (1.f - 0.6f * f) * pixelsPerUnit, 1.f);
     const uint64_t seed = p.Serial() * 131u + static_cast<uint64_t>(p.PlayCount());
-    for (int i = 0; i < p.BurstCount(); ++i) {
+    for (int i = 0; i < p.ShownCount(); ++i) {
         const uint32_t h = Mix(seed, static_cast<uint32_t>(i));
         const float angle = Unit(h) * 6.2831853f;
         const float speed = kParticleMinSpeed + (kParticleMaxSpeed - kParticleMinSpeed) * Unit(h >> 8 ^ h * 31u);

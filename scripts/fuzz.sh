@@ -5,7 +5,7 @@
 #   scripts/fuzz.sh TARGET [SECONDS]     (default 60 seconds)
 #
 # TARGET is one of the fuzz/*Fuzz.cpp files in lower case with dashes:
-# save-data, save-time, table, template, scene. The committed seeds in
+# save-data, save-time, table, template, scene, progress. The committed seeds in
 # fuzz/corpus/TARGET are read, never written; inputs the fuzzer finds go to
 # build/fuzz/corpus/TARGET, and a failing input to build/fuzz/crashes/TARGET/.
 set -euo pipefail

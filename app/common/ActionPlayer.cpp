@@ -5,6 +5,8 @@
 
 #include "game/OutGame/OutGameManager.h"
 #include "game/OutGame/OutGameVariables.h"
+#include "game/OutGame/ProgressActions.h"
+#include "game/OutGame/Settings/SettingsStore.h"
 #include "game/OutGame/ShopPurchase.h"
 #include "game/OutGame/UI/PerkPanel.h"
 #include "game/OutGame/UI/PurchaseButton.h"
@@ -19,6 +21,7 @@
 
 namespace app {
 
+using Game::OutGame::BuyMode;
 using Game::OutGame::PurchaseResult;
 using Game::OutGame::ShopPurchase;
 using Game::Util::GetReference;
@@ -50,6 +53,18 @@ std::string Held(PurchaseResult result, int price) {
     if (vars && result == PurchaseResult::TooFewGems)
         std::snprintf(buf, sizeof buf, " (costs %d gems, %d held)", price, vars->Gem);
     return buf;
+}
+
+BuyMode CurrentMode() {
+    const auto* settings = GetReference::Settings();
+    return settings ? settings->Current().buyMode : BuyMode::X1;
+}
+
+// "for 40 coins" for one level, "x3 for 150 coins" for a batch.
+std::string Bought(int levels, double price, const char* currency) {
+    char amount[48];
+    std::snprintf(amount, sizeof amount, "%.0f", price);
+    return (levels == 1 ? std::string() : "x" + std::to_string(levels) + " ") + "for " + amount + " " + currency;
 }
 
 template <class Panel>
@@ -126,27 +141,61 @@ void ActionPlayer::Perform(const Action& a, host::Log& log) {
     const std::string head = "Action at " + Seconds(a.time) + " s (line " + std::to_string(a.line) + "): ";
     switch (a.kind) {
         case Action::Kind::BuyStat: {
+            // One press of the row's button, in the buy mode set.
             const std::string item = "stat " + std::string(Game::Data::NameOf(a.stat));
             const int price = ShopPurchase::StatCost(a.stat);
-            const PurchaseResult r = ShopPurchase::BuyStat(a.stat, ShopSource());
-            if (r == PurchaseResult::Bought) {
+            const BuyMode mode = CurrentMode();
+            const Game::OutGame::BatchQuote quote = ShopPurchase::QuoteStat(a.stat, mode);
+            const Game::OutGame::BatchResult r = ShopPurchase::BuyStatBatch(a.stat, mode, ShopSource());
+            if (r.levels > 0) {
                 ShowStatBought(a.stat);
-                log.Write(head + "bought " + item + " for " + std::to_string(price) + " coins, now level " +
+                log.Write(head + "bought " + item + " " + Bought(r.levels, quote.price, "coins") + ", now level " +
                           std::to_string(GetReference::GetPlayerLevelOf(a.stat)));
             } else
-                log.Write(head + "refused " + item + ": " + std::string(ShopPurchase::NameOf(r)) + Held(r, price));
+                log.Write(head + "refused " + item + ": " + std::string(ShopPurchase::NameOf(r.result)) +
+                          Held(r.result, price));
             return;
         }
         case Action::Kind::BuyPerk: {
             const std::string item = "perk " + std::string(Game::Data::NameOf(a.perk));
             const int price = ShopPurchase::PerkCost(a.perk);
-            const PurchaseResult r = ShopPurchase::BuyPerk(a.perk, ShopSource());
+            const BuyMode mode = CurrentMode();
+            const Game::OutGame::BatchQuote quote = ShopPurchase::QuotePerk(a.perk, mode);
+            const Game::OutGame::BatchResult r = ShopPurchase::BuyPerkBatch(a.perk, mode, ShopSource());
             auto* vars = GetReference::OutGameVariables();
-            if (r == PurchaseResult::Bought)
-                log.Write(head + "bought " + item + " for " + std::to_string(price) + " gems, now level " +
+            if (r.levels > 0)
+                log.Write(head + "bought " + item + " " + Bought(r.levels, quote.price, "gems") + ", now level " +
                           std::to_string(vars ? vars->FindLevelOfPerk(a.perk) : 0));
             else
-                log.Write(head + "refused " + item + ": " + std::string(ShopPurchase::NameOf(r)) + Held(r, price));
+                log.Write(head + "refused " + item + ": " + std::string(ShopPurchase::NameOf(r.result)) +
+                          Held(r.result, price));
+            return;
+        }
+        case Action::Kind::BuyMode:
+        case Action::Kind::Setting: {
+            auto* settings = GetReference::Settings();
+            std::string error;
+            if (!settings)
+                log.Write(head + "there are no settings to change");
+            else if (!settings->Set(a.name, a.value, error))
+                log.Write(head + "refused: " + error);
+            else
+                log.Write(head + (a.kind == Action::Kind::BuyMode ? "buy mode " + a.value
+                                                                   : "set " + a.name + " to " + a.value));
+            return;
+        }
+        case Action::Kind::Export:
+        case Action::Kind::Import:
+        case Action::Kind::ResetProgress: {
+            using Game::OutGame::ProgressActions;
+            const ProgressActions::Outcome o = a.kind == Action::Kind::Export   ? ProgressActions::Export()
+                                               : a.kind == Action::Kind::Import ? ProgressActions::ImportNewest()
+                                                                                : ProgressActions::ResetAll();
+            // What happened is in the line the operation itself writes, just before.
+            const char* verb = a.kind == Action::Kind::Export   ? "export"
+                               : a.kind == Action::Kind::Import ? "import"
+                                                                : "reset-progress";
+            log.Write(head + verb + (o.ok ? " done" : " refused: " + o.message));
             return;
         }
         case Action::Kind::Fast:

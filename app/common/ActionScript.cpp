@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "game/OutGame/Settings/GameSettings.h"
 #include "host/scene/GameObject.h"
 #include "host/scene/Scene.h"
 #include "host/system/Files.h"
@@ -102,11 +103,38 @@ std::optional<std::vector<Action>> ActionScript::Parse(const std::string& text, 
                 return fail("perk:TYPE takes one of " + Names(PerkType{}));
             if (name.front() == '/' || name.back() == '/' || name.find("//") != std::string_view::npos)
                 return fail("a button's path is its object names joined by '/', from a root object");
+        } else if (verb == "buy-mode") {
+            a.kind = Action::Kind::BuyMode;
+            Game::OutGame::BuyMode mode{};
+            if (args != 1 || !Game::OutGame::GameSettings::TryParse(w[2], mode))
+                return fail("buy-mode takes x1, x10 or max");
+            a.name = "BuyMode";
+            a.value = w[2];
+        } else if (verb == "setting") {
+            a.kind = Action::Kind::Setting;
+            std::string names;
+            for (std::string_view n : Game::OutGame::GameSettings::Names())
+                names += (names.empty() ? "" : ", ") + std::string(n);
+            if (args != 2) return fail("setting takes a name and a value; the names are " + names);
+            // Checked now on a scratch copy, so a bad value is told before the run.
+            Game::OutGame::GameSettings scratch;
+            std::string why;
+            if (!scratch.Set(w[2], w[3], why)) return fail(why);
+            a.name = w[2];
+            a.value = w[3];
+        } else if (verb == "export" || verb == "import" || verb == "reset-progress") {
+            a.kind = verb == "export" ? Action::Kind::Export
+                     : verb == "import" ? Action::Kind::Import
+                                        : Action::Kind::ResetProgress;
+            if (args != 0)
+                return fail(verb + " takes nothing more (it works on the data folder, as the settings panel's button does)");
         } else if (verb == "quit") {
             a.kind = Action::Kind::Quit;
             if (args != 0) return fail("quit takes nothing more");
         } else {
-            return fail("unknown action '" + Quoted(verb) + "'; the actions are buy-stat, buy-perk, fast, sound, press, release, tap and quit");
+            return fail("unknown action '" + Quoted(verb) +
+                        "'; the actions are buy-stat, buy-perk, buy-mode, setting, fast, sound, press, release, tap, "
+                        "export, import, reset-progress and quit");
         }
         actions.push_back(std::move(a));
     }

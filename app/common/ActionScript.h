@@ -11,6 +11,11 @@
 //   16.1 release UI/StatShopButton   (ends the press; a press it ends is a click)
 //   17   tap stat:AttackLevel        (press and release at once; stat:TYPE and
 //                                     perk:TYPE name the buy button of a shop row)
+//   18   buy-mode x10    (the shops' x1 / x10 / MAX switch: x1, x10 or max)
+//   19   setting MusicVolume 40      (one setting by name; see GameSettings)
+//   19.5 export          (the settings panel's export, to the data folder)
+//   19.6 import         (its import: the newest export in the data folder)
+//   19.7 reset-progress  (its reset of all progress, as confirmed)
 //   20   quit
 //
 // Actions run in the order of their times; lines with the same time keep
@@ -28,13 +33,18 @@ class Scene;
 namespace app {
 
 struct Action {
-    enum class Kind { BuyStat, BuyPerk, Fast, Sound, Press, Release, Tap, Quit };
+    enum class Kind {
+        BuyStat, BuyPerk, Fast, Sound, Press, Release, Tap, Quit,
+        BuyMode, Setting, Export, Import, ResetProgress,
+    };
     double time = 0.0;  // game seconds since the start
     Kind kind = Kind::Quit;
     Game::Data::StatType stat = Game::Data::StatType::AttackLevel;
     Game::Data::PerkType perk = Game::Data::PerkType::None;
     bool on = false;  // for Sound
     std::string button;  // for Press, Release and Tap
+    std::string name;    // for Setting (BuyMode: "BuyMode")
+    std::string value;   // for Setting and BuyMode
     int line = 0;     // in the file, from 1
     std::string text;  // the line as written, for logs
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "game/Core/DataManager.h"
+#include "game/Ingame/Perk/PerkManager.h"
 #include "game/OutGame/OutGameManager.h"
 #include "game/OutGame/OutGameVariables.h"
 #include "game/OutGame/ShopPurchase.h"
@@ -43,6 +44,26 @@ bool AutoBuyer::Step() {
     // The next price of the stat bought may be the new cheapest: look again next time.
     cheapest_ = 0.0;
     return bought;
+}
+
+bool AutoBuyer::StepPerks() {
+    auto* vars = GetReference::OutGameVariables();
+    const auto* data = GetReference::DataManager();
+    auto* perks = GetReference::PerkManager();
+    if (!vars || !data || !perks) return false;
+    std::optional<Game::Data::PerkType> pick;
+    int pickPrice = 0;
+    for (Game::Data::PerkType type : perks->DisplayPerkList()) {
+        if (data->IsPerkLevelMax(type)) continue;
+        const int price = ShopPurchase::PerkCost(type);
+        if (price <= vars->Gem && (!pick || price < pickPrice)) {
+            pick = type;
+            pickPrice = price;
+        }
+    }
+    if (!pick) return false;
+    auto* root = GetReference::OutGameManager();
+    return ShopPurchase::BuyPerk(*pick, root ? root->OGMAudioSource() : nullptr) == PurchaseResult::Bought;
 }
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #pragma once
 // A player who spends every coin at once: whenever a stat upgrade is
-// affordable it buys the cheapest one, through the stat shop's purchase.
+// affordable it buys the cheapest one, through the stat shop's purchase;
+// asked to, it spends its gems on the cheapest perk level the same way.
 // Balance runs use it to measure how fast the game goes.
 namespace app {
 
@@ -11,6 +12,9 @@ public:
     // compares the coins with the cheapest price seen last and looks at the
     // shop again only when they reach it.
     bool Step();
+    // The same for gems: the cheapest level of an unlocked perk that the
+    // gems pay for (ties go to the perk shown first). True when it bought.
+    bool StepPerks();
 
 private:
     // The cheapest price of the last look; prices only rise as levels do,

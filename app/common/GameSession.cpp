@@ -19,14 +19,26 @@
 
 namespace app {
 
+bool GameSession::Restart(std::vector<std::string>& errors) {
+    const SessionOptions options = options_;
+    if (!Load(options, errors)) return false;
+    if (options.onLoaded) options.onLoaded();
+    StartUp();
+    return true;
+}
+
 bool GameSession::Load(const SessionOptions& options, std::vector<std::string>& errors) {
+    options_ = options;
     warnings_.clear();
     registry_ = host::ComponentRegistry{};
     host::RegisterHostComponents(registry_);
     Game::RegisterGameComponents(registry_);
     loader_.reset();
+    // The old game goes before the new one wakes: its roots are single instances.
+    scene_.reset();
     scene_ = std::make_unique<host::Scene>(host::SceneOptions{options.seed});
     if (options.log) scene_->SetLog(options.log);
+    if (options.onSceneMade) options.onSceneMade(*scene_);
     loader_ = std::make_unique<host::ContentLoader>(*scene_, registry_);
     size_t before = errors.size();
 

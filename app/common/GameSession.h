@@ -1,6 +1,7 @@
 #pragma once
 // One running game: a scene built from a content folder. Used by the game,
 // the tools, the benchmarks and the tests alike.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,13 @@ struct SessionOptions {
     uint64_t seed = 1;
     std::shared_ptr<host::Log> log;  // null: a log kept in memory only
     std::shared_ptr<const host::Clock> clock;  // null: the system clock
+    // Called with each new scene before anything of the game is in it (the
+    // runner's trace sink goes in here), at the first load and at a restart.
+    std::function<void(host::Scene&)> onSceneMade;
+    // Called at a restart once the new game is built, before it starts up, for
+    // what the runner hooks into it (the save-failure listener). The first
+    // load leaves it to the runner, which calls it when it is ready.
+    std::function<void()> onLoaded;
 };
 
 class GameSession {
@@ -28,6 +36,7 @@ public:
     // What the content does that works but is likely a mistake, one line each
     // naming the file; the game runs anyway.
     const std::vector<std::string>& Warnings() const { return warnings_; }
+    // The scene is made afresh by a restart: hold no reference across one.
     host::Scene& Scene() { return *scene_; }
     const host::ContentLoader& Loader() const { return *loader_; }
     void Step(float dt) { scene_->Step(dt); }
@@ -39,8 +48,13 @@ public:
     void StartUp() {
         if (scene_->FrameCount() == 0) scene_->Step(0.f);
     }
+    // The game asked to start again (an import or a reset replaced its
+    // files): the old scene goes, and a new one is built from the same
+    // content and data folder and started up. False with `errors` as Load.
+    bool Restart(std::vector<std::string>& errors);
 
 private:
+    SessionOptions options_;
     // What can only be checked once everything is loaded: the window's file
     // and its keys, the files that content names, the fast button's caption.
     void CheckLoaded(const std::string& contentDir, const std::string& sceneFile, std::vector<std::string>& errors);

@@ -55,8 +55,13 @@ std::string RunnerUsage() {
            "  --now TIME          the wall clock at start, in UTC (2026-01-01T12:00:00Z);\n"
            "                      it then runs on with the frames\n"
            "  --auto-buy cheapest buy the cheapest affordable stat whenever there is one\n"
-           "  --actions FILE      play the timed actions of FILE (buy-stat, buy-perk, fast,\n"
-           "                      sound on|off, quit; one a line after its game time)\n"
+           "  --auto-buy cheapest+perks  the same, and the cheapest perk level the gems pay for\n"
+           "  --actions FILE      play the timed actions of FILE (buy-stat, buy-perk, buy-mode,\n"
+           "                      setting, fast, sound on|off, export, import, reset-progress,\n"
+           "                      quit; one a line after its game time)\n"
+           "  --export FILE       write the data folder's whole progress to FILE, then exit\n"
+           "  --import FILE       replace the data folder's progress by FILE's (the old one is\n"
+           "                      kept under backups/), then exit\n"
            "  --help, --version\n"
            "Ctrl-C, SIGTERM, SIGHUP or SIGQUIT ends the run after the current frame, saving\n"
            "as on any quit; a second one ends it at once.\n";
@@ -104,6 +109,10 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
             if (!pathValue(o.traceFile, "a file name")) return std::nullopt;
         } else if (a == "--actions") {
             if (!pathValue(o.actionsFile, "a file name")) return std::nullopt;
+        } else if (a == "--export") {
+            if (!pathValue(o.exportFile, "a file name")) return std::nullopt;
+        } else if (a == "--import") {
+            if (!pathValue(o.importFile, "a file name")) return std::nullopt;
         } else if (a == "--now") {
             if (!value(v)) return std::nullopt;
             o.now = host::DateTime::FromIso8601(v);
@@ -113,11 +122,12 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
             }
         } else if (a == "--auto-buy") {
             if (!value(v)) return std::nullopt;
-            if (v != "cheapest") {
-                error = "--auto-buy takes cheapest (the only way of buying it knows), not '" + v + "'";
+            if (v != "cheapest" && v != "cheapest+perks") {
+                error = "--auto-buy takes cheapest (stats only) or cheapest+perks, not '" + v + "'";
                 return std::nullopt;
             }
             o.autoBuyCheapest = true;
+            o.autoBuyPerks = v == "cheapest+perks";
         } else if (a == "--speed") {
             if (!value(v)) return std::nullopt;
             if (v != "1" && v != "2") {
@@ -176,6 +186,10 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
     }
     if (o.frames && o.seconds) {
         error = "--frames and --seconds cannot be used together";
+        return std::nullopt;
+    }
+    if (!o.exportFile.empty() && !o.importFile.empty()) {
+        error = "--export and --import cannot be used together";
         return std::nullopt;
     }
     if (o.frames) {

@@ -28,10 +28,16 @@ struct RunnerOptions {
     std::string stateFile;
     std::string traceFile;    // the game's trace, one JSON object a line
     std::string actionsFile;  // timed actions (ActionScript), loaded before the run
+    // Instead of a run: the data folder's whole progress written to this
+    // file, or replaced by the progress in it.
+    std::string exportFile;
+    std::string importFile;
     // The wall-clock time at the start of the run (--now); without it the system clock.
     std::optional<host::DateTime> now;
     // --auto-buy cheapest: buy the cheapest affordable stat whenever there is one.
     bool autoBuyCheapest = false;
+    // --auto-buy cheapest+perks: the same, and the cheapest perk level the gems pay for.
+    bool autoBuyPerks = false;
     float speed = 1.f;  // 1 normal, 2 fast
     uint64_t seed = 1;
     float dt = 1.f / 60.f;

@@ -16,6 +16,8 @@
 #include "game/Ingame/Player/PlayerManager.h"
 #include "game/Ingame/Player/PlayerStat.h"
 #include "game/OutGame/OutGameVariables.h"
+#include "game/OutGame/Settings/SettingsStore.h"
+#include "game/OutGame/Statistics/StatisticsKeeper.h"
 #include "game/OutGame/UI/CannotBuyPanel.h"
 #include "game/OutGame/UI/HPInidicator.h"
 #include "game/OutGame/UI/HudNotice.h"
@@ -229,6 +231,11 @@ std::string StateReportJson() {
     j["LiveEnemies"] = LiveEnemies();
     auto* checker = player ? player->Checker() : nullptr;
     j["DefenceLineCount"] = checker ? checker->EnemyCount() : 0;
+    auto* settings = GetReference::Settings();
+    j["Settings"] = nlohmann::ordered_json::parse(settings ? settings->Current().ToJson() : Game::OutGame::GameSettings{}.ToJson());
+    auto* statistics = GetReference::Statistics();
+    j["Statistics"] =
+        nlohmann::ordered_json::parse(statistics ? statistics->Current().ToJson() : Game::OutGame::GameStatistics{}.ToJson());
     j["Interface"] = Interface();
     return j.dump(2) + "\n";
 }

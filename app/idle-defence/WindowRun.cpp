@@ -209,7 +209,7 @@ void WindowRun::StartAudio(GameSession& session) {
             for (auto& c : o.Components()) {
                 if (c->IsRemoved() || c->TypeName() != host::AudioSource::kTypeName) continue;
                 auto& source = static_cast<host::AudioSource&>(*c);
-                if (source.IsPlaying() && source.Loop()) backend.Play(source.Serial(), source.Clip(), true);
+                if (source.IsPlaying() && source.Loop()) backend.Play(source.Serial(), source.Clip(), true, source.Channel());
             }
         });
     });
@@ -221,7 +221,7 @@ void WindowRun::HandleKey(GameSession& session, const std::string& key) {
 }
 
 int WindowRun::Run(GameSession& session, std::vector<Action> actions, std::shared_ptr<host::FixedClock> clock,
-                   const std::function<bool()>& stop) {
+                   const std::function<bool()>& stop, const std::function<void()>& onRestart) {
     session.StartUp();
     for (const std::string& note : gameWindow_->Notes()) session.Scene().GetLog().Write(note);
     if (window_.uiScalePercent) {
@@ -231,7 +231,10 @@ int WindowRun::Run(GameSession& session, std::vector<Action> actions, std::share
     StartAudio(session);
     if (window_.benchFrames) return RunBench(session);
 
-    host::Scene& scene = session.Scene();
+    // Made afresh when the game starts again (an import or a reset).
+    host::Scene* scene = &session.Scene();
+    double& timeBase = timeBase_;  // game seconds of the games before a restart
+    timeBase = 0.0;
     ActionPlayer player(std::move(actions));
     AutoBuyer buyer;
     const host::DateTime clockStart = clock ? clock->Now() : host::DateTime{};
@@ -254,24 +257,46 @@ int WindowRun::Run(GameSession& session, std::vector<Action> actions, std::share
     };
 
     auto act = [&] {
-        if (player.RunDue(scene.Time(), scene.GetLog())) return true;
+        if (player.RunDue(timeBase + scene->Time(), scene->GetLog())) return true;
         if (runner_.autoBuyCheapest) buyer.Step();
+        if (runner_.autoBuyPerks) buyer.StepPerks();
         return false;
     };
     auto done = [&] {
         if (!fixed) return false;
         if (runner_.frames) return frames >= *runner_.frames;
-        const double next = static_cast<double>(fixedDt) * static_cast<double>(scene.TimeScale());
-        return frames >= runner_.runFrames || scene.Time() + next / 2.0 >= runner_.runSeconds;
+        const double next = static_cast<double>(fixedDt) * static_cast<double>(scene->TimeScale());
+        return frames >= runner_.runFrames || timeBase + scene->Time() + next / 2.0 >= runner_.runSeconds;
+    };
+    // The game asked to start again from its replaced files: the window stays
+    // and shows the new game.
+    auto restart = [&] {
+        timeBase += scene->Time();
+        scene->GetLog().Write("The game starts again from its files");
+        std::vector<std::string> errors;
+        if (!session.Restart(errors)) {
+            std::cerr << "idle-defence: the game cannot start again:\n";
+            for (const std::string& e : errors) std::cerr << "  " << e << "\n";
+            code = 2;
+            return false;
+        }
+        scene = &session.Scene();
+        buyer = AutoBuyer{};
+        // The flag's scale goes over the settings' again, as at the first start.
+        if (window_.uiScalePercent)
+            scene->Service<host::ScreenLayout>().SetUiScale(static_cast<float>(*window_.uiScalePercent) / 100.f);
+        StartAudio(session);
+        if (onRestart) onRestart();
+        return true;
     };
 
     bool quit = act();
     while (!quit && !done()) {
         const auto frameStart = Clock::now();
-        platform::GameWindow::Events ev = gameWindow_->Poll(scene);
+        platform::GameWindow::Events ev = gameWindow_->Poll(*scene);
         if (ev.quit) {
             if (const std::string why = gameWindow_->LostBecause(); !why.empty())
-                scene.GetLog().Write("Quitting: " + why);
+                scene->GetLog().Write("Quitting: " + why);
             break;
         }
         for (const std::string& key : ev.keys) HandleKey(session, key);
@@ -290,11 +315,12 @@ int WindowRun::Run(GameSession& session, std::vector<Action> actions, std::share
         if (clock) clock->Set(clockStart.Plus(host::DateTime::Ticks(std::llround(wallSeconds * 1e7))));
         session.Step(dt);
         ++frames;
-        quit = act() || scene.QuitRequested();
+        quit = act() || scene->QuitRequested();
+        if (quit && scene->RestartRequested()) quit = !restart();
 
         const bool last_frame = quit || done();
         if (!gameWindow_->Hidden() || (last_frame && !window_.screenshot.empty())) {
-            gameWindow_->Draw(scene);
+            gameWindow_->Draw(*scene);
             if (last_frame && !window_.screenshot.empty()) screenshot();
             gameWindow_->Present();
         }
@@ -310,7 +336,7 @@ int WindowRun::Run(GameSession& session, std::vector<Action> actions, std::share
     // A run that ended before its first frame, or was closed or stopped,
     // still leaves its picture.
     if (!shot && !window_.screenshot.empty()) {
-        gameWindow_->Draw(scene);
+        gameWindow_->Draw(*scene);
         screenshot();
         gameWindow_->Present();
     }

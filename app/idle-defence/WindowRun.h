@@ -56,10 +56,15 @@ public:
     std::string DataDir(const std::string& flagDir) const;
 
     // Runs until the window is closed, the game quits, `stop` says so, or the
-    // frames (or seconds) asked for have run. Returns the exit code (0, or 2
-    // when the screenshot cannot be written).
+    // frames (or seconds) asked for have run. A game that asks to start again
+    // is built afresh in the same window, then `onRestart` runs. Returns the
+    // exit code (0, or 2 when the screenshot cannot be written or the game
+    // cannot start again).
     int Run(GameSession& session, std::vector<Action> actions, std::shared_ptr<host::FixedClock> clock,
-            const std::function<bool()>& stop);
+            const std::function<bool()>& stop, const std::function<void()>& onRestart = {});
+
+    // Game seconds of the games before the last restart (0 without one).
+    double RestartedAfter() const { return timeBase_; }
 
     // Shows what stops the game before it starts (the scene is drawn as it
     // loaded, unstarted, with its notice up) until the window is closed, a key
@@ -81,6 +86,7 @@ private:
     platform::WindowContent content_;
     host::MixSettings mix_;
     std::unique_ptr<platform::GameWindow> gameWindow_;
+    double timeBase_ = 0.0;
 };
 
 }  // namespace app

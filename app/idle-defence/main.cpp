@@ -13,6 +13,7 @@
 #include "app/common/GameSession.h"
 #include "app/common/HeadlessRun.h"
 #include "app/common/OutputFile.h"
+#include "app/common/ProgressCommand.h"
 #include "app/common/RunnerOptions.h"
 #include "app/common/StateReport.h"
 #include "app/common/StopSignals.h"
@@ -69,6 +70,8 @@ int main(int argc, char** argv) {
         std::cerr << "idle-defence: " << error << "\n";
         return 2;
     }
+    if (!options->exportFile.empty() || !options->importFile.empty())
+        return app::RunProgressCommand(*options, std::cout, std::cerr);
     std::vector<app::Action> actions;
     if (!options->actionsFile.empty()) {
         auto loaded = app::ActionScript::Load(options->actionsFile, error);
@@ -139,6 +142,27 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // Before start-up, and again for a game that starts afresh: the load of
+    // the save (and its offline reward) and the first wave are events too.
+    if (!options->traceFile.empty())
+        so.onSceneMade = [&trace](host::Scene& scene) { scene.Service<Game::GameTrace>().SetSink(trace.Sink()); };
+
+    // Saving that fails is said at once, once, and again when it works again;
+    // a game that starts afresh tells it the same way.
+    auto listenForSaveFailures = [] {
+        if (auto* out = Game::OutGame::OutGameManager::Instance())
+            if (auto* saves = out->SaveManager())
+                saves->SetFailureListener([](bool failing, const std::string& message) {
+                    // Off the terminal's status line, which is rewritten in place.
+                    if (isatty(STDERR_FILENO)) std::cerr << "\n";
+                    if (failing)
+                        std::cerr << "idle-defence: the game cannot be saved: " << message << "\n";
+                    else
+                        std::cerr << "idle-defence: saving works again\n";
+                });
+    };
+    so.onLoaded = listenForSaveFailures;
+
     app::GameSession session;
     std::vector<std::string> errors;
     if (!session.Load(so, errors)) {
@@ -176,34 +200,25 @@ int main(int argc, char** argv) {
             notice->Show(notice->InUseTitle(), InUseDetail(lockMessage), dataDir);
         return window->ShowMessage(session, 2);
     }
-    // Saving that fails is said at once, once, and again when it works again.
-    if (auto* out = Game::OutGame::OutGameManager::Instance())
-        if (auto* saves = out->SaveManager())
-            saves->SetFailureListener([](bool failing, const std::string& message) {
-                // Off the terminal's status line, which is rewritten in place.
-                if (isatty(STDERR_FILENO)) std::cerr << "\n";
-                if (failing)
-                    std::cerr << "idle-defence: the game cannot be saved: " << message << "\n";
-                else
-                    std::cerr << "idle-defence: saving works again\n";
-            });
-
-    // Before start-up: the load of the save (and its offline reward) and the
-    // first wave are events too.
-    if (!options->traceFile.empty()) session.Scene().Service<Game::GameTrace>().SetSink(trace.Sink());
+    listenForSaveFailures();
 
     // Fast mode from the start goes through the fast button's own switch, so
     // that its caption, and any later press by an action, agree with the speed.
+    auto atStart = [&] {
+        if (options->speed != 1.f)
+            if (auto* ui = Game::Util::GetReference::UIManager()) ui->SetFast(true);
+    };
     session.StartUp();
-    if (options->speed != 1.f)
-        if (auto* ui = Game::Util::GetReference::UIManager()) ui->SetFast(true);
+    atStart();
 
     int code = 0;
-    if (window) code = window->Run(session, std::move(actions), clock, [] { return app::StopSignals::Requested(); });
+    if (window)
+        code = window->Run(session, std::move(actions), clock, [] { return app::StopSignals::Requested(); }, atStart);
     const bool showProgress = !window && isatty(STDERR_FILENO) != 0;
     auto lastShown = std::chrono::steady_clock::now();
     app::HeadlessRun run(session, *options, std::move(actions));
     if (clock) run.SetWallClock(clock);
+    run.SetOnRestart(atStart);
     if (!window)
         run.Run([] { return app::StopSignals::Requested(); },
                 [&](double done) {
@@ -214,12 +229,17 @@ int main(int argc, char** argv) {
                     std::fprintf(stderr, "\r%s  (%3.0f%%)   ", app::StatusLine().c_str(), 100.0 * done);
                 });
     if (showProgress) std::fprintf(stderr, "\n");
+    if (!run.RestartErrors().empty()) {
+        std::cerr << "idle-defence: the game cannot start again:\n";
+        for (auto& e : run.RestartErrors()) std::cerr << "  " << e << "\n";
+        code = 2;
+    }
     bool lastSaveFailed = false;
     if (auto* out = Game::OutGame::OutGameManager::Instance()) {
         out->OnApplicationQuit();
         lastSaveFailed = out->SaveManager() && out->SaveManager()->SavesFailing();
     }
-    std::cout << app::SummaryLine(session.Scene().Time()) << "\n";
+    std::cout << app::SummaryLine(window ? window->RestartedAfter() + session.Scene().Time() : run.GameTime()) << "\n";
     // Like the log, a trace that could not be written was said at once and costs nothing else.
     trace.Close();
     if (!options->stateFile.empty() && !state.Write(app::StateReportJson(), error)) {

@@ -24,20 +24,36 @@ std::string Wave(int wave) {
     return "\"wave\":" + std::to_string(wave) + ",\"shown\":" + std::to_string(static_cast<long long>(wave) + 1);
 }
 
-// Traces with a sink, over every scene: one thread runs the game, and tests
-// build their scenes one after another on it.
+// Traces with a sink, and observers, over every scene: one thread runs the
+// game, and tests build their scenes one after another on it.
 int sinksSet = 0;
+int observersSet = 0;
 
 }  // namespace
 
 GameTrace::~GameTrace() {
     if (sink_) --sinksSet;
+    observersSet -= static_cast<int>(observers_.size());
 }
 
 GameTrace* GameTrace::Of(host::Scene& scene) {
-    if (sinksSet == 0) return nullptr;
+    if (sinksSet == 0 && observersSet == 0) return nullptr;
     GameTrace* trace = scene.TryService<GameTrace>();
-    return trace && trace->On() ? trace : nullptr;
+    return trace && (trace->On() || !trace->observers_.empty()) ? trace : nullptr;
+}
+
+void GameTrace::AddObserver(Observer& observer) {
+    observers_.push_back(&observer);
+    ++observersSet;
+}
+
+void GameTrace::RemoveObserver(Observer& observer) {
+    for (auto it = observers_.begin(); it != observers_.end(); ++it)
+        if (*it == &observer) {
+            observers_.erase(it);
+            --observersSet;
+            return;
+        }
 }
 
 void GameTrace::SetSink(std::function<void(const std::string&)> sink) {
@@ -57,14 +73,17 @@ void GameTrace::Emit(std::string_view event, const std::string& fields) {
 
 void GameTrace::WaveStarted(int wave) {
     if (On()) Emit("wave-started", Wave(wave));
+    for (Observer* o : observers_) o->OnWaveStarted(wave);
 }
 
 void GameTrace::WaveCleared(int wave) {
     if (On()) Emit("wave-cleared", Wave(wave));
+    for (Observer* o : observers_) o->OnWaveCleared(wave);
 }
 
 void GameTrace::WaveLost(int wave) {
     if (On()) Emit("wave-lost", Wave(wave));
+    for (Observer* o : observers_) o->OnWaveLost(wave);
 }
 
 void GameTrace::EnemySpawned(std::string_view name, std::string_view type, float health) {
@@ -77,9 +96,11 @@ void GameTrace::Hit(std::string_view enemy, float damage, bool critical, std::st
                         ",\"critical\":" + (critical ? "true" : "false") + ",\"option\":" + Text(option));
 }
 
-void GameTrace::Killed(std::string_view enemy, std::string_view how, double reward) {
+void GameTrace::Killed(std::string_view enemy, Data::EnemyType type, std::string_view how, double reward) {
     if (On()) Emit("enemy-killed", "\"enemy\":" + Text(enemy) + ",\"how\":" + Text(how) + ",\"reward\":" + Number(reward));
+    for (Observer* o : observers_) o->OnKilled(type, how == "wave-clear", reward);
 }
+
 
 void GameTrace::Purchase(std::string_view kind, std::string_view what, int level, double price,
                          std::string_view reason) {

@@ -28,6 +28,8 @@ void SoundManager::PlaySoundWith(host::AudioSource& source, SoundType type, bool
         // every chain): the clip's text is copied only when it changes.
         if (source.Clip() != row.Clip) source.SetClip(row.Clip);
         source.SetLoop(loop);
+        // The music's level is the music volume; every other sound is an effect.
+        source.SetChannel(type == SoundType::Bg ? host::AudioChannel::Music : host::AudioChannel::Effects);
         // With sound off the clip is set but never started, not even later.
         if (isSoundOn) {
             source.Play();

@@ -39,6 +39,10 @@ void OutGameManager::Init() {
     outGameEvents = std::make_unique<Game::OutGame::OutGameEvents>();
     outGameVariables = std::make_unique<Game::OutGame::OutGameVariables>();
     saveManager = std::make_unique<Save::SaveManager>(GetScene(), *outGameVariables);
+    settings = std::make_unique<SettingsStore>(GetScene());
+    statistics = std::make_unique<StatisticsKeeper>(GetScene(), this);
+    saveManager->AddCompanion(*statistics);
+    saveManager->AddCompanion(*settings);
     outGameEvents->Init();
     saveManager->Init();
     auto click = [this](bool toggle) { PlayButtonSound(toggle); };
@@ -52,6 +56,10 @@ void OutGameManager::Init() {
 void OutGameManager::Start() {
     if (instance != this) return;
     saveManager->Load();
+    // Beside the save, in its folder: read once the load has found it.
+    settings->Load(*saveManager);
+    statistics->Load(*saveManager);
+    statistics->Returned(saveManager->MinutesAway(), saveManager->OfflineCoin());
     if (UI::UIManager* ui = UIManager()) ui->Init();
     if (auto* waves = GetReference::EnemyManager()) waves->PlayWave(outGameVariables->WaveNum);
 }

@@ -7,6 +7,8 @@
 #include "game/OutGame/OutGameEvents.h"
 #include "game/OutGame/OutGameVariables.h"
 #include "game/OutGame/Save/SaveManager.h"
+#include "game/OutGame/Settings/SettingsStore.h"
+#include "game/OutGame/Statistics/StatisticsKeeper.h"
 #include "host/audio/AudioSource.h"
 #include "host/scene/Component.h"
 #include "host/content/FieldReader.h"
@@ -32,6 +34,8 @@ public:
     Save::SaveManager* SaveManager() const { return saveManager.get(); }
     Game::OutGame::OutGameEvents* OutGameEvents() const { return outGameEvents.get(); }
     Game::OutGame::OutGameVariables* OutGameVariables() const { return outGameVariables.get(); }
+    SettingsStore* Settings() const { return settings.get(); }
+    StatisticsKeeper* Statistics() const { return statistics.get(); }
     host::AudioSource* OGMAudioSource() const { return audioSource.Get(); }
 
     // The host has no quit callback yet: the runner calls this at exit.
@@ -57,6 +61,10 @@ private:
     static OutGameManager* instance;
     host::Ref<UI::UIManager> uiManager;
     host::Ref<host::AudioSource> audioSource;
+    // The save manager holds the settings and statistics as companions, so
+    // they are declared first and go after it.
+    std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<StatisticsKeeper> statistics;
     std::unique_ptr<Save::SaveManager> saveManager;
     std::unique_ptr<Game::OutGame::OutGameEvents> outGameEvents;
     std::unique_ptr<Game::OutGame::OutGameVariables> outGameVariables;

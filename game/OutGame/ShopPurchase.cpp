@@ -1,6 +1,8 @@
 #include "game/OutGame/ShopPurchase.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "game/Core/DataManager.h"
 #include "game/Core/GameTrace.h"
@@ -136,6 +138,90 @@ PurchaseResult ShopPurchase::BuyPerk(PerkType type, host::AudioSource* audioSour
     PlayUpgradeSound(audioSource, Data::SoundType::UpgadePerk);
     vars->ApplyPerk(type);
     return done(PurchaseResult::Bought);
+}
+
+int ShopPurchase::LevelsOf(BuyMode mode) {
+    switch (mode) {
+        case BuyMode::X1: return 1;
+        case BuyMode::X10: return kX10Levels;
+        case BuyMode::Max: return kMaxBatchLevels;
+    }
+    return 1;
+}
+
+// Walks the levels from the one held, spending as the purchases would: each
+// price tested against what is left and taken off the same way, so the quote
+// is what pressing that often would buy.
+BatchQuote ShopPurchase::QuoteStat(StatType type, BuyMode mode) {
+    BatchQuote q;
+    const DataManager* data = GetReference::DataManager();
+    const auto* vars = GetReference::OutGameVariables();
+    if (!data || !vars) return q;
+    const int held = GetReference::GetPlayerLevelOf(type);
+    double left = vars->Coin;
+    const int most = LevelsOf(mode);
+    for (int i = 0; i < most; ++i) {
+        const int level = held + i;
+        if (data->CheckStatMaxLevelAt(type, level)) break;
+        const double price = std::trunc(Util::Amount::Saturate(data->GetCoinOfStat(type, level)));
+        if (!(price <= left)) {
+            if (q.levels == 0) q.price = price;
+            break;
+        }
+        left = Util::Amount::Sum(left, -price);
+        q.price += price;
+        ++q.levels;
+    }
+    return q;
+}
+
+BatchQuote ShopPurchase::QuotePerk(PerkType type, BuyMode mode) {
+    BatchQuote q;
+    const DataManager* data = GetReference::DataManager();
+    const auto* vars = GetReference::OutGameVariables();
+    if (!data || !vars) return q;
+    const int held = vars->FindLevelOfPerk(type);
+    if (!PerkUnlocked(type)) {
+        q.price = data->FindPerkCostAtLevel(type, held);
+        return q;
+    }
+    int64_t left = vars->Gem;
+    const int most = LevelsOf(mode);
+    for (int i = 0; i < most; ++i) {
+        const int level = held + i;
+        if (data->IsPerkLevelMaxAt(type, level)) break;
+        const int price = data->FindPerkCostAtLevel(type, level);
+        if (price > left) {
+            if (q.levels == 0) q.price = price;
+            break;
+        }
+        left -= price;
+        q.price += price;
+        ++q.levels;
+    }
+    return q;
+}
+
+BatchResult ShopPurchase::BuyStatBatch(StatType type, BuyMode mode, host::AudioSource* audioSource) {
+    BatchResult r;
+    const int levels = mode == BuyMode::X1 ? 1 : std::max(1, QuoteStat(type, mode).levels);
+    for (int i = 0; i < levels; ++i) {
+        r.result = BuyStat(type, audioSource);
+        if (r.result != PurchaseResult::Bought) break;
+        ++r.levels;
+    }
+    return r;
+}
+
+BatchResult ShopPurchase::BuyPerkBatch(PerkType type, BuyMode mode, host::AudioSource* audioSource) {
+    BatchResult r;
+    const int levels = mode == BuyMode::X1 ? 1 : std::max(1, QuotePerk(type, mode).levels);
+    for (int i = 0; i < levels; ++i) {
+        r.result = BuyPerk(type, audioSource);
+        if (r.result != PurchaseResult::Bought) break;
+        ++r.levels;
+    }
+    return r;
 }
 
 BuyButtonState ShopPurchase::StatButton(StatType type) {

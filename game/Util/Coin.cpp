@@ -10,6 +10,8 @@
 #include "game/OutGame/OutGameManager.h"
 #include "game/OutGame/OutGameVariables.h"
 #include "game/OutGame/Save/SaveManager.h"
+#include "game/OutGame/Settings/GameSettings.h"
+#include "game/OutGame/Settings/SettingsStore.h"
 #include "game/OutGame/UI/UIManager.h"
 #include "game/Util/Amount.h"
 #include "game/Util/GetReference.h"
@@ -47,6 +49,33 @@ std::string Exponential(double v) {
     std::string digits = s.substr(e + 2);
     while (digits.size() < 3) digits.insert(digits.begin(), '0');
     return s.substr(0, e + 2) + digits;
+}
+
+// A mantissa with two decimals and the power of ten after a bare e: 1.50e21.
+// The engineering form takes the power down to a multiple of three, so the
+// mantissa runs from 1.00 to 999.99.
+std::string PowerOfTen(double v, bool engineering) {
+    std::array<char, 64> buf{};
+    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::scientific, 2);
+    if (ec != std::errc{}) return "0";
+    const std::string s(buf.data(), end);
+    const size_t e = s.find('e');
+    int exponent = std::atoi(s.c_str() + e + 1);
+    if (!engineering) return s.substr(0, e) + "e" + std::to_string(exponent);
+    int power = exponent - ((exponent % 3) + 3) % 3;
+    double mantissa = v / std::pow(10.0, power);
+    std::string m;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::array<char, 64> mb{};
+        auto [mend, mec] = std::to_chars(mb.data(), mb.data() + mb.size(), mantissa, std::chars_format::fixed, 2);
+        if (mec != std::errc{}) return "0";
+        m.assign(mb.data(), mend);
+        // 999.995 rounds up to 1000.00: one step of three further.
+        if (m.size() < 7) break;
+        power += 3;
+        mantissa = v / std::pow(10.0, power);
+    }
+    return m + "e" + std::to_string(power);
 }
 
 }  // namespace
@@ -87,6 +116,13 @@ void Coin::ResetCoin() {
 }
 
 std::string Coin::CurrencyToString(double valueToConvert) {
+    const OutGame::SettingsStore* settings = GetReference::Settings();
+    return CurrencyToString(valueToConvert, settings ? settings->Current().notation : OutGame::Notation::Suffix);
+}
+
+std::string Coin::CurrencyToString(double valueToConvert, OutGame::Notation notation) {
+    if (notation != OutGame::Notation::Suffix && std::isfinite(valueToConvert) && valueToConvert >= 1000.0)
+        return PowerOfTen(valueToConvert, notation == OutGame::Notation::Engineering);
     if (std::isnan(valueToConvert)) return "NaN";
     if (std::isinf(valueToConvert)) return valueToConvert > 0 ? "Infinity" : "-Infinity";
     double x = valueToConvert;

@@ -70,6 +70,16 @@ OutGame::OutGameVariables* GetReference::OutGameVariables() {
     return o ? o->OutGameVariables() : nullptr;
 }
 
+OutGame::SettingsStore* GetReference::Settings() {
+    auto* o = OutGameManager();
+    return o ? o->Settings() : nullptr;
+}
+
+OutGame::StatisticsKeeper* GetReference::Statistics() {
+    auto* o = OutGameManager();
+    return o ? o->Statistics() : nullptr;
+}
+
 int GetReference::GetPlayerLevelOf(Data::StatType type) {
     auto* v = OutGameVariables();
     if (!v) return 0;

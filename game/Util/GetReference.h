@@ -37,6 +37,8 @@ namespace Game::OutGame {
 class OutGameManager;
 class OutGameEvents;
 class OutGameVariables;
+class SettingsStore;
+class StatisticsKeeper;
 }  // namespace Game::OutGame
 
 namespace Game::Util {
@@ -62,6 +64,8 @@ public:
     static Game::OutGame::OutGameManager* OutGameManager();
     static Game::OutGame::OutGameEvents* OutGameEvents();
     static Game::OutGame::OutGameVariables* OutGameVariables();
+    static Game::OutGame::SettingsStore* Settings();
+    static Game::OutGame::StatisticsKeeper* Statistics();
     // The saved level of a stat; 0 for a value that names no stat.
     static int GetPlayerLevelOf(Data::StatType type);
 };

@@ -9,7 +9,7 @@ namespace host {
 void AudioSource::Play() {
     playing_ = true;
     ++playCount_;
-    GetScene().Service<AudioSystem>().Backend().Play(Serial(), clip_, loop_);
+    GetScene().Service<AudioSystem>().Backend().Play(Serial(), clip_, loop_, channel_);
 }
 
 void AudioSource::Stop() {

@@ -3,6 +3,7 @@
 // on it replaces the one it was playing.
 #include <string>
 
+#include "host/audio/AudioSystem.h"
 #include "host/scene/Component.h"
 
 namespace host {
@@ -15,6 +16,9 @@ public:
     const std::string& Clip() const { return clip_; }
     void SetLoop(bool loop) { loop_ = loop; }
     bool Loop() const { return loop_; }
+    // Which level the source's sounds play at; effects unless told.
+    void SetChannel(AudioChannel channel) { channel_ = channel; }
+    AudioChannel Channel() const { return channel_; }
 
     // Starts the clip from its beginning.
     void Play();
@@ -32,6 +36,7 @@ protected:
 private:
     std::string clip_;
     bool loop_ = false;
+    AudioChannel channel_ = AudioChannel::Effects;
     bool playing_ = false;
     int playCount_ = 0;
 };

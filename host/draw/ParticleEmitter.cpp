@@ -1,6 +1,7 @@
 #include "host/draw/ParticleEmitter.h"
 
 #include "host/draw/ColourField.h"
+#include "host/draw/EffectLevel.h"
 #include "host/content/FieldReader.h"
 #include "host/scene/Scene.h"
 
@@ -9,6 +10,7 @@ namespace host {
 void ParticleEmitter::Play() {
     playing_ = true;
     ++playCount_;
+    shownCount_ = GetScene().Service<EffectLevel>().Particles(burstCount_);
     startTime_ = GetScene().Time();
 }
 

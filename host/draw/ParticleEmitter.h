@@ -11,7 +11,10 @@ class ParticleEmitter : public ComponentOf<ParticleEmitter> {
 public:
     static constexpr std::string_view kTypeName = "ParticleEmitter";
 
+    // The particles authored for a burst; ShownCount is how many the last
+    // Play showed (fewer with reduced effects, see EffectLevel).
     int BurstCount() const { return burstCount_; }
+    int ShownCount() const { return shownCount_; }
     void SetBurstCount(int count) { burstCount_ = count < 0 ? 0 : count; }
     float Lifetime() const { return lifetime_; }
     void SetLifetime(float seconds) { lifetime_ = seconds < 0.f ? 0.f : seconds; }
@@ -36,6 +39,7 @@ protected:
 
 private:
     int burstCount_ = 10;
+    int shownCount_ = 10;
     float lifetime_ = 1.f;
     Colour colour_;
     bool playOnAwake_ = false;

@@ -386,6 +386,7 @@ void Scene::Step(float frameTime) {
     unscaledDelta_ = frameTime;
     deltaTime_ = frameTime * timeScale_;
     clock_ += deltaTime_;
+    unscaledClock_ += frameTime;
     ++frame_;
     RunStarts();
     if (deltaTime_ > 0.f) RunContacts();

@@ -86,6 +86,9 @@ public:
     float DeltaTime() const { return deltaTime_; }          // scaled
     float UnscaledDeltaTime() const { return unscaledDelta_; }
     double Time() const { return clock_; }                  // scaled seconds since start
+    // Seconds of frame time since start, whatever the time scale: the time
+    // the game has been running for its player.
+    double UnscaledTime() const { return unscaledClock_; }
     uint64_t FrameCount() const { return frame_; }
 
     // Calls `fn` after `seconds` of scaled time, unless `owner` is gone by then.
@@ -103,6 +106,13 @@ public:
     // Asks the host to end the application; the runner checks it.
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
+    // Asks the host to end this game and start it afresh from its files (a
+    // quit, after which the runner builds the scene again).
+    void RequestRestart() {
+        quitRequested_ = true;
+        restartRequested_ = true;
+    }
+    bool RestartRequested() const { return restartRequested_; }
     bool IsDebugBuild() const;
 
     // Other services (audio, widgets, ...) are created on first use and live
@@ -224,8 +234,10 @@ private:
     float deltaTime_ = 0.f;
     float unscaledDelta_ = 0.f;
     double clock_ = 0.0;
+    double unscaledClock_ = 0.0;
     uint64_t frame_ = 0;
     bool quitRequested_ = false;
+    bool restartRequested_ = false;
     bool clearing_ = false;
 
     std::shared_ptr<Log> log_;

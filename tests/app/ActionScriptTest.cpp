@@ -81,6 +81,14 @@ TEST(ActionScript, AMalformedLineIsRefusedWithItsNumber) {
         {"3 press /UI/FastButton", "joined by '/', from a root"},
         {"3 press UI//FastButton", "joined by '/', from a root"},
         {"3 press UI/", "joined by '/', from a root"},
+        {"3 buy-mode x5", "buy-mode takes x1, x10 or max"},
+        {"3 buy-mode", "buy-mode takes x1, x10 or max"},
+        {"3 setting MusicVolume", "setting takes a name and a value; the names are BuyMode, MusicVolume"},
+        {"3 setting MusicVolume 101", "MusicVolume takes a whole number from 0 to 100, not '101'"},
+        {"3 setting Volume 10", "there is no setting 'Volume'"},
+        {"3 setting ReducedEffects maybe", "ReducedEffects takes on or off"},
+        {"3 export now.json", "export takes nothing more"},
+        {"3 reset-progress all", "reset-progress takes nothing more"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -107,6 +115,25 @@ TEST(ActionScript, ButtonsAreNamedByPathOrByShopRow) {
     EXPECT_EQ(a[2].kind, Action::Kind::Tap);
     EXPECT_EQ(a[2].button, "UI/Settings/Close");
     EXPECT_EQ(a[3].button, "perk:Electric");
+}
+
+TEST(ActionScript, TheShopsSwitchTheSettingsAndTheProgressButtons) {
+    std::string error;
+    auto actions = ActionScript::Parse("1 buy-mode max\n2 setting Notation engineering\n3 export\n4 import\n"
+                                       "5 reset-progress\n",
+                                       "p.txt", error);
+    ASSERT_TRUE(actions) << error;
+    ASSERT_EQ(actions->size(), 5u);
+    const auto& a = *actions;
+    EXPECT_EQ(a[0].kind, Action::Kind::BuyMode);
+    EXPECT_EQ(a[0].name, "BuyMode");
+    EXPECT_EQ(a[0].value, "max");
+    EXPECT_EQ(a[1].kind, Action::Kind::Setting);
+    EXPECT_EQ(a[1].name, "Notation");
+    EXPECT_EQ(a[1].value, "engineering");
+    EXPECT_EQ(a[2].kind, Action::Kind::Export);
+    EXPECT_EQ(a[3].kind, Action::Kind::Import);
+    EXPECT_EQ(a[4].kind, Action::Kind::ResetProgress);
 }
 
 TEST(ActionScript, AMissingFileIsAnError) {

@@ -44,3 +44,24 @@ TEST(AutoBuyer, BuysTheCheapestAffordableStatUntilNoneIsAffordable) {
 }
 
 }  // namespace
+
+TEST(AutoBuyer, SpendsGemsOnTheCheapestUnlockedPerkLevel) {
+    testing_support::TestGame game;
+    ASSERT_TRUE(game.Load());
+    game.Session().StartUp();
+    auto& vars = *GetReference::OutGameVariables();
+    vars.Gem = 4;
+    app::AutoBuyer buyer;
+    // Piercing, Ricochet and Knockback start unlocked at 1 gem each, in that
+    // order; Knockback's second level is 1 gem too, then every next level costs 2.
+    const Game::Data::PerkType order[] = {Game::Data::PerkType::Penetrate, Game::Data::PerkType::Dobitan,
+                                          Game::Data::PerkType::KnockBack, Game::Data::PerkType::KnockBack};
+    for (auto type : order) {
+        const int level = vars.FindLevelOfPerk(type);
+        ASSERT_TRUE(buyer.StepPerks());
+        EXPECT_EQ(vars.FindLevelOfPerk(type), level + 1) << Game::Data::NameOf(type);
+    }
+    EXPECT_EQ(vars.Gem, 0);
+    EXPECT_FALSE(buyer.StepPerks()) << "no gems left";
+    EXPECT_EQ(vars.Coin, 1000.0) << "gems only";
+}

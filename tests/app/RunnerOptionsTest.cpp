@@ -83,6 +83,9 @@ TEST(RunnerOptions, BadValuesAreRefusedNamingTheFlag) {
         {{"--actions", ""}, "--actions"},
         {{"--auto-buy", "dearest"}, "--auto-buy"},
         {{"--auto-buy"}, "--auto-buy"},
+        {{"--export", ""}, "--export"},
+        {{"--import"}, "--import"},
+        {{"--export", "a.json", "--import", "b.json"}, "--export and --import"},
     };
     for (const Case& c : cases) {
         std::string joined;
@@ -91,6 +94,21 @@ TEST(RunnerOptions, BadValuesAreRefusedNamingTheFlag) {
         EXPECT_FALSE(ParseRunnerOptions(c.args, error)) << joined;
         EXPECT_NE(error.find(c.flag), std::string::npos) << joined << ": " << error;
     }
+}
+
+TEST(RunnerOptions, TheWaysOfBuyingAndTheProgressFiles) {
+    std::string error;
+    auto o = ParseRunnerOptions({"--auto-buy", "cheapest"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->autoBuyCheapest);
+    EXPECT_FALSE(o->autoBuyPerks) << "the stats-only buyer, as ever";
+    o = ParseRunnerOptions({"--auto-buy", "cheapest+perks"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->autoBuyCheapest && o->autoBuyPerks);
+    o = ParseRunnerOptions({"--export", "out.json", "--data-dir", "d"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->exportFile, "out.json");
+    EXPECT_TRUE(o->importFile.empty());
 }
 
 TEST(RunnerOptions, NowIsReadAsUtc) {

@@ -193,7 +193,8 @@ verdict "the saves are files of their own" sh -c 'for f in saveData.json saveDat
   [ -f "$1/$f" ] && [ ! -L "$1/$f" ] || exit 1; done' _ "$work/linked/saves"
 # Restarts leave nothing behind.
 for _ in 1 2 3; do "$game" "${run[@]}" --frames 30 --data-dir "$work/linked" >/dev/null 2>&1; done
-verdict "no .bak.link or temporary after clean starts" test -z "$(ls -A "$work/linked/saves" | grep -v -x -e saveData.json -e saveData.json.bak -e saveTime.json)"
+verdict "no .bak.link or temporary after clean starts" test -z "$(ls -A "$work/linked/saves" | grep -v -x -e saveData.json -e saveData.json.bak -e saveTime.json \
+  -e stats.json -e stats.json.bak)"
 
 # --- content refused alike by the game and the data tool, naming the field ---
 while IFS='|' read -r name file code field; do

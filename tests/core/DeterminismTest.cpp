@@ -19,8 +19,11 @@ Outcome Play(uint64_t seed) {
     EXPECT_TRUE(game.Load(seed));
     game.Run(75 * 60);  // past the first wave's end
     Outcome o{game.Scene().GetLog().Lines(), app::StateReportJson()};
-    // Saves name their scratch folder, which differs from run to run.
-    std::erase_if(o.log, [](const std::string& l) { return l.find("Save") != std::string::npos; });
+    // Saves and the files beside them name their scratch folder, which differs from run to run.
+    const std::string folder = game.DataDir().string();
+    std::erase_if(o.log, [&](const std::string& l) {
+        return l.find("Save") != std::string::npos || l.find(folder) != std::string::npos;
+    });
     return o;
 }
 

@@ -12,6 +12,7 @@
 #include "game/Ingame/Enemy/EnemyManager.h"
 #include "game/Ingame/Player/PlayerManager.h"
 #include "game/OutGame/OutGameVariables.h"
+#include "host/scene/Scene.h"
 #include "game/OutGame/ShopPurchase.h"
 #include "game/Util/GetReference.h"
 #include "tests/support/FightHelpers.h"
@@ -45,14 +46,24 @@ protected:
 };
 
 TEST(GameTraceOff, NoSinkNoTrace) {
+    {
+        // Neither a sink nor an observer: the hooks find no trace at all.
+        host::Scene bare;
+        EXPECT_EQ(Game::GameTrace::Of(bare), nullptr);
+    }
     testing_support::TestGame game;
     ASSERT_TRUE(game.Load());
+    // The game's statistics observe the hooks; lines are written only with a sink.
     auto& trace = game.Scene().Service<Game::GameTrace>();
-    EXPECT_EQ(Game::GameTrace::Of(game.Scene()), nullptr);
-    trace.SetSink([](const std::string&) {});
     EXPECT_EQ(Game::GameTrace::Of(game.Scene()), &trace);
+    EXPECT_FALSE(trace.On());
+    int lines = 0;
+    trace.SetSink([&](const std::string&) { ++lines; });
+    EXPECT_TRUE(trace.On());
+    trace.WaveStarted(3);
     trace.SetSink({});
-    EXPECT_EQ(Game::GameTrace::Of(game.Scene()), nullptr);
+    trace.WaveStarted(4);
+    EXPECT_EQ(lines, 1);
 }
 
 TEST_F(TracedGame, AWaveOfFightingIsToldEventByEvent) {

@@ -22,7 +22,7 @@ TEST(GameTrace, EachEventIsOneJsonObjectWithFrameAndTime) {
     scene.Step(0.25f);
     trace.WaveCleared(9);
     trace.Hit("Enemy1 \"the first\"", 12.5f, true, "ricochet");
-    trace.Killed("Enemy1", "bullet", std::numeric_limits<double>::infinity());
+    trace.Killed("Enemy1", Game::Data::EnemyType::Enemy1, "bullet", std::numeric_limits<double>::infinity());
     trace.Purchase("stat", "AttackLevel", 3, 150.0, "too few coins");
     trace.Purchase("perk", "Penetrate", 1, 2.0, "");
     ASSERT_EQ(lines.size(), 5u);

@@ -509,7 +509,21 @@ TEST_F(ShippedContent, GeneratedRowsFollowTheirTablesSettings) {
     EXPECT_GE(regenerated.waveDatas.size(), 10u);
     EXPECT_LE(regenerated.waveDatas.size(), 20u);
     ASSERT_TRUE(regenerated.MakeDatas());
-    EXPECT_EQ(regenerated.waveDatas, waves.waveDatas);
+    ASSERT_EQ(regenerated.waveDatas.size(), waves.waveDatas.size());
+    // The wave before each deep wall (shown 19, 29, ... 99) was authored again
+    // after generation as a swarm of the weakest enemy, so that eight hours
+    // away there pay as little as at the first wall; every other row is the
+    // generator's.
+    for (std::size_t i = 0; i < waves.waveDatas.size(); ++i) {
+        const WaveData& shipped = waves.waveDatas[i];
+        if (i >= 18 && (i + 1) % 10 == 9) {
+            ASSERT_EQ(shipped.enemyWave.size(), 1u) << "wave " << i + 1;
+            EXPECT_EQ(shipped.enemyWave[0].Type, Game::Data::EnemyType::Enemy1) << "wave " << i + 1;
+            EXPECT_LT(shipped.hpMultiplier, regenerated.waveDatas[i].hpMultiplier) << "wave " << i + 1;
+            continue;
+        }
+        EXPECT_EQ(shipped, regenerated.waveDatas[i]) << "wave " << i + 1;
+    }
 
     for (const StatTable& stat : tables_.statTables) {
         StatTable again = stat;

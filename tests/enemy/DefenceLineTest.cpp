@@ -7,6 +7,7 @@
 #include "game/Ingame/Player/PlayerManager.h"
 #include "game/OutGame/OutGameVariables.h"
 #include "game/Util/GetReference.h"
+#include "host/draw/EffectLevel.h"
 #include "host/scene/Scene.h"
 #include "tests/support/FightHelpers.h"
 
@@ -66,4 +67,24 @@ TEST_F(DefenceLineTest, EveryDeathPathTakesACountedEnemyOff) {
     EXPECT_EQ(Count(), 1);
     c.DestroyEnemy();
     EXPECT_EQ(Count(), 0);
+}
+
+TEST_F(DefenceLineTest, ALostWaveFlashesTheScreenRedUnlessEffectsAreReduced) {
+    host::GameObject* overlay = GetReference::PlayerManager()->Checker()->Object().Find("Overlay");
+    ASSERT_NE(overlay, nullptr);
+    for (bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced" : "full");
+        game.Scene().Service<host::EffectLevel>().SetReduced(reduced);
+        GetReference::EnemyManager()->PlayWave(3);
+        for (int i = 0; i < 50; ++i) SpawnAt(game.Scene(), EnemyType::Enemy5, {0.5f, 0.5f, 0}, 1e6f);
+        game.Run(2);
+        bool shown = false;
+        for (int f = 0; f < 150; ++f) {  // the flash lasts two seconds
+            shown = shown || overlay->ActiveInHierarchy();
+            game.Run(1);
+        }
+        EXPECT_EQ(shown, !reduced);
+        EXPECT_FALSE(overlay->ActiveInHierarchy());
+    }
+    EXPECT_EQ(losses, 2) << "the wave is lost all the same";
 }

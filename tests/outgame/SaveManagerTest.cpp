@@ -52,11 +52,14 @@ std::string Patched(const std::string& text, const char* key, nlohmann::json val
     return j.dump();
 }
 
-// Names in the save folder that are neither of the two save files nor the backup.
+// Names in the save folder that are neither of the two save files, the
+// backup, nor the statistics written beside them.
 std::vector<std::string> Others(const std::string& folder) {
+    const std::set<std::string> known = {"saveData.json", "saveTime.json", "saveData.json.bak", "stats.json",
+                                         "stats.json.bak"};
     std::vector<std::string> out;
     for (const std::string& name : Listing(folder))
-        if (name != "saveData.json" && name != "saveTime.json" && name != "saveData.json.bak") out.push_back(name);
+        if (!known.contains(name)) out.push_back(name);
     return out;
 }
 
@@ -476,8 +479,8 @@ TEST_F(SaveFiles, SavesReplaceBothFilesWholeAndLeaveNothingElse) {
         g.Saves().Save();
         g.Saves().Flush();  // one at a time, so each save replaces the one before it on disk
     }
-    EXPECT_EQ(Listing(g.SaveFolder()),
-              (std::set<std::string>{"saveData.json", "saveData.json.bak", "saveTime.json"}));
+    EXPECT_EQ(Listing(g.SaveFolder()), (std::set<std::string>{"saveData.json", "saveData.json.bak", "saveTime.json",
+                                                              "stats.json", "stats.json.bak"}));
     EXPECT_EQ(Json(g.SaveFile())["Coin"].get<double>(), 1005.0);
     EXPECT_EQ(Json(g.BackupFile())["Coin"].get<double>(), 1004.0) << "the backup is the save before the newest";
     EXPECT_EQ(Json(g.TimeFile())["value"].get<int64_t>() - first, 5 * 10'000'000);

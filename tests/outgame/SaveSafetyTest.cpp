@@ -218,7 +218,9 @@ TEST_F(SaveSafety, ALinkedSaveIsReadThenReplacedAndNothingOutsideIsWritten) {
     for (const char* name : {"saveData.json", "saveData.json.bak", "saveTime.json"})
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Saves() + name))) << name;
     EXPECT_EQ(Json(Saves() + "saveData.json")["Coin"].get<double>(), 2502.5);
-    EXPECT_EQ(Listing(Saves()), (std::set<std::string>{"saveData.json", "saveData.json.bak", "saveTime.json"}));
+    // The statistics are written beside the saves, with their own backup.
+    EXPECT_EQ(Listing(Saves()), (std::set<std::string>{"saveData.json", "saveData.json.bak", "saveTime.json",
+                                                       "stats.json", "stats.json.bak"}));
 }
 
 TEST_F(SaveSafety, ADanglingLinkAtTheNameOfAKeptCopyLeadsNowhere) {
@@ -241,7 +243,8 @@ TEST_F(SaveSafety, ASaveThatIsAlreadyItsBackupLeavesNoLinkBehind) {
     SaveGame& g = Launch();
     g.Saves().Save();
     g.Saves().Flush();
-    EXPECT_EQ(Listing(Saves()), (std::set<std::string>{"saveData.json", "saveData.json.bak", "saveTime.json"}));
+    EXPECT_EQ(Listing(Saves()),
+              (std::set<std::string>{"saveData.json", "saveData.json.bak", "saveTime.json", "stats.json"}));
     EXPECT_EQ(Json(Saves() + "saveData.json.bak")["Coin"].get<double>(), 2500.5);
 }
 

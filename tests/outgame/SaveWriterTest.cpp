@@ -18,7 +18,7 @@ using outgame_test::ScratchDir;
 
 SaveTexts Texts(const ScratchDir& dir, int n) {
     return SaveTexts{dir / "saveData.json", "{\"n\":" + std::to_string(n) + "}", dir / "saveData.json.bak",
-                     dir / "saveTime.json", "{\"value\":" + std::to_string(n) + "}"};
+                     dir / "saveTime.json", "{\"value\":" + std::to_string(n) + "}", {}};
 }
 
 TEST(SaveWriter, TheNewestTextLandsAndEveryHandOverIsSettled) {

@@ -235,7 +235,7 @@ void EnemyBase::TraceKill(const char* how) {
     const auto* vars = GetReference::OutGameVariables();
     const auto* data = GetReference::DataManager();
     const double multiplier = vars && data ? data->GetCurrentGoldMulti(vars->WaveNum) : 1.0;
-    trace->Killed(Object().Name(), how, Util::Amount::Product(coin, multiplier));
+    trace->Killed(Object().Name(), type, how, Util::Amount::Product(coin, multiplier));
 }
 
 void EnemyBase::Dead() {

@@ -5,6 +5,7 @@
 #include "game/Ingame/Enemy/EnemyBase.h"
 #include "game/Ingame/Player/PlayerManager.h"
 #include "game/Util/GetReference.h"
+#include "host/draw/EffectLevel.h"
 #include "host/physics/Collider.h"
 #include "host/scene/Scene.h"
 #include "host/ui/UIImage.h"
@@ -46,6 +47,8 @@ void EnemyChecker::EnemyDead(Enemy::EnemyBase& enemy) {
 }
 
 host::Routine EnemyChecker::Fadeoutplay() {
+    // The red flash over the whole screen is what reduced effects leave out.
+    if (GetScene().Service<host::EffectLevel>().Reduced()) co_return;
     host::GameObject* overlay = fadeInOutImage.Get();
     host::UIImage* image = overlay ? overlay->GetComponent<host::UIImage>() : nullptr;
     if (overlay) overlay->SetActive(true);

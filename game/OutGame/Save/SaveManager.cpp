@@ -68,13 +68,24 @@ std::string SaveManager::BackupFile() const {
     return SaveDataFile() + std::string(kBackupSuffix);
 }
 
-SaveTexts SaveManager::Texts(const SaveData& data) {
+SaveTexts SaveManager::Texts(const SaveData& data, bool withCompanions) {
     // Never before a moment already stamped: a clock set back must not make
     // the time away look longer at the next start.
     DateTime stamp = scene.Service<SaveEnvironment>().Clock().Now();
     if (stampFloor && stamp < *stampFloor) stamp = *stampFloor;
     stampFloor = stamp;
-    return SaveTexts{SaveDataFile(), data.ToJson(), BackupFile(), SaveTimeFile(), JsonDateTime(stamp).ToJson()};
+    SaveTexts texts{SaveDataFile(), data.ToJson(), BackupFile(), SaveTimeFile(), JsonDateTime(stamp).ToJson(), {}};
+    if (withCompanions)
+        for (SaveCompanion* c : companions)
+            if (std::optional<std::string> text = c->TextForSave()) {
+                const std::string path = CompanionPath(c->FileName());
+                texts.companions.push_back({path, std::move(*text), path + std::string(kBackupSuffix)});
+            }
+    return texts;
+}
+
+std::string SaveManager::CompanionPath(std::string_view fileName) const {
+    return savePath.empty() ? std::string() : savePath + std::string(fileName);
 }
 
 void SaveManager::SetFailing(bool now, const std::string& message) {
@@ -154,8 +165,16 @@ void SaveManager::Save() {
         return;
     }
     // The state is fixed here; the writer only puts the text on disk.
-    writer.Submit(Texts(data));
+    writer.Submit(Texts(data, true));
     if (auto* trace = GameTrace::Of(scene)) trace->SaveWritten(SaveDataFile());
+}
+
+void SaveManager::StopSaving(const std::string& reason) {
+    Flush();
+    // Not a failure: the files on disk are newer than this run, and the game
+    // is about to start again from them.
+    savingOff = true;
+    Log("Saving is off for this run: " + reason);
 }
 
 void SaveManager::Flush() {
@@ -178,7 +197,7 @@ SaveData SaveManager::MakeNewSave() {
     }
     // Written before anything else runs, so the files exist once loading goes on.
     writer.Flush();
-    const bool ok = SaveWriter::WriteNow(Texts(data), error, warning);
+    const bool ok = SaveWriter::WriteNow(Texts(data, false), error, warning);
     if (!warning.empty()) Log("Save warning: " + warning);
     if (!ok) {
         TellFailure(error);
@@ -200,7 +219,8 @@ void SaveManager::Load() {
     if (!env.Files().DataDirectory(dir, error)) {
         TurnSavingOff(error);
     } else {
-        savePath = WithoutTrailingSlash(std::move(dir)) + "/saves/";
+        dataFolder = WithoutTrailingSlash(std::move(dir));
+        savePath = dataFolder + "/saves/";
         if (!Files::IsDirectory(savePath) && !Files::CreateDirectories(savePath, error)) {
             TurnSavingOff(error);
         } else {
@@ -228,17 +248,25 @@ void SaveManager::Load() {
 void SaveManager::RemoveStaleTemporaries() const {
     int removed = 0;
     std::string error;
-    for (const std::string& file : {SaveDataFile(), SaveTimeFile(), BackupFile()}) {
+    std::vector<std::string> files = {SaveDataFile(), SaveTimeFile(), BackupFile()};
+    for (SaveCompanion* c : companions) {
+        files.push_back(CompanionPath(c->FileName()));
+        files.push_back(files.back() + std::string(kBackupSuffix));
+    }
+    for (const std::string& file : files) {
         const int n = Files::RemoveStaleTemporaries(file, error);
         if (n < 0) Log("Could not remove what an interrupted save left behind: " + error);
         else removed += n;
     }
-    // The backup's hard link, made and renamed in one step by the writer.
+    // The backups' hard links, made and renamed in one step by the writer.
     std::error_code ec;
-    const std::string link = BackupFile() + ".link";
-    if (!std::filesystem::is_symlink(link, ec) && std::filesystem::is_regular_file(link, ec) &&
-        std::filesystem::remove(link, ec))
-        ++removed;
+    for (const std::string& file : files) {
+        if (!file.ends_with(kBackupSuffix)) continue;
+        const std::string link = file + ".link";
+        if (!std::filesystem::is_symlink(link, ec) && std::filesystem::is_regular_file(link, ec) &&
+            std::filesystem::remove(link, ec))
+            ++removed;
+    }
     if (removed > 0)
         Log("Removed " + std::to_string(removed) + " temporary file" + (removed == 1 ? "" : "s") +
             " left by an interrupted save");
@@ -355,6 +383,7 @@ bool SaveManager::MoveAside(const std::string& path, std::string& aside, std::st
 
 double SaveManager::CalculateCoin(double befCoin, DateTime befTime, int WaveNum) {
     const DateTime now = scene.Service<SaveEnvironment>().Clock().Now();
+    minutesAway = std::max<int64_t>(DateTime::WholeMinutesBetween(befTime, now), 0);
     int64_t minutes = std::min<int64_t>(DateTime::WholeMinutesBetween(befTime, now), kMaxOfflineMinutes);
     if (minutes < 0) {
         // The device clock was set back: time away cannot be negative, and it must not cost coins.

@@ -25,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/OutGame/Save/SaveData.h"
 #include "game/OutGame/Save/SaveWriter.h"
@@ -38,6 +39,17 @@ class OutGameVariables;
 }
 
 namespace Game::OutGame::Save {
+
+// A file of its own beside the save files ("stats.json", "settings.json"),
+// handed to the writer with every save so that it lands the way they do.
+class SaveCompanion {
+public:
+    virtual ~SaveCompanion() = default;
+    virtual std::string_view FileName() const = 0;
+    // The text to write with this save; nothing when the file needs no write
+    // (unchanged, or not loaded yet: writing then would replace what is there).
+    virtual std::optional<std::string> TextForSave() = 0;
+};
 
 class SaveManager {
 public:
@@ -92,11 +104,34 @@ public:
 
     // The folder with a trailing '/'; empty until Load has found the data folder.
     const std::string& SavePath() const { return savePath; }
+    // The data folder the save folder lies in; empty until Load has found it.
+    const std::string& DataFolder() const { return dataFolder; }
+    // Waits for the writer, then saves no more in this run: the files are
+    // about to be replaced (an import, a reset) and must not be overwritten
+    // by the state in memory. Logged with `reason`.
+    void StopSaving(const std::string& reason);
     const std::string& SaveTimePath() const { return savePath; }
     std::string SaveDataFile() const;
     std::string SaveTimeFile() const;
     std::string BackupFile() const;
 
+    // Written with every save from now on; the companion outlives the manager.
+    void AddCompanion(SaveCompanion& companion) { companions.push_back(&companion); }
+    // A companion's file in the save folder; empty while there is no folder.
+    std::string CompanionPath(std::string_view fileName) const;
+
+    // Reads a save file; false with `error` for an unreadable or oversized one.
+    static bool ReadSaveFile(const std::string& path, std::string& text, std::string& error);
+    // An unused "<path>.broken-<time>" name, and the move of a file there.
+    std::string AsideName(const std::string& path) const;
+    bool MoveAside(const std::string& path, std::string& aside, std::string& error) const;
+
+    // A line of the debug log.
+    void Log(std::string line) const;
+
+    // The whole minutes since the last save, as the clock says, before the
+    // cap of kMaxOfflineMinutes; 0 when the clock is behind the save.
+    int64_t MinutesAway() const { return minutesAway; }
     int OfflineMinutes() const { return timeSpan; }
     double OfflineCoin() const { return offlineCoin; }
     bool IsLoaded() const { return loaded; }
@@ -114,28 +149,25 @@ private:
     void Repair(const std::string& path, const std::string& text, SaveData& data);
     // Temporary files of writes that a killed run left behind.
     void RemoveStaleTemporaries() const;
-    SaveTexts Texts(const SaveData& data);
+    // With `companions` the companion files' texts come along.
+    SaveTexts Texts(const SaveData& data, bool companions);
     void SetFailing(bool now, const std::string& message);
     // "Save Failed: " in the log (once for a failure that repeats) and the failing state.
     void TellFailure(const std::string& error);
     // The moment of the last save; nothing when there is no usable one.
     std::optional<host::DateTime> ReadSaveTime();
-    // Reads a save file; false with `error` for an unreadable or oversized
-    // one, or one that is not a regular file.
-    static bool ReadSaveFile(const std::string& path, std::string& text, std::string& error);
-    // An unused "<path>.broken-<time>" name.
-    std::string AsideName(const std::string& path) const;
-    bool MoveAside(const std::string& path, std::string& aside, std::string& error) const;
     void TurnSavingOff(const std::string& reason);
-    void Log(std::string line) const;
 
     host::Scene& scene;
     OutGameVariables& variables;
     std::string savePath;
+    std::string dataFolder;
     bool loaded = false;
     bool savingOff = false;
     int timeSpan = 0;
+    int64_t minutesAway = 0;
     double offlineCoin = 0.0;
+    std::vector<SaveCompanion*> companions;
     // The coins of the newest save, written in place of an amount that is not a number.
     double lastGoodCoin = 0.0;
     // The latest moment a save-time file holds or will hold: no stamp goes before it.

@@ -57,15 +57,27 @@ SaveWriter::~SaveWriter() {
     if (thread_.joinable()) thread_.join();
 }
 
-bool SaveWriter::WriteNow(const SaveTexts& texts, std::string& error, std::string& warning) {
-    // A backup that cannot be kept must not stop the save itself: the new file matters most.
-    if (!texts.backupPath.empty() && !KeepBackup(texts.dataPath, texts.backupPath, warning))
-        warning = "the backup " + texts.backupPath + " could not be kept: " + warning;
+bool SaveWriter::WriteWithBackup(const std::string& path, const std::string& text, const std::string& backupPath,
+                                 std::string& error, std::string& warning) {
+    // A backup that cannot be kept must not stop the write itself: the new file matters most.
+    std::string why;
+    if (!backupPath.empty() && !KeepBackup(path, backupPath, why))
+        warning = "the backup " + backupPath + " could not be kept: " + why;
     // The saves folder is the game's own: whatever stands at a save's name is
     // replaced, never written through.
-    if (!host::Files::WritePrivate(texts.dataPath, texts.dataText, error)) return false;
+    return host::Files::WritePrivate(path, text, error);
+}
+
+bool SaveWriter::WriteNow(const SaveTexts& texts, std::string& error, std::string& warning) {
+    if (!WriteWithBackup(texts.dataPath, texts.dataText, texts.backupPath, error, warning)) return false;
     // Only stamped once the data is down: a stamp newer than the data would shorten the next reward.
-    return host::Files::WritePrivate(texts.timePath, texts.timeText, error);
+    if (!host::Files::WritePrivate(texts.timePath, texts.timeText, error)) return false;
+    for (const CompanionText& c : texts.companions) {
+        std::string companionError;
+        if (!WriteWithBackup(c.path, c.text, c.backupPath, companionError, warning))
+            warning = companionError + " (the save itself was written)";
+    }
+    return true;
 }
 
 uint64_t SaveWriter::Submit(SaveTexts texts) {
@@ -88,7 +100,15 @@ uint64_t SaveWriter::Submit(SaveTexts texts) {
 #else
     {
         std::lock_guard lock(mutex_);
-        if (waiting_) ++settledCount_;  // replaced before its turn
+        if (waiting_) {
+            ++settledCount_;  // replaced before its turn
+            // A companion only the older hand-over brought must still land.
+            for (CompanionText& older : waiting_->companions) {
+                bool brought = false;
+                for (const CompanionText& newer : texts.companions) brought = brought || newer.path == older.path;
+                if (!brought) texts.companions.push_back(std::move(older));
+            }
+        }
         waiting_ = std::move(texts);
         number = waitingNumber_ = ++submitted_;
         if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });

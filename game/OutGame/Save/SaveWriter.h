@@ -6,7 +6,10 @@
 // only the newest state matters. Flush waits until the newest text is on disk.
 //
 // Each write keeps the save-data file it replaces as the backup ("<file>.bak"),
-// then replaces the save-data file, then the save-time file, each atomically.
+// then replaces the save-data file, then the save-time file, each atomically,
+// then the companion files beside them the same way. A companion of a
+// hand-over replaced before its turn is carried into the newer one, unless
+// that one brings its own.
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -18,12 +21,23 @@
 
 namespace Game::OutGame::Save {
 
+// A file written beside the save files in the same hand-over ("stats.json"),
+// after them, with the same atomic replace and backup.
+struct CompanionText {
+    std::string path;
+    std::string text;
+    std::string backupPath;  // empty: keep no backup
+};
+
 struct SaveTexts {
     std::string dataPath;
     std::string dataText;
     std::string backupPath;  // empty: keep no backup
     std::string timePath;
     std::string timeText;
+    // Written after the two save files; one that fails is a warning, never
+    // a failed save.
+    std::vector<CompanionText> companions;
 };
 
 class SaveWriter {
@@ -63,8 +77,11 @@ public:
 
     // The whole write of one hand-over, on the calling thread. False with
     // `error` when a save file could not be written; `warning` is set when only
-    // the backup could not be kept.
+    // a backup or a companion file could not be kept.
     static bool WriteNow(const SaveTexts& texts, std::string& error, std::string& warning);
+    // One file with its backup, as the save-data file is written.
+    static bool WriteWithBackup(const std::string& path, const std::string& text, const std::string& backupPath,
+                                std::string& error, std::string& warning);
 
 private:
     void Run();

@@ -5,6 +5,7 @@
 #include "game/Core/DataManager.h"
 #include "game/OutGame/OutGameVariables.h"
 #include "game/OutGame/ShopPurchase.h"
+#include "game/OutGame/Settings/SettingsStore.h"
 #include "game/Util/Gem.h"
 #include "game/Util/GetReference.h"
 #include "host/content/FieldReader.h"
@@ -59,7 +60,9 @@ void PerkUpgradeElement::OnUpgrade() {
     }
     // A locked perk is not for sale, and its row keeps its overlay: showing
     // its texts would make it look unlocked.
-    if (ShopPurchase::BuyPerk(perkType, audioSource.Get()) == PurchaseResult::Locked) return;
+    const auto* settings = GetReference::Settings();
+    const BuyMode mode = settings ? settings->Current().buyMode : BuyMode::X1;
+    if (ShopPurchase::BuyPerkBatch(perkType, mode, audioSource.Get()).result == PurchaseResult::Locked) return;
     UpdateDisplay();
 }
 

@@ -4,6 +4,7 @@
 
 #include "game/Core/DataManager.h"
 #include "game/OutGame/ShopPurchase.h"
+#include "game/OutGame/Settings/SettingsStore.h"
 #include "game/Util/Coin.h"
 #include "game/Util/GetReference.h"
 #include "host/content/FieldReader.h"
@@ -49,7 +50,9 @@ void StatUpgradeElement::OnUpgrade() {
         ShopPurchase::RefuseAtMaxLevel(statType);
         return;
     }
-    ShopPurchase::BuyStat(statType, audioSource.Get());
+    // One press takes as many levels as the buy mode says.
+    const auto* settings = GetReference::Settings();
+    ShopPurchase::BuyStatBatch(statType, settings ? settings->Current().buyMode : BuyMode::X1, audioSource.Get());
     UpdateDisplay();
 }
 

@@ -1,0 +1,48 @@
+#pragma once
+// The settings of the running game: read from "settings.json" at start,
+// applied where they take effect headless (the audio levels, the effect
+// level, the notation of every amount shown), and written with the next save
+// after a change. A file that is missing or broken means the defaults, with
+// one log line; it never stands in the way of a save.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "game/OutGame/Save/SaveManager.h"
+#include "game/OutGame/Settings/GameSettings.h"
+
+namespace host {
+class Scene;
+}
+
+namespace Game::OutGame {
+
+class SettingsStore : public Save::SaveCompanion {
+public:
+    static constexpr std::string_view kFileName = "settings.json";
+
+    explicit SettingsStore(host::Scene& scene) : scene_(scene) {}
+
+    // Reads the file beside the saves (or keeps the defaults) and applies it.
+    void Load(Save::SaveManager& saves);
+    const GameSettings& Current() const { return current_; }
+
+    // Changes one setting by name (see GameSettings::Set), applies it, logs
+    // it and saves. False with `error` and nothing changed for a bad value.
+    bool Set(std::string_view name, std::string_view value, std::string& error);
+    // Applies the settings to the scene's services and refreshes the amounts
+    // on screen.
+    void Apply();
+
+    std::string_view FileName() const override { return kFileName; }
+    // Only after a change: an untouched game keeps no settings file.
+    std::optional<std::string> TextForSave() override;
+
+private:
+    host::Scene& scene_;
+    GameSettings current_;
+    bool loaded_ = false;
+    bool changed_ = false;
+};
+
+}  // namespace Game::OutGame

@@ -1,0 +1,184 @@
+#!/usr/bin/env bash
+# End-to-end checks of what lives beside the saves: the buy mode and the
+# settings from an action file, the statistics through a SIGKILL and a
+# restart, and export and import of the whole progress.
+# Usage: progress-tests.sh GAME CONTENT_DIR
+set -u
+game=$1
+content=$2
+work=$(mktemp -d)
+pid=
+trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+passed=0
+failed=0
+now=2026-01-01T00:00:00Z
+
+check() {  # check NAME EXPECTED_EXIT COMMAND...
+  local name=$1 want=$2
+  shift 2
+  "$@" >"$work/out" 2>"$work/err"
+  local got=$?
+  if [ "$got" -eq "$want" ]; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "FAIL: $name: exit $got, expected $want"
+    sed 's/^/  | /' "$work/err" | head -20
+  fi
+}
+
+verdict() {  # verdict NAME COMMAND...
+  local name=$1
+  shift
+  if "$@"; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "FAIL: $name"
+  fi
+}
+
+expect_in() {  # expect_in NAME FILE TEXT
+  if grep -qF -- "$3" "$2"; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "FAIL: $1: '$3' not found in $(basename "$2")"
+    sed 's/^/  | /' "$2" | head -20
+  fi
+}
+
+run() { "$game" --headless --content "$content" "$@"; }
+
+# Every file of a folder with its checksum, to see that nothing changed; the
+# folder's lock holds the process that took it last, which is no progress.
+listing() { (cd "$1" && find . -type f ! -name game.lock -print0 | sort -z | xargs -0 sha256sum); }
+
+# --- the buy mode and the settings from an action file ---
+cat >"$work/bad-setting.txt" <<'A'
+1 setting MusicVolume 400
+A
+check "a setting out of range is refused at start" 2 run --frames 1 --data-dir "$work/d0" \
+  --actions "$work/bad-setting.txt"
+expect_in "the refusal names the line and the range" "$work/err" "bad-setting.txt:1: MusicVolume takes a whole number from 0 to 100"
+cat >"$work/modes.txt" <<'A'
+0 buy-mode max
+1 buy-stat AttackLevel
+2 buy-mode x10
+3 buy-stat RangeLevel
+4 setting Notation engineering
+A
+check "buy modes" 0 run --seconds 5 --data-dir "$work/d1" --now "$now" --actions "$work/modes.txt" \
+  --log "$work/modes.log" --state "$work/modes.json"
+expect_in "max buys what the coins allow" "$work/modes.log" "bought stat AttackLevel x9 for 841 coins, now level 10"
+expect_in "x10 stops at the coins' limit" "$work/modes.log" "bought stat RangeLevel x2 for 135 coins, now level 3"
+verdict "the settings are in the state and in their file" python3 - "$work/modes.json" "$work/d1/saves/settings.json" <<'PY'
+import json, sys
+state, file = json.load(open(sys.argv[1])), json.load(open(sys.argv[2]))
+assert state["Settings"]["BuyMode"] == "x10" and state["Settings"]["Notation"] == "engineering", state["Settings"]
+assert file["BuyMode"] == "x10" and file["Notation"] == "engineering", file
+assert state["Statistics"]["StatLevelsBought"]["AttackLevel"] == 9, state["Statistics"]
+PY
+
+# --- statistics through a SIGKILL and a restart ---
+# A long run killed at moments of its saving: every restart loads the
+# statistics on disk as they are, whole.
+for k in 1 2 3 4 5; do
+  # The game itself in the background, not a shell around it, so that the kill reaches it.
+  "$game" --headless --content "$content" --seconds 100000 --speed 2 --auto-buy cheapest \
+    --data-dir "$work/kill" --now "$now" >/dev/null 2>&1 &
+  pid=$!
+  sleep "0.$((k * 2))"
+  kill -9 "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  cp "$work/kill/saves/stats.json" "$work/stats-on-disk.json" 2>/dev/null || echo '{}' >"$work/stats-on-disk.json"
+  check "restart $k after a SIGKILL" 0 run --frames 0 --data-dir "$work/kill" --now "$now" \
+    --log "$work/kill.log" --state "$work/kill.json"
+  verdict "restart $k loaded the statistics on disk whole" python3 - "$work/stats-on-disk.json" "$work/kill.json" \
+    "$work/kill.log" <<'PY'
+import json, sys
+disk, state, log = json.load(open(sys.argv[1])), json.load(open(sys.argv[2])), open(sys.argv[3]).read()
+assert "cannot be used" not in log, log
+if disk:
+    assert state["Statistics"]["Kills"] == disk["Kills"], (state["Statistics"]["Kills"], disk["Kills"])
+    assert state["Statistics"]["CoinsSpent"] == disk["CoinsSpent"]
+PY
+done
+verdict "the killed runs left statistics that grew" python3 -c '
+import json, sys
+s = json.load(open(sys.argv[1]))["Statistics"]
+assert sum(s["Kills"].values()) > 0 and s["CoinsSpent"] > 0, s
+' "$work/kill.json"
+
+# A broken statistics or settings file: the defaults, one line, and the save goes on.
+printf '{"Kills": ' >"$work/kill/saves/stats.json"
+rm -f "$work/kill/saves/stats.json.bak"
+printf 'garbage' >"$work/kill/saves/settings.json"
+check "broken statistics and settings" 0 run --seconds 30 --data-dir "$work/kill" --now "$now" \
+  --log "$work/broken.log" --state "$work/broken.json"
+expect_in "the statistics say so" "$work/broken.log" "stats.json cannot be used"
+expect_in "the settings say so" "$work/broken.log" "settings.json cannot be used"
+verdict "the save went on" python3 -c '
+import json, sys
+s = json.load(open(sys.argv[1]))
+assert s["WaveNum"] > 0 and s["Settings"]["BuyMode"] == "x1", s["WaveNum"]
+json.load(open(sys.argv[2]))
+' "$work/broken.json" "$work/kill/saves/stats.json"
+
+# --- export and import ---
+check "export" 0 "$game" --export "$work/moved.json" --data-dir "$work/kill"
+expect_in "export says where" "$work/out" "to $work/moved.json"
+check "import into a new folder" 0 "$game" --import "$work/moved.json" --data-dir "$work/new"
+later=2026-01-02T00:00:00Z
+check "state of the old folder" 0 run --frames 0 --data-dir "$work/kill" --now "$later" --state "$work/old.json"
+check "state of the new folder" 0 run --frames 0 --data-dir "$work/new" --now "$later" --state "$work/new.json"
+verdict "export then import gives the same state" cmp -s "$work/old.json" "$work/new.json"
+
+listing "$work/new" >"$work/before.txt"
+printf '{"Format": "idle-defence-progress", "Version": 1}' >"$work/half.json"
+check "an export without its parts is refused" 2 "$game" --import "$work/half.json" --data-dir "$work/new"
+expect_in "and says so" "$work/err" "nothing was changed"
+check "a save file is no export" 2 "$game" --import "$work/new/saves/saveData.json" --data-dir "$work/new"
+check "a folder is no export" 2 "$game" --import "$work" --data-dir "$work/new"
+listing "$work/new" >"$work/after.txt"
+verdict "a refused import changed nothing" cmp -s "$work/before.txt" "$work/after.txt"
+check "an export into the save folder is refused" 2 "$game" --export "$work/new/saves/stats.json" \
+  --data-dir "$work/new"
+# A folder a game plays from is neither exported nor replaced.
+"$game" --headless --content "$content" --seconds 100000 --data-dir "$work/busy" --now "$now" >/dev/null 2>&1 &
+pid=$!
+for _ in $(seq 100); do [ -s "$work/busy/saves/saveData.json" ] && break; sleep 0.1; done
+check "an import into a folder in use is refused" 2 "$game" --import "$work/moved.json" --data-dir "$work/busy"
+expect_in "and says who holds it" "$work/err" "process $pid"
+check "an export of a folder in use is refused" 2 "$game" --export "$work/busy.json" --data-dir "$work/busy"
+kill "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null
+pid=
+check "an import over a folder keeps its progress" 0 "$game" --import "$work/moved.json" --data-dir "$work/kill"
+expect_in "the old progress is kept under backups/" "$work/out" "kept in $work/kill/backups/before-import-"
+check "export and import together" 2 "$game" --export a.json --import b.json
+
+# The settings panel's operations in a run: export, reset, import; the game
+# starts again after each of the last two and the run goes on.
+cat >"$work/panel.txt" <<'A'
+1 buy-stat AttackLevel
+2 export
+30 reset-progress
+31 buy-stat RangeLevel
+40 import
+A
+check "export, reset and import in one run" 0 run --seconds 45 --data-dir "$work/panel" --now "$now" \
+  --actions "$work/panel.txt" --log "$work/panel.log" --state "$work/panel.json"
+expect_in "the export says where" "$work/panel.log" "Exported the progress to $work/panel/exports/progress-"
+verdict "the game started again twice" test "$(grep -c 'The game starts again from its files' "$work/panel.log")" -eq 2
+expect_in "the summary counts the whole run" "$work/out" "game time 45.0 s"
+verdict "the import brought back the exported game" python3 - "$work/panel.json" <<'PY'
+import json, sys
+s = json.load(open(sys.argv[1]))
+assert s["StatLevels"]["AttackLevel"] == 2 and s["StatLevels"]["RangeLevel"] == 1, s["StatLevels"]
+assert s["Statistics"]["StatLevelsBought"]["AttackLevel"] == 1, s["Statistics"]["StatLevelsBought"]
+PY
+verdict "both replaced games are kept" test "$(ls "$work/panel/backups" | wc -l)" -eq 2
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
