@@ -55,21 +55,16 @@ std::string Exponential(double v) {
 // The engineering form takes the power down to a multiple of three, so the
 // mantissa runs from 1.00 to 999.99.
 std::string PowerOfTen(double v, bool engineering) {
-    std::array<char, 64> buf{};
-    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::scientific, 2);
-    if (ec != std::errc{}) return "0";
-    const std::string s(buf.data(), end);
+    const std::string s = host::NumberText::Scientific(v, 2);
     const size_t e = s.find('e');
+    if (e == std::string::npos) return "0";
     int exponent = std::atoi(s.c_str() + e + 1);
     if (!engineering) return s.substr(0, e) + "e" + std::to_string(exponent);
     int power = exponent - ((exponent % 3) + 3) % 3;
     double mantissa = v / std::pow(10.0, power);
     std::string m;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        std::array<char, 64> mb{};
-        auto [mend, mec] = std::to_chars(mb.data(), mb.data() + mb.size(), mantissa, std::chars_format::fixed, 2);
-        if (mec != std::errc{}) return "0";
-        m.assign(mb.data(), mend);
+        m = host::NumberText::Fixed(mantissa, 2);
         // 999.995 rounds up to 1000.00: one step of three further.
         if (m.size() < 7) break;
         power += 3;
