@@ -21,7 +21,7 @@ constexpr std::pair<std::string_view, ChartRenderer::Style> kStyles[] = {
 float ChartRenderer::RoundUp(float v) {
     if (!(v > 0.f) || !std::isfinite(v)) return 1.f;
     const float power = std::pow(10.f, std::floor(std::log10(v)));
-    for (float step : {1.f, 2.f, 2.5f, 5.f, 10.f}) {
+    for (float step : {1.f, 1.2f, 1.5f, 2.f, 2.5f, 3.f, 4.f, 5.f, 6.f, 8.f, 10.f}) {
         const float top = step * power;
         // A hair of float error must not push an exact 200 up to 250.
         if (top >= v * (1.f - 1e-6f)) return top;

@@ -34,8 +34,9 @@ public:
     void ClearXRange();
     float XFrom() const { return xFrom_; }
     float XTo() const { return xTo_; }
-    // The top of the vertical axis: the least round number (1, 2, 2.5 or 5
-    // times a power of ten) at or above every point, 1 for no point above 0.
+    // The top of the vertical axis: the least round number (1, 1.2, 1.5, 2,
+    // 2.5, 3, 4, 5, 6 or 8 times a power of ten) at or above every point, 1
+    // for no point above 0.
     float YTop() const { return yTop_; }
 
     // The line or the steps through the points, in the box's pixels; empty
