@@ -200,10 +200,11 @@ if start panels 540 960 "$fixtures/played" --now 2026-06-01T12:40:00Z; then
   finish panels
   pixels "panels: the statistics with their charts, by key T" "$work/panels-statistics.png" drawn hud statistics
   pixels "panels: the settings as clicked, the slider dragged" "$work/panels-settings.png" drawn settings \
-    music-at:40 toggle-on:ColourBlind toggle-on:ShowFps chosen:Scientific fps
+    music-at:40 toggle-on:ColourBlind toggle-on:ShowFps chosen:Scientific
   pixels "panels: the reset asks first" "$work/panels-confirm.png" drawn confirm
   pixels "panels: landscape, the settings beside the battlefield" "$work/panels-landscape-settings.png" drawn settings
-  pixels "panels: landscape, the statistics beside it" "$work/panels-landscape-statistics.png" drawn statistics
+  # Beside the battlefield the panels leave the frame rate's corner free.
+  pixels "panels: landscape, the statistics beside it" "$work/panels-landscape-statistics.png" drawn statistics fps
   pixels "panels: 360 x 740, the statistics" "$work/panels-small-statistics.png" drawn hud statistics
   pixels "panels: 360 x 740, the settings" "$work/panels-small-settings.png" drawn settings music-at:40
   state "panels: the settings as set, nothing reset" "$work/panels.json" '
