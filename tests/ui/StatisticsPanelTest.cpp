@@ -131,7 +131,7 @@ TEST_F(Statistics, TheChartsDrawTheLastHourOfCoinsByMinuteAndTheWavesOverTimePla
     EXPECT_FLOAT_EQ(waves.Points()[2].y, 5.f);
     EXPECT_FLOAT_EQ(waves.XFrom(), 0.f);
     EXPECT_EQ(waves.Polyline().size(), 5u);
-    EXPECT_EQ(Text("Statistics/WaveChart/Top"), "WAVE 5");
+    EXPECT_EQ(Text("Statistics/WaveChart/Top"), "5");
     EXPECT_EQ(Text("Statistics/WaveChart/To"), "1 h 02 min");
 }
 

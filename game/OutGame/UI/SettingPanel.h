@@ -22,7 +22,7 @@ class SettingPanel : public host::ComponentOf<SettingPanel> {
 public:
     static constexpr std::string_view kTypeName = "SettingPanel";
     // The message line is broken into lines of at most this many characters.
-    static constexpr size_t kMessageLineLength = 46;
+    static constexpr size_t kMessageLineLength = 40;
 
     void Init();
 

@@ -26,6 +26,7 @@ constexpr std::string_view kStatLevels = "StatLevelsBought.";
 constexpr std::string_view kPerkLevels = "PerkLevelsBought.";
 constexpr std::string_view kBossKills = "BossKills";
 constexpr double kSecondsPerMinute = 60.0;
+constexpr int kBossKindsALine = 4;
 
 enum class Kind { Seconds, Minutes, Count, Coins, None };
 
@@ -147,10 +148,16 @@ std::string StatisticsPanel::FigureText(const GameStatistics& s, std::string_vie
     if (TypeAfter(key, kStatLevels, stat)) return Count(CountIn(s.statLevelsBought, stat));
     if (TypeAfter(key, kPerkLevels, perk)) return Count(CountIn(s.perkLevelsBought, perk));
     if (key == kBossKills) {
+        // Four kinds a line: ten take three.
         std::string out;
-        for (const auto& [type, n] : s.kills)
-            if (IsBoss(type) && n > 0) out += (out.empty() ? "" : ", ") + Data::NameOf(type) + " x" + Count(n);
-        return out.empty() ? "none yet" : out;
+        int listed = 0;
+        for (const auto& [type, n] : s.kills) {
+            if (!IsBoss(type) || n <= 0) continue;
+            if (listed > 0) out += listed % kBossKindsALine == 0 ? "\n" : ", ";
+            out += Data::NameOf(type) + " x" + Count(n);
+            ++listed;
+        }
+        return listed == 0 ? "none yet" : out;
     }
     return {};
 }
@@ -223,7 +230,7 @@ void StatisticsPanel::FillCharts(const GameStatistics& stats) {
         chart->SetXRange(0.f, std::max(now, 1.f));
         chart->SetPoints(std::move(steps));
         if (host::UILabel* l = waveTop.Get())
-            l->SetText("WAVE " + std::to_string(static_cast<int64_t>(chart->YTop())));
+            l->SetText(Count(static_cast<int64_t>(chart->YTop())));
         if (host::UILabel* l = waveSpan.Get()) l->SetText(Duration(stats.gameSeconds));
     }
 }
