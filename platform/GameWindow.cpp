@@ -11,9 +11,13 @@
 #include "host/ui/Pointer.h"
 #include "host/ui/ScreenLayout.h"
 #include "host/ui/UIHitTest.h"
+#include "platform/FramePacer.h"
 #include "platform/SceneRenderer.h"
 #include "platform/StderrCapture.h"
 #include "platform/X11Guard.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebPage.h"
+#endif
 
 namespace platform {
 
@@ -59,6 +63,9 @@ std::string OpenGLRenderer() {
 GameWindow::GameWindow() = default;
 
 GameWindow::~GameWindow() {
+#ifdef __EMSCRIPTEN__
+    WebPage::Closed(*this);
+#endif
     scene_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -309,7 +316,22 @@ host::ScreenRect GameWindow::Stage() const {
     return {topLeft.x, bottomRight.y, bottomRight.x, topLeft.y};
 }
 
-void GameWindow::Draw(host::Scene& scene) { scene_->Draw(scene, box_); }
+void GameWindow::Draw(host::Scene& scene) {
+    scene_->Draw(scene, box_);
+#ifdef __EMSCRIPTEN__
+    WebPage::Drawn(*this, scene);
+#endif
+}
+
+bool GameWindow::ButtonOnScreen(host::Scene& scene, const host::UIButton& button, host::Vec2& topLeft,
+                                host::Vec2& size) const {
+    if (!button.IsLive() || host::UIHitTest::CoveredBy(scene, button)) return false;
+    const host::ScreenRect r = host::UIHitTest::ButtonRect(button);
+    topLeft = box_.ToOutput({r.left, r.top});
+    const host::Vec2 bottomRight = box_.ToOutput({r.right, r.bottom});
+    size = {bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
+    return true;
+}
 
 bool GameWindow::SaveScreenshot(const std::string& path, std::string& error) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, outputWidth_, outputHeight_, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -333,6 +355,9 @@ bool GameWindow::SaveScreenshot(const std::string& path, std::string& error) {
     return ok;
 }
 
-void GameWindow::Present() { SDL_RenderPresent(renderer_); }
+void GameWindow::Present() {
+    SDL_RenderPresent(renderer_);
+    FramePacer::Shown();
+}
 
 }  // namespace platform

@@ -66,6 +66,11 @@ public:
     // the log; empty while the window is there.
     std::string LostBecause() const;
 
+    // Where a press reaches a button, in drawable pixels (y down); false when
+    // the button is hidden or something is drawn over it.
+    bool ButtonOnScreen(host::Scene& scene, const host::UIButton& button, host::Vec2& topLeft,
+                        host::Vec2& size) const;
+
     // Minimised or hidden: the game goes on, nothing is drawn.
     bool Hidden() const { return hidden_; }
 

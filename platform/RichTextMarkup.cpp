@@ -2,9 +2,10 @@
 
 #include <array>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+
+#include "host/system/NumberText.h"
 
 namespace platform {
 
@@ -44,8 +45,7 @@ std::optional<float> Percent(std::string_view s) {
         else if (c < '0' || c > '9') return std::nullopt;
     if (points > 1) return std::nullopt;
     float v = 0.f;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc{} || end != s.data() + s.size() || !(v > 0.f) || !std::isfinite(v)) return std::nullopt;
+    if (!host::NumberText::Parse(s, v) || !(v > 0.f) || !std::isfinite(v)) return std::nullopt;
     return v;
 }
 

@@ -20,8 +20,9 @@ public:
     std::vector<std::string> Finish();
 
 private:
-    int saved_ = -1;
-    void* file_ = nullptr;  // the FILE* the stream went to
+    // Unused where nothing can be captured (the browser).
+    [[maybe_unused]] int saved_ = -1;
+    [[maybe_unused]] void* file_ = nullptr;  // the FILE* the stream went to
 };
 
 }  // namespace platform

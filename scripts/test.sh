@@ -3,7 +3,7 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer, and built with clang (a
 # second compiler catches what one lets pass, such as reliance on the order in
 # which arguments are evaluated). Each run replays the fuzz corpus as well.
-# Ends with a short benchmark run.
+# Then the web build and its tests (scripts/web.sh), and a short benchmark run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
@@ -17,6 +17,17 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan
 cmake --preset clang >/dev/null
 cmake --build --preset clang -j "$jobs"
 ctest --preset clang
+# The web build: its unit tests under node, an hour of play against the
+# native game above, and the page in headless Chromium (puppeteer-core from
+# the npm registry, pinned by web/test/package-lock.json).
+./scripts/web.sh --all
+if [ ! -f web/test/node_modules/.package-lock.json ] ||
+  ! cmp -s web/test/package-lock.json web/test/node_modules/.idle-installed-lock; then
+  (cd web/test && npm ci --no-audit --no-fund --loglevel=error && cp package-lock.json node_modules/.idle-installed-lock)
+fi
+ctest --preset web
+echo "The page in headless Chromium:"
+grep -E '^(load|play|bench|benchmark):' build/web/Testing/Temporary/LastTest.log || true
 if [ -x build/release/idle-defence-bench ]; then
   echo "Benchmark smoke run:"
   build/release/idle-defence-bench --smoke

@@ -1,7 +1,6 @@
 #include "app/common/ActionScript.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <sstream>
 
@@ -9,6 +8,7 @@
 #include "host/scene/GameObject.h"
 #include "host/scene/Scene.h"
 #include "host/system/Files.h"
+#include "host/system/NumberText.h"
 #include "host/ui/UIButton.h"
 
 namespace app {
@@ -46,9 +46,7 @@ std::string Quoted(const std::string& text) {
 }
 
 bool ParseTime(const std::string& word, double& out) {
-    const char* end = word.data() + word.size();
-    auto [ptr, ec] = std::from_chars(word.data(), end, out);
-    return ec == std::errc{} && ptr == end && std::isfinite(out) && out >= 0.0;
+    return host::NumberText::Parse(word, out) && std::isfinite(out) && out >= 0.0;
 }
 
 }  // namespace

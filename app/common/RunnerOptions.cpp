@@ -1,7 +1,6 @@
 #include "app/common/RunnerOptions.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -9,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "host/system/Files.h"
+#include "host/system/NumberText.h"
 
 namespace app {
 
@@ -31,9 +31,7 @@ bool ParseU64(const std::string& s, uint64_t& out) {
 // hexadecimal ("0x10" as 16), blanks and "inf".
 bool ParsePositive(const std::string& s, double& out) {
     double v = 0.0;
-    const char* end = s.data() + s.size();
-    auto [ptr, ec] = std::from_chars(s.data(), end, v, std::chars_format::general);
-    if (s.empty() || ec != std::errc{} || ptr != end || !std::isfinite(v) || v <= 0.0) return false;
+    if (!host::NumberText::Parse(s, v) || !std::isfinite(v) || v <= 0.0) return false;
     out = v;
     return true;
 }

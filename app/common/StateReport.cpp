@@ -1,7 +1,6 @@
 #include "app/common/StateReport.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -36,6 +35,7 @@
 #include "host/ui/UISlider.h"
 #include "game/Util/GetReference.h"
 #include "host/system/Files.h"
+#include "host/system/NumberText.h"
 
 namespace app {
 
@@ -284,11 +284,10 @@ std::string SummaryLine(double gameSeconds) {
     auto* vars = GetReference::OutGameVariables();
     auto* enemies = GetReference::EnemyManager();
     // Coins in full, the shortest text that reads back as the same amount.
-    char coins[40] = "0";
-    if (vars) *std::to_chars(coins, coins + sizeof coins - 1, vars->Coin).ptr = '\0';
+    const std::string coins = vars ? host::NumberText::Shortest(vars->Coin) : "0";
     char buf[240];
     std::snprintf(buf, sizeof buf, "game time %.1f s  wave %d  coins %s  gems %d  kills %llu", gameSeconds,
-                  enemies ? enemies->CurrentWave() : 0, coins, vars ? vars->Gem : 0,
+                  enemies ? enemies->CurrentWave() : 0, coins.c_str(), vars ? vars->Gem : 0,
                   static_cast<unsigned long long>(enemies ? enemies->Kills() : 0));
     return buf;
 }

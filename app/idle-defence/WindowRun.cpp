@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
-#include <thread>
 
 #include "app/common/ActionPlayer.h"
 #include "app/common/AutoBuyer.h"
@@ -26,6 +25,7 @@
 #include "host/scene/Scene.h"
 #include "host/system/FixedClock.h"
 #include "host/ui/ScreenLayout.h"
+#include "platform/FramePacer.h"
 #include "platform/GameWindow.h"
 #include "platform/MixerAudio.h"
 #include "platform/PrefPath.h"
@@ -339,9 +339,10 @@ int WindowRun::Run(GameSession& session, std::vector<Action> actions, std::share
         if (!fixed) {
             // Vsync may be missing (a virtual display) or the window hidden:
             // no more than 60 frames a second either way.
+            // A frame that took longer waits for nothing (where the page must
+            // run between frames, it still gets its turn).
             const double spent = std::chrono::duration<double>(Clock::now() - frameStart).count();
-            if (spent < kFrameSeconds)
-                std::this_thread::sleep_for(std::chrono::duration<double>(kFrameSeconds - spent));
+            platform::FramePacer::Wait(kFrameSeconds - spent);
         }
     }
     // A run that ended before its first frame, or was closed or stopped,
@@ -374,7 +375,7 @@ int WindowRun::ShowMessage(GameSession& session, int code) {
         gameWindow_->Present();
         if (counted || Clock::now() >= until) break;
         const double spent = std::chrono::duration<double>(Clock::now() - frameStart).count();
-        if (spent < kFrameSeconds) std::this_thread::sleep_for(std::chrono::duration<double>(kFrameSeconds - spent));
+        platform::FramePacer::Wait(kFrameSeconds - spent);
     }
     return code;
 }

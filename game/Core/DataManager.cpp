@@ -10,11 +10,11 @@
 #include "host/scene/Scene.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 
 #include "host/system/Log.h"
+#include "host/system/NumberText.h"
 
 namespace Game {
 namespace {
@@ -36,14 +36,9 @@ std::size_t RowOfLevel(int level) {
     return level <= 1 ? 0 : static_cast<std::size_t>(level - 1);
 }
 
-// Fixed-point text with a point as separator whatever the locale: to_chars
-// never consults it.
+// Fixed-point text with a point as separator whatever the locale.
 std::string Fixed(float value, int decimals) {
-    char buffer[400];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
-                                std::chars_format::fixed, decimals);
-    if (result.ec != std::errc{}) return {};
-    return std::string(buffer, result.ptr);
+    return host::NumberText::Fixed(static_cast<double>(value), decimals);
 }
 
 // Truncation toward zero into the 32-bit range; values outside it (never

@@ -1,10 +1,10 @@
 #include "game/Core/GameTrace.h"
 
-#include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "host/scene/Scene.h"
+#include "host/system/NumberText.h"
 
 namespace Game {
 
@@ -17,9 +17,7 @@ std::string Text(std::string_view s) {
 // The shortest text that reads back as the same number; JSON has no NaN or infinity.
 std::string Number(double v) {
     if (!std::isfinite(v)) return "null";
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc{} ? std::string(buf, end) : "null";
+    return host::NumberText::Shortest(v);
 }
 
 std::string Wave(int wave) {

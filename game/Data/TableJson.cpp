@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cfloat>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -21,6 +20,7 @@
 #include "game/Data/SoundTable.h"
 #include "game/Data/StatTable.h"
 #include "game/Data/WaveTable.h"
+#include "host/system/NumberText.h"
 
 namespace Game::Data {
 namespace {
@@ -505,13 +505,9 @@ void CheckContent(Messages& m, const ExpTable& t) {
 // double ever narrow to a different float, the exact widened value is kept
 // instead, which always reads back bit-exact.
 Json FloatJson(float value) {
-    char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    if (result.ec == std::errc{}) {
-        *result.ptr = '\0';
-        const double shortest = std::strtod(buffer, nullptr);
-        if (static_cast<float>(shortest) == value) return Json(shortest);
-    }
+    double shortest = 0.0;
+    if (host::NumberText::Parse(host::NumberText::Shortest(value), shortest) && static_cast<float>(shortest) == value)
+        return Json(shortest);
     return Json(static_cast<double>(value));
 }
 

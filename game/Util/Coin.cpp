@@ -1,7 +1,6 @@
 #include "game/Util/Coin.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
@@ -16,6 +15,7 @@
 #include "game/OutGame/UI/UIManager.h"
 #include "game/Util/Amount.h"
 #include "game/Util/GetReference.h"
+#include "host/system/NumberText.h"
 
 namespace Game::Util {
 
@@ -34,10 +34,8 @@ void FollowUps() {
 // At most three decimals, the last one rounded to nearest, trailing zeros and
 // a bare point dropped. Always with a point, whatever the device's locale.
 std::string ThreeDecimals(double x) {
-    std::array<char, 400> buf{};  // the longest double in fixed form is 309 digits
-    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), x, std::chars_format::fixed, 3);
-    if (ec != std::errc{}) return "0";
-    std::string s(buf.data(), end);
+    std::string s = host::NumberText::Fixed(x, 3);
+    if (s.empty()) return "0";
     while (s.back() == '0') s.pop_back();
     if (s.back() == '.') s.pop_back();
     return s == "-0" ? "0" : s;
@@ -45,11 +43,9 @@ std::string ThreeDecimals(double x) {
 
 // One digit, two decimals, and a signed exponent of at least three digits: 1.50e+021.
 std::string Exponential(double v) {
-    std::array<char, 64> buf{};
-    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::scientific, 2);
-    if (ec != std::errc{}) return "0";
-    std::string s(buf.data(), end);
+    std::string s = host::NumberText::Scientific(v, 2);
     const size_t e = s.find('e');
+    if (e == std::string::npos) return "0";
     std::string digits = s.substr(e + 2);
     while (digits.size() < 3) digits.insert(digits.begin(), '0');
     return s.substr(0, e + 2) + digits;
@@ -59,21 +55,16 @@ std::string Exponential(double v) {
 // The engineering form takes the power down to a multiple of three, so the
 // mantissa runs from 1.00 to 999.99.
 std::string PowerOfTen(double v, bool engineering) {
-    std::array<char, 64> buf{};
-    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::scientific, 2);
-    if (ec != std::errc{}) return "0";
-    const std::string s(buf.data(), end);
+    const std::string s = host::NumberText::Scientific(v, 2);
     const size_t e = s.find('e');
+    if (e == std::string::npos) return "0";
     int exponent = std::atoi(s.c_str() + e + 1);
     if (!engineering) return s.substr(0, e) + "e" + std::to_string(exponent);
     int power = exponent - ((exponent % 3) + 3) % 3;
     double mantissa = v / std::pow(10.0, power);
     std::string m;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        std::array<char, 64> mb{};
-        auto [mend, mec] = std::to_chars(mb.data(), mb.data() + mb.size(), mantissa, std::chars_format::fixed, 2);
-        if (mec != std::errc{}) return "0";
-        m.assign(mb.data(), mend);
+        m = host::NumberText::Fixed(mantissa, 2);
         // 999.995 rounds up to 1000.00: one step of three further.
         if (m.size() < 7) break;
         power += 3;

@@ -1,7 +1,6 @@
 #include "game/Util/Gem.h"
 
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <limits>
 
@@ -11,6 +10,7 @@
 #include "game/OutGame/Save/SaveManager.h"
 #include "game/OutGame/UI/UIManager.h"
 #include "game/Util/GetReference.h"
+#include "host/system/NumberText.h"
 
 namespace Game::Util {
 
@@ -62,9 +62,7 @@ void Gem::ResetGem() {
 
 std::string Gem::DisplayGem(float gem) {
     // The shortest text that reads back as the same float: 5 gives "5", 1.5 gives "1.5".
-    std::array<char, 64> buf{};
-    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), gem);
-    return ec == std::errc{} ? std::string(buf.data(), end) : std::string("0");
+    return host::NumberText::Shortest(gem);
 }
 
 }  // namespace Game::Util

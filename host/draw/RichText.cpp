@@ -1,7 +1,8 @@
 #include "host/draw/RichText.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "host/system/NumberText.h"
 
 namespace host {
 
@@ -45,9 +46,7 @@ std::optional<float> ParseSize(std::string_view s) {
         }
     }
     float value = 0.f;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (ec != std::errc{} || end != s.data() + s.size() || !(value > 0.f) || !std::isfinite(value))
-        return std::nullopt;
+    if (!NumberText::Parse(s, value) || !(value > 0.f) || !std::isfinite(value)) return std::nullopt;
     return value;
 }
 

@@ -18,7 +18,9 @@ struct ObjectId {
 
 template <>
 struct std::hash<host::ObjectId> {
+    // Both halves in 64 bits, then the library's hash of that: size_t is
+    // 32 bits wide in the browser build.
     size_t operator()(const host::ObjectId& id) const noexcept {
-        return (static_cast<size_t>(id.generation) << 32) ^ id.index;
+        return std::hash<uint64_t>{}((static_cast<uint64_t>(id.generation) << 32) | id.index);
     }
 };

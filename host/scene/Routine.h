@@ -7,7 +7,7 @@
 //       while (true) { l.Toggle(); co_await host::WaitSeconds(0.5f); }
 //   }
 //   component.StartRoutine(Blink(light));   // first toggle happens here
-#include <coroutine>
+#include "host/scene/Coroutine.h"
 #include <exception>
 #include <utility>
 
@@ -20,16 +20,16 @@ public:
         float waitSeconds = 0.f;
         bool waitFrame = false;  // resume at the next frame instead
         bool done = false;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept {
+        Routine get_return_object() { return Routine(co::coroutine_handle<promise_type>::from_promise(*this)); }
+        co::suspend_always initial_suspend() noexcept { return {}; }
+        co::suspend_always final_suspend() noexcept {
             done = true;
             return {};
         }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : handle_(h) {}

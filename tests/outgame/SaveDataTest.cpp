@@ -2,9 +2,9 @@
 // refusing text that is not a save, and repairing values out of range.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -262,7 +262,9 @@ TEST(SaveDataFile, CoinsReadBackAsTheSameDouble) {
                                  std::numeric_limits<double>::denorm_min()};
     std::mt19937_64 bits(20261223);
     while (coins.size() < 20000) {
-        double d = std::bit_cast<double>(bits());
+        const uint64_t b = bits();
+        double d;
+        std::memcpy(&d, &b, sizeof d);
         if (std::isfinite(d)) coins.push_back(d);
     }
     for (double c : coins) {
@@ -271,7 +273,7 @@ TEST(SaveDataFile, CoinsReadBackAsTheSameDouble) {
         SaveData back;
         std::string error;
         ASSERT_TRUE(SaveData::FromJson(d.ToJson(), back, error)) << error;
-        ASSERT_EQ(std::bit_cast<uint64_t>(back.Coin), std::bit_cast<uint64_t>(c)) << d.ToJson();
+        ASSERT_EQ(std::memcmp(&back.Coin, &c, sizeof c), 0) << d.ToJson();
     }
 }
 

@@ -1,12 +1,12 @@
 #include "game/OutGame/Save/SaveData.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 
 #include "game/OutGame/OutGameVariables.h"
+#include "host/system/NumberText.h"
 
 namespace Game::OutGame::Save {
 
@@ -32,9 +32,7 @@ bool Fail(std::string& error, std::string message) {
 
 // The shortest text that reads back as the same number, for log lines.
 std::string NumberText(double v) {
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc{} ? std::string(buf, end) : std::string("?");
+    return host::NumberText::Shortest(v);
 }
 
 std::string Quoted(std::string_view key) {

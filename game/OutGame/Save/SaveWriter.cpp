@@ -83,6 +83,21 @@ bool SaveWriter::WriteNow(const SaveTexts& texts, std::string& error, std::strin
 uint64_t SaveWriter::Submit(SaveTexts texts) {
     if (observer_) observer_(texts);
     uint64_t number = 0;
+#ifdef __EMSCRIPTEN__
+    // A browser page runs threads only when served with cross-origin
+    // isolation, which the game does not ask of its host: there the
+    // hand-over is written at once, into memory the page keeps in IndexedDB.
+    {
+        std::lock_guard lock(mutex_);
+        number = ++submitted_;
+    }
+    Outcome outcome;
+    outcome.upTo = number;
+    outcome.ok = WriteNow(texts, outcome.error, outcome.warning);
+    std::lock_guard lock(mutex_);
+    ++settledCount_;
+    outcomes_.push_back(std::move(outcome));
+#else
     {
         std::lock_guard lock(mutex_);
         if (waiting_) {
@@ -99,6 +114,7 @@ uint64_t SaveWriter::Submit(SaveTexts texts) {
         if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
     }
     wake_.notify_one();
+#endif
     return number;
 }
 

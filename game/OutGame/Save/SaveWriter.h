@@ -1,6 +1,7 @@
 #pragma once
 // Writes the save files off the frame thread. The game turns its state into
-// text at once and hands it over; one writer thread puts it on disk. At most
+// text at once and hands it over; one writer thread puts it on disk (in the
+// browser, which has no threads for it, the hand-over writes at once). At most
 // one write is under way; a newer hand-over replaces one still waiting, since
 // only the newest state matters. Flush waits until the newest text is on disk.
 //

@@ -243,8 +243,16 @@ TEST(PhysicsWorld, StaleAndNullHandlesAreIgnoredByEveryMethod) {
 TEST(PhysicsWorldDeathTest, HandleNeverIssuedByThisWorldAssertsInDebugAndIsIgnoredOtherwise) {
     PhysicsWorld w;
     AddWithId(w, Circle(1.f), 1, {0, 0});
+#if GTEST_HAS_DEATH_TEST
     EXPECT_DEBUG_DEATH(w.SetPose(ColliderHandle{42, 1}, {1.f, 1.f}, 0.f), "another world");
     EXPECT_DEBUG_DEATH(w.Remove(ColliderHandle{0, 5}), "another world");
+#elif defined(NDEBUG)
+    // No death tests without processes (under node): the release half only.
+    w.SetPose(ColliderHandle{42, 1}, {1.f, 1.f}, 0.f);
+    w.Remove(ColliderHandle{0, 5});
+#else
+    GTEST_SKIP() << "the assert would end the run, and death tests need processes of their own";
+#endif
     EXPECT_EQ(w.Count(), 1u);
 }
 

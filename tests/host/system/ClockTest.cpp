@@ -76,7 +76,7 @@ TEST(DateTime, FromSystemTimeRoundsTowardsThePast) {
     using std::chrono::system_clock;
     const int64_t epoch = DateTime::kUnixEpochFileTime;
     struct Case {
-        system_clock::duration sinceUnixEpoch;
+        std::chrono::nanoseconds sinceUnixEpoch;
         int64_t fileTime;
     };
     const Case cases[] = {
@@ -87,10 +87,15 @@ TEST(DateTime, FromSystemTimeRoundsTowardsThePast) {
         {-1ns, epoch - 1},
         {-100ns, epoch - 1},
         {-101ns, epoch - 2},
+        {1us, epoch + 10},
+        {-1us, epoch - 10},
+        {-1500ns, epoch - 15},
         {1s, epoch + 10'000'000},
     };
     for (const Case& c : cases) {
-        system_clock::time_point t{c.sinceUnixEpoch};
+        // Some C++ libraries' system clock counts whole microseconds.
+        if (c.sinceUnixEpoch % system_clock::duration(1) != 0ns) continue;
+        system_clock::time_point t{std::chrono::duration_cast<system_clock::duration>(c.sinceUnixEpoch)};
         EXPECT_EQ(DateTime::FromSystemTime(t).ToFileTime(), c.fileTime) << c.sinceUnixEpoch.count() << " ns";
     }
 }

@@ -447,15 +447,16 @@ TEST_F(FilesTest, WriteAtomicRefusesWhatItMustNotWriteAndSaysWhy) {
     fs::create_symlink(Path("missing/x.json"), Path("link-into-nothing"));
     // A block device of a number no driver has: refused by kind, and harmless
     // even if a fault let the write through.
-    const bool haveBlockNode = ::mknod(Path("disk").c_str(), S_IFBLK | 0600, ::makedev(240, 7)) == 0;
+    const bool haveBlockNode = ::mknod(Path("disk").c_str(), S_IFBLK | 0600, makedev(240, 7)) == 0;
     struct Case {
         std::string path;
         const char* reason;
     };
+    // The C library's own words for each reason: they differ between libraries.
     std::vector<Case> cases = {
-        {Path("link-to-folder"), "Is a directory"},
-        {Path("loop-a"), "Too many levels of symbolic links"},
-        {Path("link-into-nothing"), "No such file or directory"},
+        {Path("link-to-folder"), std::strerror(EISDIR)},
+        {Path("loop-a"), std::strerror(ELOOP)},
+        {Path("link-into-nothing"), std::strerror(ENOENT)},
     };
     if (haveBlockNode) cases.push_back({Path("disk"), "block device"});
     const auto listing = Listing(root_);

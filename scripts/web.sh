@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Builds the game for the browser (build/web/site/) with Debian's emscripten,
+# against SDL and its libraries built from Debian's own source packages
+# (scripts/web-libs.sh, kept in build/web-libs/ once built).
+#
+#   ./scripts/web.sh                 build, and say where the page is
+#   ./scripts/web.sh --serve [PORT]  build, then serve it on 127.0.0.1 (port 8080 unless given)
+#   ./scripts/web.sh --all           build the node programs and tests too (scripts/test.sh)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+serve=0
+port=8080
+targets=(--target idle-defence idle-web-page)
+case "${1:-}" in
+  "") ;;
+  --serve)
+    serve=1
+    if [ $# -ge 2 ]; then port=$2; fi
+    if ! [[ "$port" =~ ^[0-9]+$ ]] || [ "$port" -gt 65535 ]; then
+      echo "web.sh: the port '$port' must be a number from 0 to 65535" >&2
+      exit 2
+    fi
+    ;;
+  --all) targets=() ;;
+  *)
+    echo "usage: $0 [--serve [PORT] | --all]" >&2
+    exit 2
+    ;;
+esac
+jobs=${IDLE_JOBS:-$(nproc)}
+export IDLE_JOBS=$jobs NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+./scripts/deps.sh
+./scripts/web-libs.sh
+cmake --preset web >/dev/null
+cmake --build --preset web -j "$jobs" "${targets[@]}"
+site=build/web/site
+echo "web build in $site/:"
+for f in idle-defence.wasm idle-defence.js idle-defence.data index.html; do
+  printf '  %-18s %9d bytes, %9d gzipped\n' "$f" "$(wc -c <"$site/$f")" "$(gzip -9 -c "$site/$f" | wc -c)"
+done
+if [ "$serve" -eq 1 ]; then
+  exec python3 web/serve.py "$site" "$port"
+fi
+echo "serve it with: ./scripts/web.sh --serve [PORT]"
