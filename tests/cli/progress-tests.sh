@@ -194,9 +194,13 @@ cat >"$work/screen.txt" <<'A'
 0.5 tap UI/SettingButton
 0.6 tap UI/Settings/Reset
 0.7 tap UI/Settings/Close
+0.8 tap UI/ResetConfirm/Dialog/Cancel
+0.9 tap UI/Settings/Close
 A
 check "the statistics and settings panels in a run" 0 run --frames 60 --data-dir "$work/screen" \
-  --now 2026-06-01T12:40:00Z --actions "$work/screen.txt" --state "$work/screen.json"
+  --now 2026-06-01T12:40:00Z --actions "$work/screen.txt" --state "$work/screen.json" --log "$work/screen.log"
+expect_in "the question takes the presses while it asks" "$work/screen.log" \
+  "UI/Settings/Close is covered by UI/ResetConfirm/Backdrop: not pressed"
 verdict "what the statistics panel shows is in the state" python3 - "$work/screen.json" <<'PY'
 import json, math, sys
 s = json.load(open(sys.argv[1]))
@@ -216,7 +220,7 @@ waves = ui["Charts"]["UI/Statistics/WaveChart/Chart"]
 assert [p[1] for p in waves["Points"][:-1]] == [w["Wave"] for w in st["WaveOverTime"]], waves["Points"][:5]
 assert waves["YTop"] >= st["HighestWave"]
 assert s["Settings"]["MusicVolume"] == 40 and s["Settings"]["Notation"] == "scientific"
-# The reset was only asked: closing the settings took the question away.
+# The reset was only asked, and turned down.
 assert s["WaveNum"] == 27, s["WaveNum"]
 PY
 cat >"$work/slider.txt" <<'A'
@@ -237,7 +241,7 @@ cat >"$work/reset.txt" <<'A'
 0.1 tap UI/OfflineReward/Close
 0.2 tap UI/SettingButton
 0.3 tap UI/Settings/Reset
-0.4 tap UI/ResetConfirm/Confirm
+0.4 tap UI/ResetConfirm/Dialog/Confirm
 A
 check "a reset confirmed on the panel" 0 run --frames 60 --data-dir "$work/reset" --now 2026-06-01T12:40:00Z \
   --actions "$work/reset.txt" --state "$work/reset.json"

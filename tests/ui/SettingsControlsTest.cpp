@@ -222,9 +222,18 @@ TEST_F(SettingsControls, ExportSaysWhereImportSaysWhyNotAndTheResetWaitsForItsQu
     EXPECT_TRUE(confirm->Shown());
     EXPECT_FALSE(S().RestartRequested()) << "asked, not done";
     EXPECT_EQ(Vars().Coin, coins);
-    // The question is modal over the settings.
-    EXPECT_EQ(host::UIHitTest::CoveredBy(S(), Button("Settings/Notation/Scientific")), &confirm->Object());
-    Click("ResetConfirm/Cancel");
+    // The question is modal: nothing but its own two buttons can be pressed,
+    // on the settings panel (under it or beside it) or in the HUD.
+    auto under = [&](const std::string& path) {
+        const host::GameObject* cover = host::UIHitTest::CoveredBy(S(), Button(path));
+        return cover && (cover == &confirm->Object() || cover->Parent() == &confirm->Object());
+    };
+    for (const char* path : {"Settings/Notation/Scientific", "Settings/Export", "Settings/Import", "Settings/Reset",
+                             "Settings/Close", "SettingButton", "StatShopButton", "FastButton"})
+        EXPECT_TRUE(under(path)) << path;
+    EXPECT_FALSE(under("ResetConfirm/Dialog/Cancel"));
+    EXPECT_FALSE(under("ResetConfirm/Dialog/Confirm"));
+    Click("ResetConfirm/Dialog/Cancel");
     EXPECT_FALSE(confirm->Shown());
     EXPECT_FALSE(S().RestartRequested());
     // Closing the settings takes the question away with it.
@@ -234,7 +243,7 @@ TEST_F(SettingsControls, ExportSaysWhereImportSaysWhyNotAndTheResetWaitsForItsQu
 
     Click("SettingButton");
     Click("Settings/Reset");
-    Click("ResetConfirm/Confirm");
+    Click("ResetConfirm/Dialog/Confirm");
     EXPECT_TRUE(S().RestartRequested());
     EXPECT_TRUE(fs::exists(game.DataDir() / "backups"));
     std::vector<std::string> errors;

@@ -94,7 +94,7 @@ TEST_P(ShippedLayout, HudButtonsStayReachableAndNothingOverlapsWithAnyPanelsOpen
     const std::vector<std::vector<std::string>> openings = {
         {"StatPanel", "Settings"},   {"PerkPanel", "Settings"},  {"StatPanel", "OfflineReward"},
         {"PerkPanel"},               {"StatPanel", "Statistics"}, {"PerkPanel", "Statistics", "Settings"},
-        {"StatPanel", "Settings", "ResetConfirm"}, {"Statistics"}};
+        {"Statistics"}};
     for (const auto& open : openings) {
         Show(open);
         std::string what;
@@ -127,6 +127,21 @@ TEST_P(ShippedLayout, HudButtonsStayReachableAndNothingOverlapsWithAnyPanelsOpen
             }
         }
     }
+    // The reset's question takes every press but its own buttons' while it
+    // asks, and stays between the strips (or beside the battlefield).
+    Show({"StatPanel", "Settings", "ResetConfirm"});
+    for (const char* b : {"FastButton", "StatShopButton", "PerkShopButton", "SettingButton", "StatisticsButton",
+                          "Settings/Close", "Settings/Reset"}) {
+        const host::GameObject* cover = UIHitTest::CoveredBy(game.Scene(), *O(b).GetComponent<host::UIButton>());
+        EXPECT_TRUE(cover && cover->Parent() == &O("ResetConfirm")) << b;
+    }
+    for (const char* b : {"ResetConfirm/Dialog/Confirm", "ResetConfirm/Dialog/Cancel"}) {
+        EXPECT_EQ(UIHitTest::CoveredBy(game.Scene(), *O(b).GetComponent<host::UIButton>()), nullptr) << b;
+        EXPECT_TRUE(Inside(ButtonRect(b), screen.stage)) << b;
+    }
+    EXPECT_FALSE(PanelRect("ResetConfirm/Dialog").Overlaps(top));
+    EXPECT_FALSE(PanelRect("ResetConfirm/Dialog").Overlaps(bottom));
+
     // The HUD's pieces lie apart from each other and in their strips.
     const std::vector<std::pair<std::string, ScreenRect>> top_pieces = {
         {"Coin", LabelBox("Coin")},
