@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "host/draw/Camera.h"
+#include "host/draw/ChartRenderer.h"
 #include "host/draw/LineRenderer.h"
 #include "host/draw/ParticleEmitter.h"
 #include "host/scene/Scene.h"
@@ -102,7 +103,7 @@ void SceneRenderer::Collect(const host::GameObject& object, const host::UISlider
             float fill = 1.f;
             if (slider && object.Name() == "Fill") fill = slider->Value();
             ui_.push_back({c.get(), fill, clip});
-        } else if (type == host::UILabel::kTypeName) {
+        } else if (type == host::UILabel::kTypeName || type == host::ChartRenderer::kTypeName) {
             ui_.push_back({c.get(), 1.f, clip});
         } else if (type == host::UISlider::kTypeName) {
             ownSlider = static_cast<const host::UISlider*>(c.get());
@@ -177,6 +178,8 @@ void SceneRenderer::Draw(host::Scene& scene, const Letterbox& box) {
             DrawImage(item);
         else if (Is(*item.component, host::UILabel::kTypeName))
             DrawUiLabel(static_cast<const host::UILabel&>(*item.component));
+        else if (Is(*item.component, host::ChartRenderer::kTypeName))
+            DrawChart(static_cast<const host::ChartRenderer&>(*item.component));
         else
             DrawScreenText(static_cast<const host::TextLabel&>(*item.component));
     }
@@ -384,6 +387,62 @@ void SceneRenderer::DrawLines(const WorldItem& item) {
     pass(l.GetColour(), l.Width());
     pass(l.CoreColour(), l.Width() * 0.35f);
     ++counts_.sprites;
+}
+
+void SceneRenderer::DrawChart(const host::ChartRenderer& chart) {
+    const host::GameObject& o = chart.Object();
+    const host::Vec3 p = o.Position();
+    const host::Vec3 s = o.LossyScale();
+    const float kx = std::fabs(s.x), ky = std::fabs(s.y);
+    // The chart's own pixels (from the box's centre, y up) to the output's.
+    auto out = [&](host::Vec2 local) { return box_.ToOutput({p.x + local.x * kx, p.y + local.y * ky}); };
+    auto colourOf = [](host::Colour c) { return SDL_Color{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; };
+    auto fill = [&](host::Vec2 a, host::Vec2 b, host::Colour c) {  // output corners, any order
+        if (c.a <= 0.f) return;
+        SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+        const SDL_FRect r{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+        SDL_RenderFillRectF(renderer_, &r);
+    };
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    const float half = chart.Size().x / 2;
+    const float hairline = std::max(1.f, std::round(box_.scale * ky));
+    for (float y : chart.Guides()) {
+        const host::Vec2 a = out({-half, y}), b = out({half, y});
+        fill({a.x, a.y - hairline / 2}, {b.x, b.y + hairline / 2}, chart.GuideColour());
+    }
+    for (const host::ScreenRect& bar : chart.Bars()) fill(out({bar.left, bar.top}), out({bar.right, bar.bottom}), chart.GetColour());
+    const auto& line = chart.Polyline();
+    if (line.empty()) return;
+    lineVertices_.clear();
+    lineIndices_.clear();
+    auto quad = [&](host::Vec2 a, host::Vec2 b, host::Vec2 c, host::Vec2 d, SDL_Color colour) {
+        const int base = static_cast<int>(lineVertices_.size());
+        for (host::Vec2 v : {a, b, c, d}) lineVertices_.push_back({{v.x, v.y}, colour, {0.f, 0.f}});
+        for (int k : {0, 1, 2, 2, 1, 3}) lineIndices_.push_back(base + k);
+    };
+    // The area under the line, down to the baseline, as one strip per segment.
+    const float baseline = -chart.Size().y / 2;
+    if (chart.FillColour().a > 0.f)
+        for (size_t i = 1; i < line.size(); ++i)
+            quad(out(line[i - 1]), out(line[i]), out({line[i - 1].x, baseline}), out({line[i].x, baseline}),
+                 colourOf(chart.FillColour()));
+    const float halfWidth = std::max(chart.LineWidth() * box_.scale * ky, 1.5f) / 2;
+    const SDL_Color c = colourOf(chart.GetColour());
+    for (size_t i = 0; i < line.size(); ++i) {
+        const host::Vec2 b = out(line[i]);
+        // A square at every point closes the corners of steps.
+        quad({b.x - halfWidth, b.y - halfWidth}, {b.x + halfWidth, b.y - halfWidth}, {b.x - halfWidth, b.y + halfWidth},
+             {b.x + halfWidth, b.y + halfWidth}, c);
+        if (i == 0) continue;
+        const host::Vec2 a = out(line[i - 1]);
+        const float dx = b.x - a.x, dy = b.y - a.y;
+        const float length = std::sqrt(dx * dx + dy * dy);
+        if (length < 1e-3f) continue;
+        const float ox = -dy / length * halfWidth, oy = dx / length * halfWidth;
+        quad({a.x + ox, a.y + oy}, {a.x - ox, a.y - oy}, {b.x + ox, b.y + oy}, {b.x - ox, b.y - oy}, c);
+    }
+    SDL_RenderGeometry(renderer_, nullptr, lineVertices_.data(), static_cast<int>(lineVertices_.size()),
+                       lineIndices_.data(), static_cast<int>(lineIndices_.size()));
 }
 
 void SceneRenderer::ImageSize(const host::GameObject& object, const std::string& sprite, float& w, float& h) {

@@ -26,6 +26,7 @@ class Scene;
 class Component;
 class GameObject;
 class Camera;
+class ChartRenderer;
 class TextLabel;
 class UILabel;
 class UISlider;
@@ -80,6 +81,7 @@ private:
     void DrawLines(const WorldItem& item);
     void DrawImage(const UiItem& item);
     void DrawUiLabel(const host::UILabel& label);
+    void DrawChart(const host::ChartRenderer& chart);
     void DrawScreenText(const host::TextLabel& label);
     // Text centred (or aligned) on an output-pixel point.
     void DrawText(const std::string& text, float pixelSize, host::Colour colour, host::Vec2 at, int align,

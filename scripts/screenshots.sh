@@ -2,7 +2,8 @@
 # Draws the README's screenshots into docs/screenshots/ with the real game,
 # on SDL's offscreen driver and software renderer (no display needed; the
 # same pixels every time): at 360 x 740, 540 x 960 and 1920 x 1080, the
-# start, each panel, a boss wave and a lost wave.
+# start, each panel, a boss wave, a lost wave, the statistics, the settings
+# changed and the stat shop buying MAX.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset release >/dev/null
@@ -48,4 +49,13 @@ for size in 360x740 540x960 1920x1080; do
   shot offline-reward "$size" "$fixtures/shop" '' --now 2026-06-01T13:30:00Z --frames 60 --seed 2
   shot boss-wave "$size" "$fixtures/boss-wave" "$ok" --now 2026-06-01T12:00:00Z --frames 400 --dt 0.05 --speed 2 --seed 3
   shot lost-wave "$size" "$fixtures/boss-wave" "$ok" "${lost_flags[@]}" --frames $((lost + 10))
+  # Fifty minutes of play, two hours away: the statistics with their charts,
+  # and the settings with some of them changed.
+  shot statistics "$size" "$fixtures/played" "$ok|0.5 tap UI/StatisticsButton" --now 2026-06-01T12:40:00Z \
+    --frames 120 --seed 2
+  shot settings-changed "$size" "$fixtures/played" \
+    "$ok|0.3 setting MusicVolume 40|0.3 setting Notation scientific|0.3 setting ColourBlindPalette on|0.5 tap UI/SettingButton" \
+    --now 2026-06-01T12:40:00Z --frames 120 --seed 2
+  shot buy-max "$size" "$fixtures/played" "$ok|0.3 buy-mode max|0.5 tap UI/StatShopButton" --now 2026-06-01T12:40:00Z \
+    --frames 120 --seed 2
 done

@@ -456,6 +456,28 @@ def ui(kind):
         rrect(c, 3, 3, 61, 61, 12, hexrgb("#c8353a"), outline=INK, width=3)
         rrect(c, 8, 7, 56, 24, 7, (1, 1, 1), 0.18)
         return c
+    if kind == "stats_button":
+        # Three bars and a line over them: the statistics.
+        c = Canvas(64, 64)
+        rrect(c, 4, 4, 60, 60, 12, hexrgb("#2a3446"), outline=INK, width=2)
+        for x0, h in ((13, 16), (27, 26), (41, 36)):
+            rrect(c, x0, 52 - h, x0 + 10, 52, 2, hexrgb("#9aa4b4"), outline=INK, width=1.5)
+        polyline(c, [(12, 30), (26, 24), (38, 17), (52, 11)], 3, hexrgb("#ffe066"))
+        return c
+    if kind in ("choice_on", "choice_off"):
+        # A segment of a switch: the chosen one bright, the others plain.
+        c = Canvas(96, 48)
+        if kind == "choice_on":
+            rrect(c, 3, 3, 93, 45, 10, hexrgb("#2a6fd8"), outline=hexrgb("#9cc4ff"), width=2.5)
+            rrect(c, 8, 6, 88, 18, 6, (1, 1, 1), 0.2)
+        else:
+            rrect(c, 3, 3, 93, 45, 10, hexrgb("#222a38"), outline=hexrgb("#4a5568"), width=2)
+        return c
+    if kind == "slider_knob":
+        c = Canvas(48, 48)
+        circle(c, 24, 24, 20, hexrgb("#e8ecf4"), outline=INK, width=3)
+        circle(c, 24, 24, 8, hexrgb("#3f86ee"))
+        return c
     if kind in ("sound_on", "sound_off"):
         c = Canvas(64, 64)
         rrect(c, 3, 3, 61, 61, 12, hexrgb("#2f8f6a") if kind == "sound_on" else hexrgb("#5a5f68"), outline=INK,
@@ -588,7 +610,7 @@ def main():
         jobs.append(("fx/%s.png" % k, (lambda k=k: simple(k))))
     for k in ("hp_back", "hp_fill", "timer_back", "timer_fill", "overlay", "strip", "fast_button", "panel_back", "row_back",
               "row_locked", "buy_can", "buy_cannot", "buy_bought", "shop_stat", "shop_perk", "setting_button",
-              "button_close", "sound_on", "sound_off"):
+              "button_close", "sound_on", "sound_off", "stats_button", "choice_on", "choice_off", "slider_knob"):
         jobs.append(("ui/%s.png" % k, (lambda k=k: ui(k))))
     for k in ("stat_attack", "stat_range", "stat_firerate", "stat_critchance", "stat_critdamage", "perk_shotgun",
               "perk_penetrate", "perk_knockback", "perk_ricochet", "perk_electric", "perk_stun", "perk_bleeding",

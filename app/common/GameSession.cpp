@@ -21,7 +21,10 @@ namespace app {
 
 bool GameSession::Restart(std::vector<std::string>& errors) {
     const SessionOptions options = options_;
+    // What the old game said of its files goes to the new one, which shows it.
+    const std::string note = scene_ ? scene_->Service<Game::OutGame::Save::SaveEnvironment>().RestartNote() : "";
     if (!Load(options, errors)) return false;
+    scene_->Service<Game::OutGame::Save::SaveEnvironment>().SetRestartNote(note);
     if (options.onLoaded) options.onLoaded();
     StartUp();
     return true;

@@ -27,10 +27,12 @@
 #include "game/OutGame/UI/StatPanel.h"
 #include "game/OutGame/UI/UIManager.h"
 #include "host/draw/CameraView.h"
+#include "host/draw/ChartRenderer.h"
 #include "host/scene/Scene.h"
 #include "host/ui/UIImage.h"
 #include "host/ui/UILabel.h"
 #include "host/ui/UIPanel.h"
+#include "host/ui/UISlider.h"
 #include "game/Util/GetReference.h"
 #include "host/system/Files.h"
 #include "host/system/NumberText.h"
@@ -145,6 +147,25 @@ void Images(const host::GameObject& object, const std::string& path, nlohmann::o
         if (const host::GameObject* child = object.Child(i)) Images(*child, path + "/" + child->Name(), out);
 }
 
+// The charts and sliders shown (the statistics panel's charts, the settings'
+// volumes), by object path: a chart's points as it holds them, with its
+// axes; a slider's value from 0 to 1.
+void Charts(const host::GameObject& object, const std::string& path, nlohmann::ordered_json& charts,
+            nlohmann::ordered_json& sliders) {
+    if (!object.ActiveInHierarchy() || object.IsDestroyed()) return;
+    if (object.GetComponent<Game::OutGame::UI::ShopPanelElement>()) return;
+    if (object.GetComponent<Game::OutGame::UI::HPInidicator>()) return;
+    if (const auto* chart = object.GetComponent<host::ChartRenderer>()) {
+        nlohmann::ordered_json points = nlohmann::ordered_json::array();
+        for (const host::Vec2& p : chart->Points()) points.push_back({p.x, p.y});
+        charts[path] = {{"Points", points}, {"XFrom", chart->XFrom()}, {"XTo", chart->XTo()}, {"YTop", chart->YTop()}};
+    }
+    if (const auto* slider = object.GetComponent<host::UISlider>()) sliders[path] = slider->Value();
+    for (size_t i = 0; i < object.ChildCount(); ++i)
+        if (const host::GameObject* child = object.Child(i))
+            Charts(*child, path + "/" + child->Name(), charts, sliders);
+}
+
 // The boss-arrival and wave-end banners of the battlefield while shown.
 nlohmann::ordered_json Badges() {
     nlohmann::ordered_json out = nlohmann::ordered_json::array();
@@ -183,6 +204,11 @@ nlohmann::ordered_json Interface() {
     Images(root, root.Name(), images);
     j["Images"] = images;
     j["Badges"] = Badges();
+    nlohmann::ordered_json charts = nlohmann::ordered_json::object();
+    nlohmann::ordered_json sliders = nlohmann::ordered_json::object();
+    Charts(root, root.Name(), charts, sliders);
+    j["Charts"] = charts;
+    j["Sliders"] = sliders;
     return j;
 }
 

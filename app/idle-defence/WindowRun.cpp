@@ -21,6 +21,7 @@
 #include "host/audio/AudioSource.h"
 #include "host/audio/AudioSystem.h"
 #include "host/draw/Camera.h"
+#include "host/draw/FrameRate.h"
 #include "host/scene/Scene.h"
 #include "host/system/FixedClock.h"
 #include "host/ui/ScreenLayout.h"
@@ -126,7 +127,7 @@ std::string WindowUsage() {
            "  --bench-frames N     draw N frames of a scene with 500 enemies, print median and p99 frame time\n"
            "  --ui-scale PERCENT   the interface's size, 75 to 150 (default 100)\n"
            "  --window-size WxH    the window's size at start (default: window.json's, 540x960)\n"
-           "Keys: Space fast mode, M sound, Escape settings, S stat shop, P perk shop.\n";
+           "Keys: Space fast mode, M sound, Escape settings, S stat shop, P perk shop, T statistics.\n";
 }
 
 std::string CheckWindowOptions(const RunnerOptions& runner, const WindowOptions& window) {
@@ -290,6 +291,11 @@ int WindowRun::Run(GameSession& session, std::vector<Action> actions, std::share
         return true;
     };
 
+    // The frames drawn a second, over each half second of real time, for the
+    // readout in the HUD.
+    constexpr double kRateSeconds = 0.5;
+    auto rateStart = Clock::now();
+    int rateFrames = 0;
     bool quit = act();
     while (!quit && !done()) {
         const auto frameStart = Clock::now();
@@ -323,6 +329,12 @@ int WindowRun::Run(GameSession& session, std::vector<Action> actions, std::share
             gameWindow_->Draw(*scene);
             if (last_frame && !window_.screenshot.empty()) screenshot();
             gameWindow_->Present();
+            ++rateFrames;
+        }
+        if (const double span = std::chrono::duration<double>(Clock::now() - rateStart).count(); span >= kRateSeconds) {
+            scene->Service<host::FrameRate>().SetMeasured(static_cast<float>(rateFrames / span));
+            rateFrames = 0;
+            rateStart = Clock::now();
         }
         if (!fixed) {
             // Vsync may be missing (a virtual display) or the window hidden:

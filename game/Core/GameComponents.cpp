@@ -32,6 +32,15 @@
 #include "game/OutGame/OutGameManager.h"
 #include "game/OutGame/UI/CannotBuyPanel.h"
 #include "game/OutGame/UI/CoinIndicator.h"
+#include "game/OutGame/UI/ColourBlindPalette.h"
+#include "game/OutGame/UI/FpsReadout.h"
+#include "game/OutGame/UI/ResetConfirmPanel.h"
+#include "game/OutGame/UI/SettingChoice.h"
+#include "game/OutGame/UI/SettingSlider.h"
+#include "game/OutGame/UI/SettingStepper.h"
+#include "game/OutGame/UI/SettingToggle.h"
+#include "game/OutGame/UI/StatisticsButton.h"
+#include "game/OutGame/UI/StatisticsPanel.h"
 #include "game/OutGame/UI/EnemyBounded.h"
 #include "game/OutGame/UI/SaveNotice.h"
 #include "game/OutGame/UI/GemIndicator.h"
@@ -107,6 +116,15 @@ void RegisterGameComponents(host::ComponentRegistry& r) {
     r.Register<OutGame::UI::SettingButton>();
     r.Register<OutGame::UI::SettingPanel>();
     r.Register<OutGame::UI::SoundButton>();
+    r.Register<OutGame::UI::SettingChoice>();
+    r.Register<OutGame::UI::SettingToggle>();
+    r.Register<OutGame::UI::SettingStepper>();
+    r.Register<OutGame::UI::SettingSlider>();
+    r.Register<OutGame::UI::ResetConfirmPanel>();
+    r.Register<OutGame::UI::StatisticsButton>();
+    r.Register<OutGame::UI::StatisticsPanel>();
+    r.Register<OutGame::UI::ColourBlindPalette>();
+    r.Register<OutGame::UI::FpsReadout>();
     r.Register<OutGame::OutGameManager>();
     r.Register<SDK::SDKInit>();
 }

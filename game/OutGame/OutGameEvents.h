@@ -12,6 +12,7 @@ public:
     host::Event<bool> ToggleStat;
     host::Event<bool> TogglePerk;
     host::Event<bool> ToggleSetting;
+    host::Event<bool> ToggleStatistics;
 };
 
 }  // namespace Game::OutGame

@@ -49,6 +49,7 @@ void OutGameManager::Init() {
     outGameEvents->ToggleSetting.AddListener(*this, click);
     outGameEvents->ToggleStat.AddListener(*this, click);
     outGameEvents->TogglePerk.AddListener(*this, click);
+    outGameEvents->ToggleStatistics.AddListener(*this, click);
 }
 
 // By now every object of the scene has been created, so the in-game root has

@@ -68,8 +68,9 @@ ProgressActions::Outcome Replace(const Running& r, const ProgressBundle& bundle,
         return Said(r, false, "Could not " + std::string(why) + " the progress: " + error);
     r.saves->StopSaving("its progress was replaced (" + std::string(why) + ")");
     SceneOf(r).RequestRestart();
-    return Said(r, true, done + (backup.empty() ? "" : "; the progress before is kept in " + backup) +
-                             "; the game starts again");
+    const std::string kept = backup.empty() ? "" : "; the progress before is kept in " + backup;
+    SceneOf(r).Service<Save::SaveEnvironment>().SetRestartNote(done + kept);
+    return Said(r, true, done + kept + "; the game starts again");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "host/draw/Animator.h"
 #include "host/audio/AudioSource.h"
 #include "host/draw/CameraView.h"
+#include "host/draw/ChartRenderer.h"
 #include "host/physics/Collider.h"
 #include "host/scene/ComponentRegistry.h"
 #include "host/draw/LineRenderer.h"
@@ -15,6 +16,7 @@
 #include "host/ui/UIListLayout.h"
 #include "host/ui/UIPanel.h"
 #include "host/ui/UISlider.h"
+#include "host/ui/UISliderDrag.h"
 #include "host/ui/UIStrip.h"
 
 namespace host {
@@ -29,6 +31,8 @@ void RegisterHostComponents(ComponentRegistry& registry) {
     registry.Register<LineRenderer>();
     registry.Register<UILabel>();
     registry.Register<UISlider>();
+    registry.Register<UISliderDrag>();
+    registry.Register<ChartRenderer>();
     registry.Register<UIImage>();
     registry.Register<UIButton>();
     registry.Register<UIPanel>();

@@ -53,7 +53,11 @@ UIButton* UIHitTest::ButtonAt(Scene& scene, Vec2 point) {
 const GameObject* UIHitTest::CoveredBy(Scene& scene, const UIButton& button) {
     if (!button.IsLive()) return nullptr;
     const Hit top = TopAt(scene, ButtonRect(button).Centre());
-    return top.button == &button ? nullptr : top.object;
+    if (top.button == &button) return nullptr;
+    // A button on a modal panel covers as its panel does: the panel is named.
+    for (const GameObject* o = top.object; o; o = o->Parent())
+        if (const auto* panel = o->GetComponent<UIPanel>(); panel && PanelRect(*panel)) return o;
+    return top.object;
 }
 
 ScreenRect UIHitTest::ButtonRect(const UIButton& button) {

@@ -28,8 +28,9 @@ public:
     // the press (not interactable).
     static UIButton* ButtonAt(Scene& scene, Vec2 point);
     // What keeps a press at the button's centre from reaching it: the panel
-    // or button drawn over it there. Null when the press would reach it (a
-    // hidden button is not covered: it refuses presses by itself).
+    // or button drawn over it there (for a button on a modal panel, that
+    // panel). Null when the press would reach it (a hidden button is not
+    // covered: it refuses presses by itself).
     static const GameObject* CoveredBy(Scene& scene, const UIButton& button);
 
     // The area a button takes presses in: its authored size, else its

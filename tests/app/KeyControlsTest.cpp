@@ -12,6 +12,7 @@
 #include "game/OutGame/UI/UIManager.h"
 #include "game/Util/GetReference.h"
 #include "host/scene/Scene.h"
+#include "host/ui/UIButton.h"
 #include "platform/WindowContent.h"
 #include "tests/support/TestGame.h"
 
@@ -66,6 +67,25 @@ TEST(KeyControls, TheShippedKeysOpenAndCloseEveryPanelAndWorkTheSwitches) {
     ASSERT_TRUE(Shown("UI/Settings", scene));
     EXPECT_TRUE(press("M"));
     EXPECT_EQ(vars->SoundOn, sound);
+
+    // T opens the statistics and closes them again; Escape closes, one panel
+    // at a time from the top: the reset's question, the settings, the statistics.
+    EXPECT_TRUE(press("T"));
+    EXPECT_TRUE(Shown("UI/Statistics", scene));
+    scene.FindPath("UI/Settings/Reset")->GetComponent<host::UIButton>()->Click();
+    ASSERT_TRUE(Shown("UI/ResetConfirm", scene));
+    EXPECT_TRUE(press("Escape"));
+    EXPECT_FALSE(Shown("UI/ResetConfirm", scene));
+    EXPECT_TRUE(Shown("UI/Settings", scene));
+    EXPECT_FALSE(scene.RestartRequested());
+    EXPECT_TRUE(press("Escape"));
+    EXPECT_FALSE(Shown("UI/Settings", scene));
+    EXPECT_TRUE(Shown("UI/Statistics", scene));
+    EXPECT_TRUE(press("Escape"));
+    EXPECT_FALSE(Shown("UI/Statistics", scene));
+    EXPECT_TRUE(press("T"));
+    EXPECT_TRUE(press("T"));
+    EXPECT_FALSE(Shown("UI/Statistics", scene));
 
     const float scale = scene.TimeScale();
     EXPECT_TRUE(press("Space"));

@@ -180,5 +180,79 @@ assert s["Statistics"]["StatLevelsBought"]["AttackLevel"] == 1, s["Statistics"][
 PY
 verdict "both replaced games are kept" test "$(ls "$work/panel/backups" | wc -l)" -eq 2
 
+# The screen of it, headless: the statistics panel opened by its button with
+# a played game's figures and charts, the settings' controls set by actions
+# (the sliders follow), and the reset through the settings panel's buttons,
+# which waits for its question and leaves a banner in the game that follows.
+fixture=$(dirname "$0")/../fixtures/window/played
+cp -r "$fixture" "$work/screen"
+cat >"$work/screen.txt" <<'A'
+0.1 tap UI/OfflineReward/Close
+0.2 setting MusicVolume 40
+0.3 setting Notation scientific
+0.4 tap UI/StatisticsButton
+0.5 tap UI/SettingButton
+0.6 tap UI/Settings/Reset
+0.7 tap UI/Settings/Close
+0.8 tap UI/ResetConfirm/Dialog/Cancel
+0.9 tap UI/Settings/Close
+A
+check "the statistics and settings panels in a run" 0 run --frames 60 --data-dir "$work/screen" \
+  --now 2026-06-01T12:40:00Z --actions "$work/screen.txt" --state "$work/screen.json" --log "$work/screen.log"
+expect_in "the question takes the presses while it asks" "$work/screen.log" \
+  "UI/Settings/Close is covered by UI/ResetConfirm/Backdrop: not pressed"
+verdict "what the statistics panel shows is in the state" python3 - "$work/screen.json" <<'PY'
+import json, math, sys
+s = json.load(open(sys.argv[1]))
+ui, st = s["Interface"], s["Statistics"]
+assert ui["Panels"] == ["UI/Statistics"], ui["Panels"]
+labels = ui["Labels"]
+assert labels["UI/Statistics/FigKillsEnemy1/Value"] == format(st["Kills"]["Enemy1"], ","), labels
+assert labels["UI/Statistics/FigHighestWave/Value"] == str(st["HighestWave"])
+# Scientific notation set by the action: 94016 coins from kills.
+assert labels["UI/Statistics/FigCoinsFromKills/Value"] == "9.40e4", labels["UI/Statistics/FigCoinsFromKills/Value"]
+assert labels["UI/Statistics/FigTimesOffline/Value"] == "1"
+coins = ui["Charts"]["UI/Statistics/CoinsChart/Chart"]
+now = math.floor(st["GameSeconds"] / 60)
+want = [[m["Minute"] - now, m["Coins"]] for m in st["CoinsPerMinute"] if m["Minute"] > now - 60]
+assert len(want) > 30 and coins["Points"] == want, (coins["Points"][:3], want[:3])
+waves = ui["Charts"]["UI/Statistics/WaveChart/Chart"]
+assert [p[1] for p in waves["Points"][:-1]] == [w["Wave"] for w in st["WaveOverTime"]], waves["Points"][:5]
+assert waves["YTop"] >= st["HighestWave"]
+assert s["Settings"]["MusicVolume"] == 40 and s["Settings"]["Notation"] == "scientific"
+# The reset was only asked, and turned down.
+assert s["WaveNum"] == 27, s["WaveNum"]
+PY
+cat >"$work/slider.txt" <<'A'
+0.1 tap UI/OfflineReward/Close
+0.2 tap UI/SettingButton
+0.3 setting EffectsVolume 25
+A
+check "a setting moves its slider" 0 run --frames 30 --data-dir "$work/slider" --actions "$work/slider.txt" \
+  --state "$work/slider.json"
+verdict "the sliders show the volumes" python3 - "$work/slider.json" <<'PY'
+import json, sys
+ui = json.load(open(sys.argv[1]))["Interface"]
+assert abs(ui["Sliders"]["UI/Settings/Effects"] - 0.25) < 1e-6 and ui["Sliders"]["UI/Settings/Music"] == 1.0, ui["Sliders"]
+assert ui["Labels"]["UI/Settings/EffectsValue"] == "25 %", ui["Labels"]["UI/Settings/EffectsValue"]
+PY
+cp -r "$fixture" "$work/reset"
+cat >"$work/reset.txt" <<'A'
+0.1 tap UI/OfflineReward/Close
+0.2 tap UI/SettingButton
+0.3 tap UI/Settings/Reset
+0.4 tap UI/ResetConfirm/Dialog/Confirm
+A
+check "a reset confirmed on the panel" 0 run --frames 60 --data-dir "$work/reset" --now 2026-06-01T12:40:00Z \
+  --actions "$work/reset.txt" --state "$work/reset.json"
+verdict "the new game says what happened" python3 - "$work/reset.json" <<'PY'
+import json, sys
+s = json.load(open(sys.argv[1]))
+assert s["WaveNum"] == 0 and s["Statistics"]["HighestWave"] == 1, (s["WaveNum"], s["Statistics"]["HighestWave"])
+banner = [n for n in s["Interface"]["Notices"] if n["Path"] == "UI/Feedback/ProgressBanner"]
+assert banner and banner[0]["Text"].startswith("Reset all progress to a new game"), s["Interface"]["Notices"]
+assert "backups/" in banner[0]["Text"]
+PY
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

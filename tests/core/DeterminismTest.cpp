@@ -49,7 +49,7 @@ namespace {
 // What the recorded run gave (see below).
 constexpr uint64_t kRecordedTraceLines = 8094;
 constexpr uint64_t kRecordedTraceHash = 15692573655927410587ull;
-constexpr uint64_t kRecordedStateHash = 12895800283630003159ull;
+constexpr uint64_t kRecordedStateHash = 5393011407535434366ull;
 
 // FNV-1a, 64 bits: a fingerprint of a text.
 struct Fingerprint {
@@ -71,7 +71,10 @@ struct Fingerprint {
 // kept transforms, the enemy grid, the trigger world's incremental grid and
 // contact split): the work made it faster and must not have made it play
 // otherwise, to the last event and bit. A change meant to change how the game
-// plays records them anew, from the game before that change.
+// plays records them anew, from the game before that change. The state was
+// recorded again when the report grew the charts, the sliders and the stat
+// rows' last level as their count: what is shown, not how the game plays
+// (the trace, recorded before, still holds to the bit).
 TEST(Determinism, AGameWellAlongPlaysAsTheRecordedRunDid) {
     TestGame game;
     std::filesystem::copy(std::string(IDLE_TEST_FIXTURES) + "/saves/perks", game.DataDir(),

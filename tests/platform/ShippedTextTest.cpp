@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "game/Core/DataManager.h"
+#include "game/OutGame/Statistics/GameStatistics.h"
 #include "game/OutGame/UI/PerkPanel.h"
+#include "game/OutGame/UI/SettingPanel.h"
+#include "game/OutGame/UI/StatisticsPanel.h"
 #include "game/OutGame/UI/PerkUpgradeElement.h"
 #include "game/OutGame/UI/StatPanel.h"
 #include "game/OutGame/UI/StatUpgradeElement.h"
@@ -66,7 +69,7 @@ protected:
     // Draws with the panel shown and checks every label drawn.
     void CheckWith(const char* panel) {
         host::GameObject& ui = *game.Scene().FindRoot("UI");
-        for (const char* p : {"StatPanel", "PerkPanel", "Settings", "OfflineReward"})
+        for (const char* p : {"StatPanel", "PerkPanel", "Statistics", "Settings", "ResetConfirm", "OfflineReward"})
             ui.Find(p)->SetActive(std::string(p) == panel);
         game.Run(1);
         window.Poll(game.Scene());
@@ -106,11 +109,14 @@ TEST_P(ShippedText, TheLongestTextsFitTheirBoxesAndNoneIsTooSmall) {
         const std::string unlock = "UNLOCK: " + data->GetLockedTextOf(type);
         if (unlock.size() > longestUnlock.size()) longestUnlock = unlock;
     }
+    // Every other row with the price of a batch under its levels.
+    const std::string batch = "<size=70%>x10000</size>\n";
+    bool batchRow = false;
     for (const auto& ref : GetReference::UIManager()->GetStatPanel()->Elements()) {
         SetText(ref->NameLabel(), "Critical Damage");
         SetText(ref->LevelLabel(), "Lv.9999");
         SetText(ref->MaxLevelLabel(), "MAX LV.9999");
-        SetText(ref->CostLabel(), "888.888T");
+        SetText(ref->CostLabel(), (batchRow = !batchRow) ? batch + "888.888T" : "888.888T");
         auto* row = dynamic_cast<Game::OutGame::UI::StatUpgradeElement*>(ref.Get());
         SetText(row->CurrStatLabel(), "888.888%");
         SetText(row->AfterStatLabel(), "<color=green>888.888%</color>");
@@ -120,7 +126,7 @@ TEST_P(ShippedText, TheLongestTextsFitTheirBoxesAndNoneIsTooSmall) {
         SetText(ref->NameLabel(), "Piercing Rounds");
         SetText(ref->LevelLabel(), "LV.99");
         SetText(ref->MaxLevelLabel(), "MAX LV.99");
-        SetText(ref->CostLabel(), (maxCost = !maxCost) ? "Max Level" : "8888");
+        SetText(ref->CostLabel(), (maxCost = !maxCost) ? "Max Level" : batch + "88888");
         auto* row = dynamic_cast<Game::OutGame::UI::PerkUpgradeElement*>(ref.Get());
         SetText(row->CurrTextLabel(), longestPerkText);
         SetText(row->LockedTextLabel(), longestUnlock);
@@ -135,8 +141,36 @@ TEST_P(ShippedText, TheLongestTextsFitTheirBoxesAndNoneIsTooSmall) {
     SetText(ui.Find("OfflineReward/Time")->GetComponent<host::UILabel>(), "TOTAL TIME: 480MIN");
     SetText(ui.Find("OfflineReward/PerMinute")->GetComponent<host::UILabel>(), "888.888T\n/1MIN");
     SetText(ui.Find("OfflineReward/Reward")->GetComponent<host::UILabel>(), "888.888T");
+    // The statistics at their longest: counts in the billions, times in
+    // days, coins in their largest unit, every kind of boss killed.
+    using Game::OutGame::UI::StatisticsPanel;
+    Game::OutGame::GameStatistics most;
+    most.gameSeconds = most.wallSeconds = 999 * 86400.0 + 23 * 3600;
+    most.longestAbsenceMinutes = 999 * 1440;
+    most.coinsFromKills = most.coinsFromWaveClears = most.coinsFromOffline = most.coinsSpent = 888.888e12;
+    most.bossesKilled = most.removedAtWaveClear = most.wavesCleared = most.wavesLost = most.timesOffline = 9'999'999'999;
+    most.gemsSpent = 9'999'999'999;
+    most.highestWave = 999'999'999;
+    for (int t = 1; t <= 15; ++t) most.kills[static_cast<Game::Data::EnemyType>(t)] = t <= 5 ? 9'999'999'999 : 99'999;
+    for (int t = 101; t <= 108; ++t) most.perkLevelsBought[static_cast<PerkType>(t)] = 9'999'999'999;
+    const auto* statistics = GetReference::UIManager()->GetStatisticsPanel();
+    for (const auto& f : statistics->Figures()) {
+        std::string text = StatisticsPanel::FigureText(most, f.key);
+        if (f.key.rfind("StatLevelsBought.", 0) == 0) text = "9,999,999,999";
+        SetText(f.value.Get(), text);
+    }
+    SetText(ui.Find("Statistics/CoinsChart/Top")->GetComponent<host::UILabel>(), "888.888T / min");
+    SetText(ui.Find("Statistics/WaveChart/Top")->GetComponent<host::UILabel>(), "1,000,000,000");
+    SetText(ui.Find("Statistics/WaveChart/To")->GetComponent<host::UILabel>(), "999 d 23 h");
+    // What an export says, with a long data folder.
+    SetText(ui.Find("Settings/Message")->GetComponent<host::UILabel>(),
+            Game::OutGame::UI::SettingPanel::Wrap("Exported the progress to /home/a-player-with-a-long-name/.local/share/"
+                                                  "idle-defence/exports/progress-20260601T124007Z.json",
+                                                  Game::OutGame::UI::SettingPanel::kMessageLineLength));
+    SetText(ui.Find("Settings/UiScale/Value")->GetComponent<host::UILabel>(), "150 %");
     ui.Find("BossBar/Bar")->SetActive(true);
-    for (const char* panel : {"StatPanel", "PerkPanel", "Settings", "OfflineReward"}) CheckWith(panel);
+    for (const char* panel : {"StatPanel", "PerkPanel", "Statistics", "Settings", "ResetConfirm", "OfflineReward"})
+        CheckWith(panel);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ShippedText,

@@ -5,6 +5,7 @@
 // the boss's bar shows in a boss wave.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -71,7 +72,8 @@ protected:
         return *UIHitTest::PanelRect(*O(path).GetComponent<host::UIPanel>());
     }
     void Show(const std::vector<std::string>& panels) {
-        for (const char* p : {"StatPanel", "PerkPanel", "Settings", "OfflineReward"}) O(p).SetActive(false);
+        for (const char* p : {"StatPanel", "PerkPanel", "Statistics", "Settings", "ResetConfirm", "OfflineReward"})
+            O(p).SetActive(false);
         for (const auto& p : panels) O(p).SetActive(true);
         game.Run(1);
     }
@@ -90,11 +92,16 @@ TEST_P(ShippedLayout, HudButtonsStayReachableAndNothingOverlapsWithAnyPanelsOpen
     const ScreenRect top = Layout().RegionRect(ScreenLayout::Region::Top);
     const ScreenRect bottom = Layout().RegionRect(ScreenLayout::Region::Bottom);
     const std::vector<std::vector<std::string>> openings = {
-        {"StatPanel", "Settings"}, {"PerkPanel", "Settings"}, {"StatPanel", "OfflineReward"}, {"PerkPanel"}};
+        {"StatPanel", "Settings"},   {"PerkPanel", "Settings"},  {"StatPanel", "OfflineReward"},
+        {"PerkPanel"},               {"StatPanel", "Statistics"}, {"PerkPanel", "Statistics", "Settings"},
+        {"Statistics"}};
     for (const auto& open : openings) {
         Show(open);
-        SCOPED_TRACE(open[0] + (open.size() > 1 ? " + " + open[1] : ""));
-        for (const char* b : {"FastButton", "StatShopButton", "PerkShopButton", "SettingButton"}) {
+        std::string what;
+        for (const auto& p : open) what += (what.empty() ? "" : " + ") + p;
+        SCOPED_TRACE(what);
+        for (const char* b :
+             {"FastButton", "StatShopButton", "PerkShopButton", "SettingButton", "StatisticsButton"}) {
             EXPECT_EQ(UIHitTest::CoveredBy(game.Scene(), *O(b).GetComponent<host::UIButton>()), nullptr) << b;
             EXPECT_TRUE(Inside(ButtonRect(b), screen.stage)) << b;
         }
@@ -103,9 +110,10 @@ TEST_P(ShippedLayout, HudButtonsStayReachableAndNothingOverlapsWithAnyPanelsOpen
             EXPECT_FALSE(PanelRect(p).Overlaps(top)) << p;
             EXPECT_FALSE(PanelRect(p).Overlaps(bottom)) << p;
         }
-        // Under the shop's own panel alone every buy button answers; under a
-        // second panel only those it does not cover.
+        // Under the shop's own panel alone every buy button answers; under
+        // further panels only those they do not cover.
         const std::string& shop = open[0];
+        if (shop != "StatPanel" && shop != "PerkPanel") continue;
         const auto& rows =
             shop == "StatPanel" ? Ui().GetStatPanel()->Elements() : Ui().GetPerkPanel()->Elements();
         for (const auto& row : rows) {
@@ -114,10 +122,26 @@ TEST_P(ShippedLayout, HudButtonsStayReachableAndNothingOverlapsWithAnyPanelsOpen
             if (open.size() == 1)
                 EXPECT_EQ(cover, nullptr);
             else if (cover) {
-                EXPECT_EQ(cover, &O(open[1]));
+                EXPECT_TRUE(std::any_of(open.begin() + 1, open.end(), [&](const std::string& p) { return cover == &O(p); }))
+                    << cover->Name();
             }
         }
     }
+    // The reset's question takes every press but its own buttons' while it
+    // asks, and stays between the strips (or beside the battlefield).
+    Show({"StatPanel", "Settings", "ResetConfirm"});
+    for (const char* b : {"FastButton", "StatShopButton", "PerkShopButton", "SettingButton", "StatisticsButton",
+                          "Settings/Close", "Settings/Reset"}) {
+        const host::GameObject* cover = UIHitTest::CoveredBy(game.Scene(), *O(b).GetComponent<host::UIButton>());
+        EXPECT_TRUE(cover && cover->Parent() == &O("ResetConfirm")) << b;
+    }
+    for (const char* b : {"ResetConfirm/Dialog/Confirm", "ResetConfirm/Dialog/Cancel"}) {
+        EXPECT_EQ(UIHitTest::CoveredBy(game.Scene(), *O(b).GetComponent<host::UIButton>()), nullptr) << b;
+        EXPECT_TRUE(Inside(ButtonRect(b), screen.stage)) << b;
+    }
+    EXPECT_FALSE(PanelRect("ResetConfirm/Dialog").Overlaps(top));
+    EXPECT_FALSE(PanelRect("ResetConfirm/Dialog").Overlaps(bottom));
+
     // The HUD's pieces lie apart from each other and in their strips.
     const std::vector<std::pair<std::string, ScreenRect>> top_pieces = {
         {"Coin", LabelBox("Coin")},
@@ -126,6 +150,8 @@ TEST_P(ShippedLayout, HudButtonsStayReachableAndNothingOverlapsWithAnyPanelsOpen
         {"EnemyCount", LabelBox("EnemyCount")},
         {"WaveTimer", ImageRect("WaveTimer/Background")},
         {"SettingButton", ButtonRect("SettingButton")},
+        {"StatisticsButton", ButtonRect("StatisticsButton")},
+        {"SecondsLeft", LabelBox("WaveTimer/SecondsLeft")},
         {"BossBar", ImageRect("BossBar/Bar/Background")},
         {"BossName", LabelBox("BossBar/Bar/Name")}};
     for (size_t i = 0; i < top_pieces.size(); ++i) {

@@ -60,7 +60,11 @@ TEST_F(ShopPanels, AStatRowShowsItsLevelsValuesAndPriceAndABoughtLevelMovesThemO
     const int lv = Vars().Stat.AttackLevel;
     EXPECT_EQ(Txt(row.NameLabel()), Data().GetNameOf(StatType::AttackLevel));
     EXPECT_EQ(Txt(row.LevelLabel()), "Lv." + std::to_string(lv));
-    EXPECT_EQ(Txt(row.MaxLevelLabel()), "MAX LV." + std::to_string(Data().FindMaxLevelOf(StatType::AttackLevel)));
+    // The table's rows are labelled from 0 and level n reads row n - 1: its
+    // last level is the row count, one above the last label.
+    const int rows = static_cast<int>(Data().FindStatTableOf(StatType::AttackLevel)->statDatas.size());
+    ASSERT_EQ(Data().FindMaxLevelOf(StatType::AttackLevel), rows - 1);
+    EXPECT_EQ(Txt(row.MaxLevelLabel()), "MAX LV." + std::to_string(rows));
     EXPECT_EQ(Txt(row.CurrStatLabel()), Data().GetStatTextOf(StatType::AttackLevel, lv));
     EXPECT_EQ(Txt(row.AfterStatLabel()),
               "<color=green>" + Data().GetStatTextOf(StatType::AttackLevel, lv + 1) + "</color>");
@@ -97,6 +101,9 @@ TEST_F(ShopPanels, TheLastLevelOfAStatWithAnEndShowsMaxLevelAndIgnoresPresses) {
     EXPECT_EQ(Txt(row.CostLabel()), "Max Level");
     EXPECT_EQ(Txt(row.AfterStatLabel()), "");
     EXPECT_TRUE(row.IsBought());
+    // At its end the row's level and its last level read the same.
+    EXPECT_EQ(Txt(row.LevelLabel()), "Lv." + std::to_string(rows));
+    EXPECT_EQ(Txt(row.MaxLevelLabel()), "MAX LV." + std::to_string(rows));
     // The picture was set by the purchase's own coin change, before the level rose.
     EXPECT_EQ(Picture(row), row.CanBuySprite());
     Coin::AddCoin(1);

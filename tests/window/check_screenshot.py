@@ -14,6 +14,14 @@ check_screenshot.py FILE CHECK...   with CHECK one of
   strip-heights:TOP,BOTTOM  the strips are TOP and BOTTOM units tall, at the window's left edge
   beside       a landscape window: the stat shop left of the battlefield, the settings right of
                it, the battlefield between them uncovered
+  settings     the settings panel: its back, the green sound switch, the effects slider's blue fill, the red close
+  statistics   the statistics panel: its back, the coins chart's gold bars, the wave chart's blue steps, the
+               title, the red close
+  music-at:P   the music slider filled to P % of its track
+  toggle-on:N  the settings' switch N (ColourBlind, ReducedEffects, ShowFps) shows on (green)
+  chosen:N     the number notation N (Suffix, Scientific, Engineering) shows chosen
+  fps          the frame rate's readout under the top strip, at the left
+  confirm      the reset's question, its red edge, over the settings
   save-banner  the red banner that says the progress is not being saved, across the top of the field
   no-banner    no such banner
   in-use       the banner over a dark backdrop that hides the game: another game holds the folder
@@ -128,6 +136,15 @@ STRIP = (0x0d, 0x12, 0x1c)
 TOP_STRIP, BOTTOM_STRIP = 140, 110  # heights at 100 %
 
 
+def panel_centre(shot):
+    """Where the settings and statistics panels sit: the middle's centre, or
+    the centre of the room right of the battlefield in a landscape window."""
+    cy = (shot.bottom + BOTTOM_STRIP + shot.top - TOP_STRIP) / 2
+    if shot.right - shot.left > shot.top - shot.bottom and shot.right - LOGICAL_W >= 520 * 0.75:
+        return (LOGICAL_W + shot.right) / 2, cy
+    return (shot.left + shot.right) / 2, cy
+
+
 def check(shot, name, path):
     if name == "drawn":
         colours = set()
@@ -194,14 +211,57 @@ def check(shot, name, path):
         green = shot.count(400, 120, 530, 580, lambda p: p[1] > 140 and p[0] < 110 and p[2] < 110)
         ok = dark > 0.3 * shot.area(0, 120, 540, 400) and green > 0.05 * shot.area(400, 120, 530, 580)
         return ok, "%d dark panel pixels, %d green buy-button pixels" % (dark, green)
-    if name == "settings":
-        # The settings panel in the middle between the strips: its dark back,
-        # the green sound button and the red close button.
-        dark = shot.count(70, 310, 470, 620, lambda p: max(p) < 40)
-        green = shot.count(220, 440, 320, 530, lambda p: p[1] > 120 and p[0] < 90)
-        red = shot.count(170, 325, 370, 385, lambda p: p[0] > 170 and p[1] < 90)
-        ok = dark > 0.3 * shot.area(70, 310, 470, 620) and green > 1500 * shot.scale ** 2 and red > 3000 * shot.scale ** 2
-        return ok, "%d dark, %d green, %d red pixels" % (dark, green, red)
+    if name in ("settings", "statistics") or name.startswith(("music-at:", "toggle-on:", "chosen:")):
+        # The settings and statistics panels (520 x 700) fill the middle
+        # between the strips, or the room right of the battlefield in a
+        # landscape window; positions count from the panel's centre.
+        cx, cy = panel_centre(shot)
+        at = lambda dx0, dy0, dx1, dy1, test: shot.count(cx + dx0, cy + dy0, cx + dx1, cy + dy1, test)
+        dark = at(-250, -340, 250, 340, lambda p: max(p) < 40)
+        back = dark > 0.4 * shot.area(-250, -340, 250, 340)
+        if name == "settings":
+            green = at(-28, 232, 20, 280, lambda p: p[1] > 120 and p[0] < 90)
+            blue = at(-28, 141, 160, 147, lambda p: near(p, (0x3f, 0x86, 0xee), 30))
+            red = at(-90, -340, 90, -296, lambda p: p[0] > 170 and p[1] < 90)
+            ok = back and green > 900 * shot.scale ** 2 and blue > 0.5 * shot.area(-28, 141, 160, 147) and \
+                red > 3000 * shot.scale ** 2
+            return ok, "back %s, %d green sound, %d blue effects-slider, %d red close pixels" % (back, green, blue, red)
+        if name == "statistics":
+            gold = at(-240, 162, -16, 246, lambda p: p[0] > 200 and 140 < p[1] < 215 and p[2] < 110)
+            sky = at(16, 162, 240, 246, lambda p: p[2] > 220 and p[1] > 180 and p[0] < 170)
+            white = at(-120, 300, 120, 336, lambda p: min(p) > 200)
+            red = at(-80, -346, 80, -306, lambda p: p[0] > 170 and p[1] < 90)
+            ok = back and gold > 300 * shot.scale ** 2 and sky > 200 * shot.scale ** 2 and white > 300 * shot.scale ** 2 \
+                and red > 2000 * shot.scale ** 2
+            return ok, "back %s, %d gold bar, %d blue wave-line, %d white title, %d red close pixels" % (
+                back, gold, sky, white, red)
+        if name.startswith("music-at:"):
+            # The music slider's fill (blue) reaches PERCENT of its 200-unit
+            # track, the dark track shows beyond the knob.
+            share = float(name.split(":")[1]) / 100
+            end = -30 + 200 * share
+            filled = at(-28, 198, end - 16, 202, lambda p: near(p, (0x3f, 0x86, 0xee), 30))
+            rest = at(end + 16, 198, 168, 202, lambda p: near(p, (0x2a, 0x34, 0x46), 20))
+            ok = filled > 0.8 * shot.area(-28, 198, end - 16, 202) and rest > 0.8 * shot.area(end + 16, 198, 168, 202)
+            return ok, "%d fill pixels before, %d track pixels after %d %%" % (filled, rest, share * 100)
+        if name.startswith("toggle-on:"):
+            y = {"ColourBlind": -24, "ReducedEffects": -80, "ShowFps": -136}[name.split(":")[1]]
+            green = at(-25, y - 16, 61, y + 16, lambda p: p[1] > 140 and p[0] < 110 and p[2] < 110)
+            return green > 0.4 * shot.area(-25, y - 16, 61, y + 16), "%d green switch pixels" % green
+        if name.startswith("chosen:"):
+            x = {"Suffix": 13, "Scientific": 103, "Engineering": 193}[name.split(":")[1]]
+            blue = at(x - 38, 72, x + 38, 104, lambda p: near(p, (0x2a, 0x6f, 0xd8), 30))
+            return blue > 0.3 * shot.area(x - 38, 72, x + 38, 104), "%d chosen-blue pixels" % blue
+    if name == "fps":
+        # The frame rate's green figures under the top strip, at the left.
+        t = shot.top - TOP_STRIP
+        green = shot.count(shot.left + 8, t - 28, shot.left + 92, t - 4, lambda p: near(p, (0x9f, 0xe8, 0x70), 40))
+        return green > 40 * shot.scale ** 2, "%d frame-rate green pixels" % green
+    if name == "confirm":
+        # The reset's question over the settings, its red edge around it.
+        cx, cy = panel_centre(shot)
+        edge = shot.count(cx - 230, cy + 146, cx + 230, cy + 150, lambda p: near(p, (0xc8, 0x35, 0x3a), 30))
+        return edge > 0.6 * shot.area(-230, 146, 230, 150), "%d red edge pixels" % edge
     if name == "no-panel":
         # No shop: the battlefield (dark green) shows where the shop's dark
         # blue-grey back would be.

@@ -77,7 +77,8 @@ panel_shot() {  # panel_shot NAME BUTTON CHECK...  (BUTTON -: no tap)
 panel_shot start - hud no-panel
 panel_shot stat-panel UI/StatShopButton stat-panel
 panel_shot perk-panel UI/PerkShopButton perk-panel
-panel_shot settings UI/SettingButton hud settings no-panel
+panel_shot settings UI/SettingButton hud settings chosen:Suffix
+panel_shot statistics UI/StatisticsButton hud
 
 # --- saves that fail are shown while they fail: a saves folder that is a link to itself ---
 mkdir -p "$work/noSave"

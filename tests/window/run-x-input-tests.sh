@@ -166,6 +166,59 @@ assert ui["Panels"] == ["UI/StatPanel"], ui["Panels"]
 assert ui["Labels"].get("UI/BossBar/Bar/Name") == "BOSS", sorted(ui["Labels"])'
 fi
 
+# The statistics and the settings of a played game, by key and by finger:
+# T opens the statistics (its charts drawn), a click on the settings button
+# opens the settings over them, the music slider is dragged from full to
+# 40 %, three switches and the notation are clicked, the reset's question is
+# asked and turned down; then the window goes landscape (both panels beside
+# the battlefield), Escape closes the settings, and the window goes small.
+drag() { xdotool mousemove --window "$win" $(at "$1" "$2") mousedown 1; sleep 0.3
+         xdotool mousemove --window "$win" $(at "$3" "$4"); sleep 0.3
+         xdotool mousemove --window "$win" $(at "$5" "$6"); sleep 0.3; xdotool mouseup 1; sleep 0.4; }
+if start panels 540 960 "$fixtures/played" --now 2026-06-01T12:40:00Z; then
+  key Escape                 # the offline reward's OK
+  key t
+  shot panels-statistics
+  click 500 876              # the settings button
+  drag 440 665 380 665 320 665   # the music knob, from 100 % to 40 %
+  click 288 441              # colour-blind colours
+  click 288 329              # show frame rate
+  click 373 553              # numbers: 1.50e4
+  shot panels-settings
+  click 440 265              # reset all: the question
+  shot panels-confirm
+  click 375 375              # keep it
+  resize 1920 1080
+  shot panels-landscape-settings
+  key Escape
+  shot panels-landscape-statistics
+  resize 360 740
+  shot panels-small-statistics
+  key Escape                 # the statistics close
+  click 500 951              # the settings button, in the top strip of a taller stage
+  shot panels-small-settings
+  finish panels
+  pixels "panels: the statistics with their charts, by key T" "$work/panels-statistics.png" drawn hud statistics
+  pixels "panels: the settings as clicked, the slider dragged" "$work/panels-settings.png" drawn settings \
+    music-at:40 toggle-on:ColourBlind toggle-on:ShowFps chosen:Scientific
+  pixels "panels: the reset asks first" "$work/panels-confirm.png" drawn confirm
+  pixels "panels: landscape, the settings beside the battlefield" "$work/panels-landscape-settings.png" drawn settings
+  # Beside the battlefield the panels leave the frame rate's corner free.
+  pixels "panels: landscape, the statistics beside it" "$work/panels-landscape-statistics.png" drawn statistics fps
+  pixels "panels: 360 x 740, the statistics" "$work/panels-small-statistics.png" drawn hud statistics
+  pixels "panels: 360 x 740, the settings" "$work/panels-small-settings.png" drawn settings music-at:40
+  state "panels: the settings as set, nothing reset" "$work/panels.json" '
+st = s["Settings"]
+assert st["MusicVolume"] == 40 and st["Notation"] == "scientific", st
+assert st["ColourBlindPalette"] and st["ShowFps"] and not st["ReducedEffects"], st
+assert s["WaveNum"] == 27, s["WaveNum"]
+assert ui["Panels"] == ["UI/Settings"], ui["Panels"]
+assert abs(ui["Sliders"]["UI/Settings/Music"] - 0.4) < 1e-6, ui["Sliders"]
+assert ui["Labels"]["UI/Fps/Text"].endswith(" FPS"), ui["Labels"].get("UI/Fps/Text")'
+  expect_in "panels: the drag was said once, on letting go" "$work/panels.log" "Setting MusicVolume = 40"
+  if [ "$(grep -c 'Setting MusicVolume' "$work/panels.log")" -eq 1 ]; then ok; else fail "panels: one music line" "$work/panels.log"; fi
+fi
+
 # Another client closes the window: the game quits the normal way by itself.
 if start closed 540 960 "$work/rich" --trace "$work/closed.trace"; then
   click 112 55

@@ -23,6 +23,12 @@ void DamageEffect::Init(int damage, Data::DamageType type) {
     }
 }
 
+void DamageEffect::SetTextColour(host::Colour colour) {
+    colour.a = fadeTextColor.a;
+    fadeTextColor = colour;
+    if (host::TextLabel* label = damageText.Get()) label->SetColour(colour);
+}
+
 void DamageEffect::Style(float fontSize, std::string_view colour, host::SpriteRenderer* icon) {
     if (host::TextLabel* label = damageText.Get()) {
         label->SetFontSize(fontSize);

@@ -25,6 +25,9 @@ public:
 
     void Init(int damage, Data::DamageType type);
 
+    // The number's colour from now on, fading as ever (a palette's colour).
+    void SetTextColour(host::Colour colour);
+
     float CurrTime() const { return currTime; }
     host::Colour FadeTextColor() const { return fadeTextColor; }
     host::TextLabel* DamageText() const { return damageText.Get(); }

@@ -6,6 +6,7 @@
 #include "game/Ingame/Effect/ChainArc.h"
 #include "game/Ingame/Effect/DamageEffect.h"
 #include "game/Ingame/Effect/EffectSpawner.h"
+#include "game/OutGame/UI/ColourBlindPalette.h"
 #include "game/Util/GetReference.h"
 #include "host/content/FieldReader.h"
 #include "host/scene/Scene.h"
@@ -90,7 +91,11 @@ void EffectManager::SpawnDamage(host::Vec3 pos, int damage, Data::DamageType typ
     if (type == Data::DamageType::InstantDeath || !damageEffect) return;
     host::GameObject* number = GetScene().Instantiate(damageEffect, pos, host::Quat::Identity());
     if (!number) return;
-    if (auto* effect = number->GetComponent<DamageEffect>()) effect->Init(damage, type);
+    auto* effect = number->GetComponent<DamageEffect>();
+    if (!effect) return;
+    effect->Init(damage, type);
+    // Set once as the number is made; it lives a second.
+    if (const auto* palette = OutGame::UI::ColourBlindPalette::Active()) effect->SetTextColour(palette->Damage(type));
 }
 
 void EffectManager::LoadFields(host::FieldReader& in) {

@@ -26,9 +26,15 @@ public:
     void SetClock(std::shared_ptr<const host::Clock> clock);
     const host::Clock& Clock() const { return *clock_; }
 
+    // What the game that replaced its files (an import, a reset) said about
+    // it, handed to the game that starts again from them to show.
+    void SetRestartNote(std::string note) { restartNote_ = std::move(note); }
+    const std::string& RestartNote() const { return restartNote_; }
+
 private:
     host::Files files_;
     std::shared_ptr<const host::Clock> clock_;
+    std::string restartNote_;
 };
 
 }  // namespace Game::OutGame::Save

@@ -3,8 +3,6 @@
 #include "game/OutGame/OutGameEvents.h"
 #include "game/OutGame/OutGameManager.h"
 #include "game/OutGame/Save/CompanionFile.h"
-#include "game/OutGame/UI/ShopPanelElement.h"
-#include "game/OutGame/UI/StatPanel.h"
 #include "game/OutGame/UI/UIManager.h"
 #include "game/Util/GetReference.h"
 #include "host/audio/AudioSystem.h"
@@ -29,7 +27,8 @@ void SettingsStore::Load(Save::SaveManager& saves) {
 bool SettingsStore::Set(std::string_view name, std::string_view value, std::string& error) {
     GameSettings next = current_;
     if (!next.Set(name, value, error)) return false;
-    const bool differs = next != current_;
+    const bool differs = next != current_ || previewed_;
+    previewed_ = false;
     current_ = next;
     scene_.GetLog().Write("Setting " + std::string(name) + " = " + current_.Get(name));
     if (!differs) return true;
@@ -40,19 +39,34 @@ bool SettingsStore::Set(std::string_view name, std::string_view value, std::stri
     return true;
 }
 
+bool SettingsStore::Preview(std::string_view name, std::string_view value, std::string& error) {
+    GameSettings next = current_;
+    if (!next.Set(name, value, error)) return false;
+    if (next == current_) return true;
+    current_ = next;
+    changed_ = true;
+    previewed_ = true;
+    Apply();
+    return true;
+}
+
 void SettingsStore::Apply() {
     constexpr float kPercent = 100.f;
     scene_.Service<host::AudioSystem>().SetLevels(static_cast<float>(current_.musicVolume) / kPercent,
                                                   static_cast<float>(current_.effectsVolume) / kPercent);
     scene_.Service<host::EffectLevel>().SetReduced(current_.reducedEffects);
-    scene_.Service<host::ScreenLayout>().SetUiScale(static_cast<float>(current_.uiScale) / kPercent);
-    // Amounts already on screen follow a change of notation at once.
+    // The scale goes to the layout only when it is new: `--ui-scale` set the
+    // layout's own for this run, and a change of any other setting keeps it.
+    if (appliedUiScale_ != current_.uiScale) {
+        scene_.Service<host::ScreenLayout>().SetUiScale(static_cast<float>(current_.uiScale) / kPercent);
+        appliedUiScale_ = current_.uiScale;
+    }
+    // Amounts already on screen follow a change of notation at once; the
+    // interface's own listeners refresh the rest.
     auto* ui = Util::GetReference::UIManager();
     if (!ui || !ui->IsInit()) return;
     if (auto* events = Util::GetReference::OutGameEvents()) events->UpdateCoin.Invoke();
-    if (auto* panel = ui->GetStatPanel())
-        for (const auto& ref : panel->Elements())
-            if (auto* row = ref.Get()) row->UpdateDisplay();
+    onChanged_.Invoke();
 }
 
 std::optional<std::string> SettingsStore::TextForSave() {

@@ -10,6 +10,7 @@
 
 #include "game/OutGame/Save/SaveManager.h"
 #include "game/OutGame/Settings/GameSettings.h"
+#include "host/scene/Event.h"
 
 namespace host {
 class Scene;
@@ -30,9 +31,15 @@ public:
     // Changes one setting by name (see GameSettings::Set), applies it, logs
     // it and saves. False with `error` and nothing changed for a bad value.
     bool Set(std::string_view name, std::string_view value, std::string& error);
-    // Applies the settings to the scene's services and refreshes the amounts
-    // on screen.
+    // Shows a value at once, as a slider being dragged does, without a log
+    // line or a save of its own: the next save keeps it, and a Set of the
+    // value it ends at says so and saves. False, nothing changed, for a bad value.
+    bool Preview(std::string_view name, std::string_view value, std::string& error);
+    // Applies the settings to the scene's services, refreshes the amounts on
+    // screen, and tells the listeners (the panels and rows that show them).
     void Apply();
+    // Heard after every change has taken effect, previews included.
+    host::Event<>& OnChanged() { return onChanged_; }
 
     std::string_view FileName() const override { return kFileName; }
     // Only after a change: an untouched game keeps no settings file.
@@ -43,6 +50,9 @@ private:
     GameSettings current_;
     bool loaded_ = false;
     bool changed_ = false;
+    bool previewed_ = false;
+    int appliedUiScale_ = 0;  // the scale last given to the layout; 0 before the first  // a value shown that no Set has said and saved yet
+    host::Event<> onChanged_;
 };
 
 }  // namespace Game::OutGame

@@ -1,6 +1,7 @@
 #include "game/OutGame/UI/EnemyBounded.h"
 
 #include "game/Ingame/Player/EnemyChecker.h"
+#include "game/OutGame/UI/ColourBlindPalette.h"
 #include "game/Ingame/Player/PlayerManager.h"
 #include "game/Util/GetReference.h"
 #include "host/content/FieldReader.h"
@@ -21,8 +22,10 @@ int EnemyBounded::count() const {
     return line ? line->EnemyCount() : 0;
 }
 
-std::string EnemyBounded::CountText(int n) {
-    return "<size=120%><color=#C41E3A>" + std::to_string(n) + "</color></size> / " +
+std::string EnemyBounded::CountText(int n) { return CountText(n, kCountColour); }
+
+std::string EnemyBounded::CountText(int n, std::string_view colour) {
+    return "<size=120%><color=" + std::string(colour) + ">" + std::to_string(n) + "</color></size> / " +
            std::to_string(Ingame::Player::EnemyChecker::kLimit);
 }
 
@@ -32,7 +35,9 @@ void EnemyBounded::Init() {
 }
 
 void EnemyBounded::UpdateText() {
-    if (host::UILabel* label = text.Get()) label->SetText(CountText(count()));
+    const ColourBlindPalette* palette = ColourBlindPalette::Active();
+    if (host::UILabel* label = text.Get())
+        label->SetText(palette ? CountText(count(), palette->CountColour()) : CountText(count()));
 }
 
 void EnemyBounded::LoadFields(host::FieldReader& in) { in.Component("text", text, host::Need::Required); }

@@ -9,9 +9,11 @@
 #include "game/Ingame/Player/PlayerManager.h"
 #include "game/OutGame/OutGameEvents.h"
 #include "game/OutGame/OutGameVariables.h"
+#include "game/OutGame/Save/SaveEnvironment.h"
 #include "game/OutGame/UI/CannotBuyPanel.h"
 #include "game/OutGame/UI/HudNotice.h"
 #include "game/OutGame/UI/PerkPanel.h"
+#include "game/OutGame/UI/SettingPanel.h"
 #include "game/OutGame/UI/ShopPanelElement.h"
 #include "game/OutGame/UI/StatPanel.h"
 #include "game/OutGame/UI/UIManager.h"
@@ -46,6 +48,8 @@ HudFeedback::HudFeedback(const HudFeedback& o)
       lostDetail(o.lostDetail),
       lostDetailText(o.lostDetailText),
       audioSource(o.audioSource),
+      progressBanner(o.progressBanner),
+      progressText(o.progressText),
       gemPopup(o.gemPopup),
       gemPopupText(o.gemPopupText),
       gemPopupFormat(o.gemPopupFormat),
@@ -91,6 +95,7 @@ const std::string& HudFeedback::ReasonText(PurchaseResult result) const {
 }
 
 HudNotice* HudFeedback::LostBanner() const { return lostBanner.Get(); }
+HudNotice* HudFeedback::ProgressBanner() const { return progressBanner.Get(); }
 HudNotice* HudFeedback::GemPopup() const { return gemPopup.Get(); }
 CannotBuyPanel* HudFeedback::ShownRefusal() const {
     CannotBuyPanel* p = refusal.Get();
@@ -109,6 +114,13 @@ void HudFeedback::Start() {
         *this, [this](const PurchaseReport& report) { Purchased(report); });
     if (const auto* vars = GetReference::OutGameVariables()) lastGem = vars->Gem;
     everBought = AnythingBought();
+    // This game began from files another replaced: it says so first.
+    const std::string& note = GetScene().Service<Save::SaveEnvironment>().RestartNote();
+    HudNotice* banner = progressBanner.Get();
+    if (!note.empty() && banner) {
+        if (host::UILabel* text = progressText.Get()) text->SetText(SettingPanel::Wrap(note, SettingPanel::kMessageLineLength));
+        banner->Show();
+    }
     Update(0.f);
 }
 
@@ -237,6 +249,8 @@ void HudFeedback::ShowRefused(const PurchaseReport& report, ShopPanelElement* ro
 void HudFeedback::LoadFields(host::FieldReader& in) {
     using host::Need;
     in.Component("lostBanner", lostBanner, Need::Required);
+    in.Component("progressBanner", progressBanner);
+    in.Component("progressText", progressText);
     in.Component("lostDetail", lostDetail, Need::Required);
     in.String("lostDetailText", lostDetailText, Need::Required);
     in.Component("audioSource", audioSource, Need::Required);
@@ -260,6 +274,8 @@ void HudFeedback::LoadFields(host::FieldReader& in) {
 
 void HudFeedback::VisitRefs(host::RefVisitor& v) {
     v(lostBanner);
+    v(progressBanner);
+    v(progressText);
     v(lostDetail);
     v(audioSource);
     v(gemPopup);

@@ -37,6 +37,9 @@ public:
     const std::string& ReasonText(PurchaseResult result) const;
 
     HudNotice* LostBanner() const;
+    // The banner that says, after an import or a reset, what the game
+    // started again from and where the old progress is kept.
+    HudNotice* ProgressBanner() const;
     HudNotice* GemPopup() const;
     CannotBuyPanel* ShownRefusal() const;
 
@@ -65,6 +68,8 @@ private:
     host::Ref<host::UILabel> lostDetail;
     std::string lostDetailText = "{wave}";
     host::Ref<host::AudioSource> audioSource;
+    host::Ref<HudNotice> progressBanner;
+    host::Ref<host::UILabel> progressText;
     host::Ref<HudNotice> gemPopup;
     host::Ref<host::UILabel> gemPopupText;
     std::string gemPopupFormat = "+{gems}";

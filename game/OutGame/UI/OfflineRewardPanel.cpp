@@ -7,15 +7,23 @@
 namespace Game::OutGame::UI {
 
 void OfflineRewardPanel::Init(int offlineTime, double reward) {
-    using Util::Coin;
-    if (host::UILabel* l = time.Get())
-        l->SetText(std::string(kTimePrefix) + std::to_string(offlineTime) + std::string(kTimeUnit));
-    if (host::UILabel* l = timePerReward.Get())
-        l->SetText(offlineTime != 0 ? Coin::CurrencyToString(reward / offlineTime) + "\n" + std::string(kPerMinute)
-                                    : std::string("0"));
-    if (host::UILabel* l = rewards.Get()) l->SetText(Coin::CurrencyToString(reward));
+    minutes = offlineTime;
+    coins = reward;
+    Refresh();
+    if (initDone) return;
+    initDone = true;
     if (host::UIButton* exit = exitButton.Get())
         exit->OnClick().AddListener(*this, [this] { Object().SetActive(false); });
+}
+
+void OfflineRewardPanel::Refresh() {
+    using Util::Coin;
+    if (host::UILabel* l = time.Get())
+        l->SetText(std::string(kTimePrefix) + std::to_string(minutes) + std::string(kTimeUnit));
+    if (host::UILabel* l = timePerReward.Get())
+        l->SetText(minutes != 0 ? Coin::CurrencyToString(coins / minutes) + "\n" + std::string(kPerMinute)
+                                : std::string("0"));
+    if (host::UILabel* l = rewards.Get()) l->SetText(Coin::CurrencyToString(coins));
 }
 
 void OfflineRewardPanel::LoadFields(host::FieldReader& in) {

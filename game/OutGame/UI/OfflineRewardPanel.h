@@ -20,6 +20,9 @@ public:
     static constexpr std::string_view kPerMinute = "/1MIN";
 
     void Init(int offlineTime, double reward);
+    // Writes the texts again for the amounts of Init, in the notation now in
+    // force (a change of it while the panel is open).
+    void Refresh();
 
     host::UILabel* TimeLabel() const { return time.Get(); }
     host::UILabel* TimePerRewardLabel() const { return timePerReward.Get(); }
@@ -39,6 +42,9 @@ private:
     host::Ref<host::UILabel> timePerReward;
     host::Ref<host::UILabel> rewards;
     host::Ref<host::UIButton> exitButton;
+    int minutes = 0;
+    double coins = 0.0;
+    bool initDone = false;
 };
 
 }  // namespace Game::OutGame::UI

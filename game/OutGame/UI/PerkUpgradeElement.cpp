@@ -1,5 +1,6 @@
 #include "game/OutGame/UI/PerkUpgradeElement.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/Core/DataManager.h"
@@ -28,7 +29,17 @@ void PerkUpgradeElement::UpdateDisplay() {
     SetText(MaxLevel, std::string(kMaxLevelPrefix) + std::to_string(data->FindMaxLevelOf(perkType)));
     SetText(Cost, Util::Gem::DisplayGem(static_cast<float>(data->FindPerkCostOf(perkType))));
     isBought = data->IsPerkLevelMax(perkType);
-    if (isBought) SetText(Cost, std::string(kMaxLevelCost));
+    if (isBought)
+        SetText(Cost, std::string(kMaxLevelCost));
+    else
+        ShowBatch();
+}
+
+void PerkUpgradeElement::ShowBatch() {
+    const BuyMode mode = CurrentBuyMode();
+    if (mode == BuyMode::X1 || IsLocked()) return;
+    const BatchQuote quote = ShopPurchase::QuotePerk(perkType, mode);
+    SetText(Cost, BatchText(std::max(1, quote.levels), Util::Gem::DisplayGem(static_cast<float>(quote.price))));
 }
 
 void PerkUpgradeElement::UpdateLocked() {
@@ -43,10 +54,13 @@ void PerkUpgradeElement::UpdateLocked() {
 }
 
 void PerkUpgradeElement::UpdateCoins() {
-    if (isBought)
+    if (isBought) {
         ShowButtonSprite(boughtSprite);
-    else
-        ShowButtonSprite(Util::Gem::CompareGem(cost) ? canBuySprite : cannotBuySprite);
+        return;
+    }
+    ShowButtonSprite(Util::Gem::CompareGem(cost) ? canBuySprite : cannotBuySprite);
+    // How many levels the gems pay for changes with the gems.
+    ShowBatch();
 }
 
 // A level bought rebuilds the whole perk panel, this row included; the row is
@@ -60,9 +74,8 @@ void PerkUpgradeElement::OnUpgrade() {
     }
     // A locked perk is not for sale, and its row keeps its overlay: showing
     // its texts would make it look unlocked.
-    const auto* settings = GetReference::Settings();
-    const BuyMode mode = settings ? settings->Current().buyMode : BuyMode::X1;
-    if (ShopPurchase::BuyPerkBatch(perkType, mode, audioSource.Get()).result == PurchaseResult::Locked) return;
+    if (ShopPurchase::BuyPerkBatch(perkType, CurrentBuyMode(), audioSource.Get()).result == PurchaseResult::Locked)
+        return;
     UpdateDisplay();
 }
 

@@ -19,6 +19,10 @@ public:
 
     host::UILabel* CurrTextLabel() const { return currText.Get(); }
     host::GameObject* LockedOverlay() const { return LockedPanel.Get(); }
+    bool IsLocked() const {
+        const host::GameObject* overlay = LockedPanel.Get();
+        return overlay && overlay->ActiveSelf();
+    }
     host::UILabel* LockedTextLabel() const { return LockedText.Get(); }
 
     void LoadFields(host::FieldReader& in) override;
@@ -28,6 +32,9 @@ protected:
     void OnUpgrade() override;
 
 private:
+    // In x10 and MAX: the levels a press takes now and their price.
+    void ShowBatch();
+
     host::Ref<host::UILabel> currText;
     host::ObjectRef LockedPanel;
     host::Ref<host::UILabel> LockedText;

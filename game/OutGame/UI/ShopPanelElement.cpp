@@ -1,6 +1,7 @@
 #include "game/OutGame/UI/ShopPanelElement.h"
 
 #include "game/Core/DataManager.h"
+#include "game/OutGame/Settings/SettingsStore.h"
 #include "game/OutGame/ShopPurchase.h"
 #include "game/OutGame/UI/PurchaseButton.h"
 #include "game/Util/GetReference.h"
@@ -42,6 +43,15 @@ void ShopPanelElement::SetText(const host::Ref<host::UILabel>& label, std::strin
 
 void ShopPanelElement::ShowButtonSprite(const std::string& sprite) {
     if (host::UIImage* image = buttonImage.Get()) image->SetSprite(sprite);
+}
+
+std::string ShopPanelElement::BatchText(int levels, const std::string& price) {
+    return std::string(kBatchOpen) + std::to_string(levels) + std::string(kBatchClose) + price;
+}
+
+BuyMode ShopPanelElement::CurrentBuyMode() {
+    const SettingsStore* settings = Util::GetReference::Settings();
+    return settings ? settings->Current().buyMode : BuyMode::X1;
 }
 
 void ShopPanelElement::LoadFields(host::FieldReader& in) {

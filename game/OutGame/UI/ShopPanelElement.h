@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/Data/Enums.h"
+#include "game/OutGame/Settings/GameSettings.h"
 #include "host/audio/AudioSource.h"
 #include "host/scene/Component.h"
 #include "host/scene/Ref.h"
@@ -19,6 +20,13 @@ class ShopPanelElement : public host::Component {
 public:
     static constexpr std::string_view kMaxLevelCost = "Max Level";
     static constexpr std::string_view kMaxLevelPrefix = "MAX LV.";
+    // In the x10 and MAX buy modes the price shows under the levels a press
+    // takes, which are written smaller: "x10" over "1.25k".
+    static constexpr std::string_view kBatchOpen = "<size=70%>x";
+    static constexpr std::string_view kBatchClose = "</size>\n";
+
+    // The price text of a press that takes `levels` levels for `price`.
+    static std::string BatchText(int levels, const std::string& price);
 
     // Set-up as a perk row; the perk's texts when it is unlocked, the lock
     // overlay otherwise.
@@ -59,6 +67,8 @@ protected:
     void InitButton();
     static void SetText(const host::Ref<host::UILabel>& label, std::string text);
     void ShowButtonSprite(const std::string& sprite);
+    // The buy mode of the shops' switch (x1 without settings).
+    static BuyMode CurrentBuyMode();
 
     host::Ref<host::UIImage> Sprite;
     host::Ref<host::UILabel> Cost;

@@ -1,8 +1,10 @@
 #include "game/OutGame/UI/StatUpgradeElement.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/Core/DataManager.h"
+#include "game/Data/StatTable.h"
 #include "game/OutGame/ShopPurchase.h"
 #include "game/OutGame/Settings/SettingsStore.h"
 #include "game/Util/Coin.h"
@@ -22,7 +24,7 @@ void StatUpgradeElement::UpdateDisplay() {
     SetText(Name, data->GetNameOf(statType));
     const int lv = GetReference::GetPlayerLevelOf(statType);
     SetText(Level, std::string(kLevelPrefix) + std::to_string(lv));
-    SetText(MaxLevel, std::string(kMaxLevelPrefix) + std::to_string(data->FindMaxLevelOf(statType)));
+    SetText(MaxLevel, std::string(kMaxLevelPrefix) + std::to_string(LastLevelOf(statType)));
     SetText(currStat, data->GetStatTextOf(statType, lv));
     SetText(afterStat,
             std::string(kNextValueOpen) + data->GetStatTextOf(statType, lv + 1) + std::string(kNextValueClose));
@@ -32,14 +34,33 @@ void StatUpgradeElement::UpdateDisplay() {
     if (isBought) {
         SetText(Cost, std::string(kMaxLevelCost));
         SetText(afterStat, "");
+        return;
     }
+    ShowBatch();
+}
+
+int StatUpgradeElement::LastLevelOf(Data::StatType type) {
+    const DataManager* data = GetReference::DataManager();
+    const Data::StatTable* table = data ? data->FindStatTableOf(type) : nullptr;
+    return table ? static_cast<int>(table->statDatas.size()) : 0;
+}
+
+void StatUpgradeElement::ShowBatch() {
+    const BuyMode mode = CurrentBuyMode();
+    if (mode == BuyMode::X1) return;
+    // Nothing affordable: the one level a press would try, and its price.
+    const BatchQuote quote = ShopPurchase::QuoteStat(statType, mode);
+    SetText(Cost, BatchText(std::max(1, quote.levels), Util::Coin::CurrencyToString(quote.price)));
 }
 
 void StatUpgradeElement::UpdateCoins() {
-    if (isBought)
+    if (isBought) {
         ShowButtonSprite(boughtSprite);
-    else
-        ShowButtonSprite(Util::Coin::CompareCoint(price) ? canBuySprite : cannotBuySprite);
+        return;
+    }
+    ShowButtonSprite(Util::Coin::CompareCoint(price) ? canBuySprite : cannotBuySprite);
+    // How many levels the coins pay for changes with the coins.
+    ShowBatch();
 }
 
 // The row's own button picture waits for the next coin change, which comes
@@ -51,8 +72,7 @@ void StatUpgradeElement::OnUpgrade() {
         return;
     }
     // One press takes as many levels as the buy mode says.
-    const auto* settings = GetReference::Settings();
-    ShopPurchase::BuyStatBatch(statType, settings ? settings->Current().buyMode : BuyMode::X1, audioSource.Get());
+    ShopPurchase::BuyStatBatch(statType, CurrentBuyMode(), audioSource.Get());
     UpdateDisplay();
 }
 

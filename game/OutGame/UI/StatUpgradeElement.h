@@ -15,6 +15,10 @@ public:
     void UpdateDisplay() override;
     void UpdateCoins() override;
 
+    // The level at which a stat whose table ends is at its last level: the
+    // table's row count (its rows are labelled from 0, level n reads row n - 1).
+    static int LastLevelOf(Data::StatType type);
+
     host::UILabel* CurrStatLabel() const { return currStat.Get(); }
     host::UILabel* AfterStatLabel() const { return afterStat.Get(); }
 
@@ -25,6 +29,9 @@ protected:
     void OnUpgrade() override;
 
 private:
+    // In x10 and MAX: the levels a press takes now and their price.
+    void ShowBatch();
+
     // The whole price, which `cost` cannot hold beyond the int range.
     double price = 0.0;
     host::Ref<host::UILabel> currStat;

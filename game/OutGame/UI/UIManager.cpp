@@ -6,16 +6,23 @@
 #include "game/Core/GameManager.h"
 #include "game/Ingame/Enemy/EnemyBase.h"
 #include "game/Ingame/Enemy/EnemyManager.h"
+#include "game/OutGame/Settings/SettingsStore.h"
 #include "game/OutGame/UI/CoinIndicator.h"
+#include "game/OutGame/UI/ColourBlindPalette.h"
 #include "game/OutGame/UI/EnemyBounded.h"
+#include "game/OutGame/UI/FpsReadout.h"
 #include "game/OutGame/UI/GemIndicator.h"
 #include "game/OutGame/UI/HPInidicator.h"
 #include "game/OutGame/UI/OfflineRewardPanel.h"
 #include "game/OutGame/UI/PerkPanel.h"
+#include "game/OutGame/UI/PerkUpgradeElement.h"
 #include "game/OutGame/UI/SettingButton.h"
+#include "game/OutGame/UI/SettingControl.h"
 #include "game/OutGame/UI/SettingPanel.h"
 #include "game/OutGame/UI/ShopButton.h"
 #include "game/OutGame/UI/StatPanel.h"
+#include "game/OutGame/UI/StatisticsButton.h"
+#include "game/OutGame/UI/StatisticsPanel.h"
 #include "game/Util/GetReference.h"
 #include "host/content/FieldReader.h"
 #include "host/draw/Camera.h"
@@ -48,7 +55,11 @@ UIManager::UIManager(const UIManager& o)
       hpIndicatorTemplate(o.hpIndicatorTemplate),
       hpIndicatorHolder(o.hpIndicatorHolder),
       enemyHPColor(o.enemyHPColor),
-      waveIndicator(o.waveIndicator) {}
+      waveIndicator(o.waveIndicator),
+      statisticsButton(o.statisticsButton),
+      statisticsPanel(o.statisticsPanel),
+      palette(o.palette),
+      fpsReadout(o.fpsReadout) {}
 
 void UIManager::Init() {
     // The listeners below join their events once only.
@@ -67,6 +78,14 @@ void UIManager::Init() {
     if (SettingPanel* p = settingPanel.Get()) p->Init();
     if (StatPanel* p = statPanel.Get()) p->Init();
     if (PerkPanel* p = perkPanel.Get()) p->Init();
+    // Beside the seed's widgets, after them: their listeners come later.
+    if (StatisticsButton* b = statisticsButton.Get()) b->Init();
+    if (StatisticsPanel* p = statisticsPanel.Get()) p->Init();
+    SettingControl::InitAll(Object());
+    if (SettingsStore* settings = Util::GetReference::Settings())
+        settings->OnChanged().AddListener(*this, [this] { SettingsChanged(); });
+    if (ColourBlindPalette* p = palette.Get()) p->Init();
+    if (FpsReadout* fps = fpsReadout.Get()) fps->Init();
     // The bar list starts empty when the manager is made; bars made before
     // Init keep their entries so that none is left on screen unowned.
     isInit = true;
@@ -86,6 +105,36 @@ StatPanel* UIManager::GetStatPanel() const { return statPanel.Get(); }
 PerkPanel* UIManager::GetPerkPanel() const { return perkPanel.Get(); }
 ShopButton* UIManager::ShopButton1() const { return shopButton1.Get(); }
 ShopButton* UIManager::ShopButton2() const { return shopButton2.Get(); }
+SettingPanel* UIManager::GetSettingPanel() const { return settingPanel.Get(); }
+StatisticsPanel* UIManager::GetStatisticsPanel() const { return statisticsPanel.Get(); }
+EnemyBounded* UIManager::EnemyCount() const { return enemyCountUI.Get(); }
+const ColourBlindPalette* UIManager::Palette() const { return palette.Get(); }
+
+host::Colour UIManager::BarColour() const {
+    const ColourBlindPalette* p = ColourBlindPalette::Active();
+    return p ? p->HealthBar() : enemyHPColor;
+}
+
+void UIManager::RecolourEnemyBars() {
+    const host::Colour colour = BarColour();
+    for (const EnemyBar& entry : enemyHPIndicators)
+        if (HPInidicator* bar = entry.bar) bar->ChangeColor(colour);
+}
+
+void UIManager::SettingsChanged() {
+    if (StatPanel* p = statPanel.Get()) {
+        for (const auto& ref : p->Elements())
+            if (ShopPanelElement* row = ref.Get()) row->UpdateDisplay();
+        p->UpdateCanBuy();
+    }
+    if (PerkPanel* p = perkPanel.Get()) {
+        // A locked row keeps its veil; its price stays hidden under it.
+        for (const auto& ref : p->Elements())
+            if (auto* row = dynamic_cast<PerkUpgradeElement*>(ref.Get()); row && !row->IsLocked()) row->UpdateDisplay();
+        p->UpdateCanBuy();
+    }
+    if (OfflineRewardPanel* offline = offlineReward.Get()) offline->Refresh();
+}
 
 bool UIManager::IsPanelOn() const {
     if (const PerkPanel* p = perkPanel.Get(); p && p->Object().ActiveSelf()) return true;
@@ -161,7 +210,7 @@ void UIManager::GenerateEnemyHPIndicator(EnemyBase& enemy) {
         made->Destroy();
         return;
     }
-    bar->Init(enemy.Object().Position(), enemyHPColor, enemy.HPIndicatorUpDown);
+    bar->Init(enemy.Object().Position(), BarColour(), enemy.HPIndicatorUpDown);
     bar->SetSize(enemy.HPBarSize);
     uint32_t slot;
     if (!freeBarSlots.empty()) {
@@ -276,6 +325,10 @@ void UIManager::LoadFields(host::FieldReader& in) {
     in.Object("hpIndicatorHolder", hpIndicatorHolder, Need::Required);
     in.Colour("enemyHPColor", enemyHPColor);
     in.Component("waveIndicator", waveIndicator, Need::Required);
+    in.Component("statisticsButton", statisticsButton);
+    in.Component("statisticsPanel", statisticsPanel);
+    in.Component("palette", palette);
+    in.Component("fpsReadout", fpsReadout);
 }
 
 void UIManager::VisitRefs(host::RefVisitor& v) {
@@ -294,6 +347,10 @@ void UIManager::VisitRefs(host::RefVisitor& v) {
     v(perkPanel);
     v(hpIndicatorHolder);
     v(waveIndicator);
+    v(statisticsButton);
+    v(statisticsPanel);
+    v(palette);
+    v(fpsReadout);
 }
 
 }  // namespace Game::OutGame::UI

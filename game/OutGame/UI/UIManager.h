@@ -35,6 +35,10 @@ class SettingButton;
 class SettingPanel;
 class StatPanel;
 class PerkPanel;
+class StatisticsButton;
+class StatisticsPanel;
+class ColourBlindPalette;
+class FpsReadout;
 
 class UIManager : public host::ComponentOf<UIManager> {
 public:
@@ -91,6 +95,17 @@ public:
     PerkPanel* GetPerkPanel() const;
     ShopButton* ShopButton1() const;
     ShopButton* ShopButton2() const;
+    SettingPanel* GetSettingPanel() const;
+    StatisticsPanel* GetStatisticsPanel() const;
+    EnemyBounded* EnemyCount() const;
+    // The colour-blind palette of the interface, whether in use or not; null without one.
+    const ColourBlindPalette* Palette() const;
+    // The colour an enemy's health bar takes: the palette's while it is in
+    // use, else the authored one.
+    host::Colour BarColour() const;
+    // Gives every bar on screen the colour bars take now (the palette was
+    // switched); once, not frame by frame.
+    void RecolourEnemyBars();
     host::CameraView* MainCamera() const { return mainCamera.Get(); }
 
     // Written by the offline-reward computation before Init.
@@ -123,6 +138,9 @@ private:
     };
     void GenerateEnemyHPIndicator(Ingame::Enemy::EnemyBase& enemy);
     void UpdateEnemyHPIndicator(Ingame::Enemy::EnemyBase& enemy, host::Vec3 position, EnemyBar& bar);
+    // What shows a setting follows a change of it: the rows' prices (the
+    // buy mode, the notation), the offline reward's amounts.
+    void SettingsChanged();
     static bool Exists(const Ingame::Enemy::EnemyBase& enemy);
     // The slot of the enemy's bar, or kNoSlot.
     uint32_t SlotOf(const Ingame::Enemy::EnemyBase& enemy) const;
@@ -147,6 +165,10 @@ private:
     host::ObjectRef hpIndicatorHolder;
     host::Colour enemyHPColor{1.f, 0.f, 0.f, 1.f};
     host::Ref<host::UILabel> waveIndicator;
+    host::Ref<StatisticsButton> statisticsButton;
+    host::Ref<StatisticsPanel> statisticsPanel;
+    host::Ref<ColourBlindPalette> palette;
+    host::Ref<FpsReadout> fpsReadout;
     bool isInit = false;
     // The bars by slot; freed slots are reused, so the array stays as large
     // as the most bars alive at once.

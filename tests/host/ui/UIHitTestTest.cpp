@@ -51,6 +51,11 @@ TEST_F(HitTest, AShownPanelTakesEveryPressInsideItAndOnlyItsOwnButtonsAnswer) {
     EXPECT_EQ(At(420.f, 480.f), back) << "beside the panel the button under it still answers";
     EXPECT_EQ(UIHitTest::CoveredBy(scene, *back), panelObject);
     EXPECT_EQ(UIHitTest::CoveredBy(scene, *onPanel), nullptr);
+    // Where the panel's own button lies over another, the panel is what covers it.
+    UIButton& under = AddButton(*scene.FindPath("UI"), "Under", {270.f, 420.f}, {20.f, 20.f});
+    under.Object().SetAsFirstSibling();
+    EXPECT_EQ(At(270.f, 420.f), onPanel);
+    EXPECT_EQ(UIHitTest::CoveredBy(scene, under), panelObject);
 
     // A hidden button is not covered: it refuses presses by itself.
     panelObject->SetActive(false);
