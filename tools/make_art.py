@@ -416,8 +416,9 @@ def ui(kind):
         c = Canvas(96, 96)
         circle(c, 48, 48, 42, hexrgb("#2a6fd8"), outline=hexrgb("#0e2a5a"), width=3)
         circle(c, 48, 44, 36, hexrgb("#3f86ee"))
-        polygon(c, [(26, 30), (46, 48), (26, 66)], (1, 1, 1), 0.35)
-        polygon(c, [(48, 30), (68, 48), (48, 66)], (1, 1, 1), 0.35)
+        # A small fast-forward mark above the speed caption, clear of its text.
+        polygon(c, [(35, 14), (47, 22), (35, 30)], (1, 1, 1), 0.55)
+        polygon(c, [(48, 14), (60, 22), (48, 30)], (1, 1, 1), 0.55)
         return c
     if kind in ("panel_back", "row_back", "row_locked"):
         # Stretched over whole panels and rows: flat, so that no corner is

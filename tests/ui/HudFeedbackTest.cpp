@@ -216,6 +216,16 @@ TEST_F(HudFeedbackTest, TheHintPointsAtStatsInTheFirstWaveUntilTheFirstPurchaseA
     Click("StatShopButton");
     game.Run(1);
     EXPECT_TRUE(Interface()["Labels"].contains(hint));
+    // Nor under any other panel, whose edges it would peek out of.
+    for (const auto& [open, close] : {std::pair{"StatisticsButton", "Statistics/Close"},
+                                      std::pair{"SettingButton", "Settings/Close"}}) {
+        Click(open);
+        game.Run(1);
+        EXPECT_FALSE(Interface()["Labels"].contains(hint)) << "under the panel " << open << " opens";
+        Click(close);
+        game.Run(1);
+        EXPECT_TRUE(Interface()["Labels"].contains(hint)) << "after " << close;
+    }
 
     // Not in a later wave either, even with nothing bought yet.
     GetReference::EnemyManager()->PlayWave(1);

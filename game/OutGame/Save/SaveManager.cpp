@@ -77,7 +77,7 @@ SaveTexts SaveManager::Texts(const SaveData& data, bool withCompanions) {
     SaveTexts texts{SaveDataFile(), data.ToJson(), BackupFile(), SaveTimeFile(), JsonDateTime(stamp).ToJson(), {}};
     if (withCompanions)
         for (SaveCompanion* c : companions)
-            if (std::optional<std::string> text = c->TextForSave()) {
+            if (std::optional<TextMaker> text = c->TextForSave()) {
                 const std::string path = CompanionPath(c->FileName());
                 texts.companions.push_back({path, std::move(*text), path + std::string(kBackupSuffix)});
             }

@@ -48,7 +48,9 @@ public:
     virtual std::string_view FileName() const = 0;
     // The text to write with this save; nothing when the file needs no write
     // (unchanged, or not loaded yet: writing then would replace what is there).
-    virtual std::optional<std::string> TextForSave() = 0;
+    // The maker runs later, perhaps on the writer's thread: it must own a copy
+    // of what it writes.
+    virtual std::optional<TextMaker> TextForSave() = 0;
 };
 
 class SaveManager {

@@ -75,7 +75,7 @@ bool SaveWriter::WriteNow(const SaveTexts& texts, std::string& error, std::strin
     if (!host::Files::WritePrivate(texts.timePath, texts.timeText, error)) return false;
     for (const CompanionText& c : texts.companions) {
         std::string companionError;
-        if (!WriteWithBackup(c.path, c.text, c.backupPath, companionError, warning))
+        if (!WriteWithBackup(c.path, c.text ? c.text() : std::string(), c.backupPath, companionError, warning))
             warning = companionError + " (the save itself was written)";
     }
     return true;

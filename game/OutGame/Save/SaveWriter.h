@@ -23,9 +23,14 @@ namespace Game::OutGame::Save {
 
 // A file written beside the save files in the same hand-over ("stats.json"),
 // after them, with the same atomic replace and backup.
+// Its text is made when the write comes, on the writer's side: a companion
+// can be many times the save's size, and most hand-overs of a busy frame are
+// replaced before their turn, so making each one's text on the frame thread
+// would be work thrown away.
+using TextMaker = std::function<std::string()>;
 struct CompanionText {
     std::string path;
-    std::string text;
+    TextMaker text;  // owns what it writes: it runs after the frame has moved on
     std::string backupPath;  // empty: keep no backup
 };
 

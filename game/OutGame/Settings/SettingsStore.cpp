@@ -69,10 +69,10 @@ void SettingsStore::Apply() {
     onChanged_.Invoke();
 }
 
-std::optional<std::string> SettingsStore::TextForSave() {
+std::optional<Save::TextMaker> SettingsStore::TextForSave() {
     if (!loaded_ || !changed_) return std::nullopt;
     changed_ = false;
-    return current_.ToJson();
+    return [settings = current_] { return settings.ToJson(); };
 }
 
 }  // namespace Game::OutGame

@@ -135,9 +135,9 @@ void StatisticsKeeper::OnPerkBought(Data::PerkType type, int gems) {
     Increment(stats_.perkLevelsBought[type]);
 }
 
-std::optional<std::string> StatisticsKeeper::TextForSave() {
+std::optional<Save::TextMaker> StatisticsKeeper::TextForSave() {
     if (!loaded_) return std::nullopt;
-    return Current().ToJson();
+    return [stats = Current()] { return stats.ToJson(); };
 }
 
 }  // namespace Game::OutGame

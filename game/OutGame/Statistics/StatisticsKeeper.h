@@ -48,7 +48,7 @@ public:
     void OnPerkBought(Data::PerkType type, int gems);
 
     std::string_view FileName() const override { return kFileName; }
-    std::optional<std::string> TextForSave() override;
+    std::optional<Save::TextMaker> TextForSave() override;
 
 private:
     // Adds the game and frame time since the last call.

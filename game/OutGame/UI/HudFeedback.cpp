@@ -129,8 +129,9 @@ void HudFeedback::Update(float) {
     if (!h) return;
     const auto* vars = GetReference::OutGameVariables();
     const auto* ui = GetReference::UIManager();
-    // During the first wave, until the first purchase, while no shop is open.
-    const bool show = !everBought && vars && vars->WaveNum == 0 && !(ui && ui->IsPanelOn());
+    // During the first wave, until the first purchase, while no panel is open:
+    // one over it would leave the hint's edges peeking out round the panel.
+    const bool show = !everBought && vars && vars->WaveNum == 0 && !(ui && ui->IsAnyPanelShown());
     if (h->ActiveSelf() != show) h->SetActive(show);
 }
 

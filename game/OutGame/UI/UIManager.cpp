@@ -142,6 +142,11 @@ bool UIManager::IsPanelOn() const {
     return s && s->Object().ActiveSelf();
 }
 
+bool UIManager::IsAnyPanelShown() const {
+    auto shown = [](const host::Component* panel) { return panel && panel->Object().ActiveSelf(); };
+    return IsPanelOn() || shown(settingPanel.Get()) || shown(statisticsPanel.Get()) || shown(offlineReward.Get());
+}
+
 bool UIManager::IsPanelBeside() const {
     auto beside = [](const host::Component* panel) {
         if (!panel || !panel->Object().ActiveSelf()) return false;

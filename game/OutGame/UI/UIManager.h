@@ -79,6 +79,9 @@ public:
     void SetFast(bool fast);
     // Whether a shop panel is open: the perk panel's object, else the stat panel's.
     bool IsPanelOn() const;
+    // Whether any panel is open: a shop, the statistics, the settings or the
+    // offline reward.
+    bool IsAnyPanelShown() const;
     // Whether the open shop panel was laid out beside the battlefield.
     bool IsPanelBeside() const;
     // The camera sits 6 units lower while a shop panel is open over the
