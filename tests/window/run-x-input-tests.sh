@@ -28,13 +28,16 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 mkdir -p "$XDG_RUNTIME_DIR" "$HOME"
 chmod 700 "$XDG_RUNTIME_DIR"
 
-d=90
-while [ -e /tmp/.X$d-lock ] || [ -e /tmp/.X11-unix/X$d ]; do d=$((d + 1)); done
-Xvfb :$d -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+# The server picks a free display itself and says which once it takes
+# connections: a number chosen here could be taken by another test's server
+# starting at the same moment, which would then be shut down under us.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
 xvfb=$!
 gp=""
 trap '[ -n "$gp" ] && kill $gp 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-export DISPLAY=:$d
+for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; sed 's/^/  | /' "$work/xvfb.err" | head; exit 1; }
+export DISPLAY=:$(head -n 1 "$work/display")
 for _ in $(seq 1 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
 ok() { passed=$((passed + 1)); }
@@ -79,7 +82,14 @@ start() {  # start NAME W H SAVE_DIR GAME-ARGS...
     [ -n "$win" ] && break
     sleep 0.1
   done
-  [ -n "$win" ] || { fail "$name: no window appeared" "$work/$name.err"; return 1; }
+  if [ -z "$win" ]; then
+    if ! kill -0 $xvfb 2>/dev/null; then
+      echo "  (the X server has gone)"
+      sed 's/^/  | /' "$work/xvfb.err" | tail -5
+    fi
+    fail "$name: no window appeared" "$work/$name.err"
+    return 1
+  fi
   xdotool windowmove "$win" 0 0 windowsize "$win" "$W" "$H"
   sleep 1
 }
