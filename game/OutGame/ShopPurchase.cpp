@@ -202,26 +202,31 @@ BatchQuote ShopPurchase::QuotePerk(PerkType type, BuyMode mode) {
     return q;
 }
 
-BatchResult ShopPurchase::BuyStatBatch(StatType type, BuyMode mode, host::AudioSource* audioSource) {
+namespace {
+
+// `levels` single purchases in a row, until one is refused. A batch tries at
+// least one level, so that a refusal says why.
+template <class BuyOne>
+BatchResult BuyLevels(int levels, BuyOne buyOne) {
     BatchResult r;
-    const int levels = mode == BuyMode::X1 ? 1 : std::max(1, QuoteStat(type, mode).levels);
     for (int i = 0; i < levels; ++i) {
-        r.result = BuyStat(type, audioSource);
+        r.result = buyOne();
         if (r.result != PurchaseResult::Bought) break;
         ++r.levels;
     }
     return r;
 }
 
+}  // namespace
+
+BatchResult ShopPurchase::BuyStatBatch(StatType type, BuyMode mode, host::AudioSource* audioSource) {
+    const int levels = mode == BuyMode::X1 ? 1 : std::max(1, QuoteStat(type, mode).levels);
+    return BuyLevels(levels, [&] { return BuyStat(type, audioSource); });
+}
+
 BatchResult ShopPurchase::BuyPerkBatch(PerkType type, BuyMode mode, host::AudioSource* audioSource) {
-    BatchResult r;
     const int levels = mode == BuyMode::X1 ? 1 : std::max(1, QuotePerk(type, mode).levels);
-    for (int i = 0; i < levels; ++i) {
-        r.result = BuyPerk(type, audioSource);
-        if (r.result != PurchaseResult::Bought) break;
-        ++r.levels;
-    }
-    return r;
+    return BuyLevels(levels, [&] { return BuyPerk(type, audioSource); });
 }
 
 std::string_view ShopPurchase::NameOf(PurchaseResult result) {

@@ -130,7 +130,8 @@ bool FollowLinks(const std::string& path, std::string& out, std::string& error) 
     return false;
 }
 
-bool ResolveTarget(const std::string& path, Target& out, std::string& error) {
+// A path a file can be written at: not empty, and not ending in a separator.
+bool NamesAFile(const std::string& path, std::string& error) {
     if (path.empty()) {
         error = "cannot write a file: the path is empty";
         return false;
@@ -139,6 +140,11 @@ bool ResolveTarget(const std::string& path, Target& out, std::string& error) {
         error = "cannot write '" + path + "': the path names a folder, not a file";
         return false;
     }
+    return true;
+}
+
+bool ResolveTarget(const std::string& path, Target& out, std::string& error) {
+    if (!NamesAFile(path, error)) return false;
     struct stat st;
     const bool exists = ::stat(path.c_str(), &st) == 0;
     if (!exists && errno != ENOENT) {
@@ -407,14 +413,7 @@ bool Files::WriteAtomic(const std::string& path, const std::string& contents, st
 }
 
 bool Files::WritePrivate(const std::string& path, const std::string& contents, std::string& error) {
-    if (path.empty()) {
-        error = "cannot write a file: the path is empty";
-        return false;
-    }
-    if (!std::filesystem::path(path).has_filename()) {
-        error = "cannot write '" + path + "': the path names a folder, not a file";
-        return false;
-    }
+    if (!NamesAFile(path, error)) return false;
     struct stat st;
     if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
         error = OsError("cannot write", path, EISDIR);

@@ -3,6 +3,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "game/OutGame/Save/JsonReading.h"
+
 namespace Game::OutGame::Save {
 
 std::string JsonDateTime::ToJson() const {
@@ -12,15 +14,8 @@ std::string JsonDateTime::ToJson() const {
 }
 
 bool JsonDateTime::FromJson(const std::string& text, JsonDateTime& out, std::string& error) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (j.is_discarded()) {
-        error = "is not valid JSON";
-        return false;
-    }
-    if (!j.is_object()) {
-        error = "is not a JSON object";
-        return false;
-    }
+    nlohmann::json j;
+    if (!ParseObject(text, j, error)) return false;
     auto it = j.find("value");
     if (it == j.end()) {
         error = "has no \"value\"";

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "game/OutGame/Save/JsonDateTime.h"
+#include "game/OutGame/Save/JsonReading.h"
 #include "game/OutGame/Save/SaveManager.h"
 #include "game/OutGame/Save/SaveWriter.h"
 #include "game/OutGame/Settings/SettingsStore.h"
@@ -28,11 +29,6 @@ std::string Stamp(host::DateTime t) {
 }
 
 std::string SavesOf(const std::string& dataDir) { return (fs::path(dataDir) / "saves").string() + "/"; }
-
-bool Fail(std::string& error, std::string message) {
-    error = std::move(message);
-    return false;
-}
 
 // A file of the folder read as the game reads it: the file, else its backup.
 // `used` names the one read; false with `error` for the file itself.

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/OutGame/OutGameVariables.h"
+#include "game/OutGame/Save/JsonReading.h"
 #include "host/system/NumberText.h"
 
 namespace Game::OutGame::Save {
@@ -25,18 +26,9 @@ double WritableCoin(double coin) {
     return coin;
 }
 
-bool Fail(std::string& error, std::string message) {
-    error = std::move(message);
-    return false;
-}
-
 // The shortest text that reads back as the same number, for log lines.
 std::string NumberText(double v) {
     return host::NumberText::Shortest(v);
-}
-
-std::string Quoted(std::string_view key) {
-    return "\"" + std::string(key) + "\"";
 }
 
 // A 32-bit integer. A whole number written with a point (3.0) is accepted too:
@@ -176,9 +168,8 @@ std::string SaveData::ToJson() const {
 }
 
 bool SaveData::FromJson(const std::string& text, SaveData& out, std::string& error) {
-    json j = json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (j.is_discarded()) return Fail(error, "is not valid JSON");
-    if (!j.is_object()) return Fail(error, "is not a JSON object");
+    json j;
+    if (!ParseObject(text, j, error)) return false;
 
     SaveData d;
     const json* sound = Member(j, "SoundOn", error, "");

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
+#include "game/OutGame/Save/JsonReading.h"
+
 namespace Game::OutGame {
 
 namespace {
@@ -19,7 +21,7 @@ constexpr std::string_view kColourBlindPalette = "ColourBlindPalette";
 constexpr std::string_view kReducedEffects = "ReducedEffects";
 constexpr std::string_view kShowFps = "ShowFps";
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+using Save::Quoted;
 
 bool ParseInt(std::string_view text, int& out) {
     const char* end = text.data() + text.size();
@@ -138,15 +140,8 @@ std::string GameSettings::ToJson() const {
 }
 
 bool GameSettings::FromJson(const std::string& text, GameSettings& out, std::string& error) {
-    const json j = json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (j.is_discarded()) {
-        error = "is not valid JSON";
-        return false;
-    }
-    if (!j.is_object()) {
-        error = "is not a JSON object";
-        return false;
-    }
+    json j;
+    if (!Save::ParseObject(text, j, error)) return false;
     if (auto it = j.find(kVersion); it != j.end() && (!it->is_number_integer() || it->get<int64_t>() < 1)) {
         error = Quoted(kVersion) + " must be a whole number of 1 or more";
         return false;

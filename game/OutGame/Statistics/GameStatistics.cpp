@@ -4,6 +4,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "game/OutGame/Save/JsonReading.h"
+
 namespace Game::OutGame {
 
 namespace {
@@ -11,12 +13,8 @@ namespace {
 using nlohmann::json;
 using nlohmann::ordered_json;
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
-
-bool Fail(std::string& error, std::string message) {
-    error = std::move(message);
-    return false;
-}
+using Save::Fail;
+using Save::Quoted;
 
 bool Count(const json& v, int64_t& out) {
     if (!v.is_number_integer()) return false;
@@ -112,9 +110,8 @@ std::string GameStatistics::ToJson() const {
 }
 
 bool GameStatistics::FromJson(const std::string& text, GameStatistics& out, std::string& error) {
-    const json j = json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (j.is_discarded()) return Fail(error, "is not valid JSON");
-    if (!j.is_object()) return Fail(error, "is not a JSON object");
+    json j;
+    if (!Save::ParseObject(text, j, error)) return false;
     GameStatistics s;
     int64_t version = kFormatVersion;
     int64_t highest = 0;
