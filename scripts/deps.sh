@@ -1,19 +1,40 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, only when some are missing.
+# Installs the Debian packages the build needs, only when some are missing:
+#
+#   scripts/deps.sh play   what building and playing the game needs (scripts/run.sh)
+#   scripts/deps.sh        that and what the tests need: the test libraries,
+#                          clang and its sanitizer runtime, the virtual display
+#                          and its tools, the web toolchain and the browser, and
+#                          the packaging tools (scripts/test.sh and the others)
+#
 # The web build also needs Debian's source packages of SDL and its
 # libraries (scripts/web-libs.sh): a deb-src line for them is added when the
 # apt sources have none.
 set -euo pipefail
+case "${1:-all}" in
+  play) all=0 ;;
+  all) all=1 ;;
+  *)
+    echo "usage: $0 [play]" >&2
+    exit 2
+    ;;
+esac
 packages=(
   build-essential cmake ninja-build pkg-config
-  clang libclang-rt-14-dev
-  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
-  nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libbox2d-dev
-  libx11-dev xvfb xauth xdotool imagemagick fonts-dejavu-core python3
-  emscripten binaryen dpkg-dev chromium
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libx11-dev
+  nlohmann-json3-dev fonts-dejavu-core
 )
-# npm comes with some builds of nodejs and is a package of its own in Debian's.
-command -v npm >/dev/null || packages+=(npm)
+if [ "$all" -eq 1 ]; then
+  packages+=(
+    clang libclang-rt-14-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libbox2d-dev
+    xvfb xauth xdotool imagemagick python3
+    emscripten binaryen chromium
+    dpkg-dev file desktop-file-utils appstream
+  )
+  # npm comes with some builds of nodejs and is a package of its own in Debian's.
+  command -v npm >/dev/null || packages+=(npm)
+fi
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
@@ -22,7 +43,7 @@ for p in "${packages[@]}"; do
 done
 sources=/etc/apt/sources.list.d/idle-defence-src.list
 need_sources=0
-if ! grep -rqs -E '^[[:space:]]*(deb-src[[:space:]]|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+if [ "$all" -eq 1 ] && ! grep -rqs -E '^[[:space:]]*(deb-src[[:space:]]|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
   need_sources=1
 fi
 if [ ${#missing[@]} -eq 0 ] && [ "$need_sources" -eq 0 ]; then

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws every sprite of the game into content/art/ as PNG files.
+"""Draws every sprite of the game into content/art/ as PNG files, and the
+desktop icon at each of its sizes into app/idle-defence/desktop/.
 
 Shapes are signed-distance functions filled with a half-pixel soft edge, so
 the art is smooth at any size without a drawing library. Only the standard
@@ -599,7 +600,55 @@ def ground():
     return c
 
 
+class Scaled:
+    """Draws on a canvas through the shapes' own 64-pixel coordinates, scaled:
+    the desktop icon is drawn crisp at each size, not resampled from one."""
+
+    def __init__(self, canvas, k):
+        self.canvas, self.k = canvas, k
+
+    def shape(self, sdf, box, rgb, alpha=1.0):
+        k = self.k
+        self.canvas.shape(lambda x, y: sdf(x / k, y / k) * k, tuple(v * k for v in box), rgb, alpha)
+
+
+def app_icon(size):
+    # The gunner under its range ring, firing at a slime and a bat.
+    c = Canvas(size, size)
+    s = Scaled(c, size / 64.0)
+    rrect(s, 2, 2, 62, 62, 12, hexrgb("#26331f"), outline=INK, width=1.2)
+    ring(s, 32, 38, 21, 1.2, hexrgb("#b7e0a5"), 0.45)
+    # The slime, lower left.
+    slime = hexrgb("#5cc443")
+    polygon(s, [(5, 30), (6, 22), (10, 16), (15, 14), (20, 16), (24, 22), (25, 30)], slime, outline=INK, width=1.2)
+    eyes(s, 15, 22, 4, 2.4)
+    # The bat, upper right.
+    bat = hexrgb("#8a4fd6")
+    polygon(s, [(36, 10), (43, 15), (46, 11), (50, 17), (54, 11), (57, 15), (62, 10), (60, 21), (50, 25), (39, 21)],
+            bat, outline=INK, width=1.2)
+    eyes(s, 50, 17, 2.6, 1.8, pupil=(0.9, 0.1, 0.1))
+    # A shot on its way to the bat, and the gunner.
+    line(s, 45, 40, 49, 27, 2.0, hexrgb("#ffe27a"))
+    circle(s, 49.3, 26, 2.2, hexrgb("#fff6c8"))
+    ellipse(s, 32, 58, 12, 3, (0, 0, 0), 0.35)
+    rrect(s, 24, 38, 40, 54, 4, hexrgb("#3d6b3a"), outline=INK, width=1.2)
+    rrect(s, 26, 51, 31, 59, 2, hexrgb("#2c3a2a"), outline=INK, width=1.2)
+    rrect(s, 33, 51, 38, 59, 2, hexrgb("#2c3a2a"), outline=INK, width=1.2)
+    circle(s, 32, 30, 9, hexrgb("#f0c9a0"), outline=INK, width=1.2)
+    ellipse(s, 32, 22.5, 10.5, 4, hexrgb("#4f7d44"), outline=INK, width=1.2)
+    circle(s, 35.5, 30.5, 1.5, INK)
+    rrect(s, 36, 40, 44, 44, 2, hexrgb("#50555e"), outline=INK, width=1.2)
+    return c
+
+
+ICON_SIZES = (64, 128, 256)
+
+
 def main():
+    icons = os.path.join(os.path.dirname(__file__), "..", "app", "idle-defence", "desktop")
+    for size in ICON_SIZES:
+        app_icon(size).save(os.path.join(icons, "icon-%d.png" % size))
+        print("icon %dx%d" % (size, size), flush=True)
     content = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "content")
     art = os.path.join(content, "art")
     jobs = [("sprites/gunner.png", gunner), ("sprites/target_marker.png", target_marker),

@@ -13,6 +13,7 @@
 #include "game/Data/GameTables.h"
 #include "game/Data/StatTable.h"
 #include "game/Data/TableJson.h"
+#include "app/common/ContentFolder.h"
 #include "app/common/GameSession.h"
 #include "game/Data/WaveTable.h"
 #include "host/system/Files.h"
@@ -20,9 +21,6 @@
 
 #ifndef IDLE_VERSION
 #define IDLE_VERSION "unknown"
-#endif
-#ifndef IDLE_DEFAULT_CONTENT
-#define IDLE_DEFAULT_CONTENT "content"
 #endif
 
 namespace {
@@ -45,8 +43,8 @@ const char* const kUsage =
     "Checking:\n"
     "  validate [--content DIR] load every table of a content folder (and, when it\n"
     "                           has them, its templates and scene) and report\n"
-    "                           each problem (default: " IDLE_DEFAULT_CONTENT
-    ")\n"
+    "                           each problem (default: the game's own content,\n"
+    "                           found from where this program lies)\n"
     "\n"
     "  --help                   this text\n"
     "  --version                the program's version\n"
@@ -149,17 +147,26 @@ int RunAuthoring(Operation op, const std::string& path) {
 }
 
 int RunValidate(const std::vector<std::string>& args) {
-    std::string content = IDLE_DEFAULT_CONTENT;
+    std::string content;
+    bool named = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--content") {
             if (i + 1 >= args.size()) return Fail("validate: --content needs a folder");
             content = args[++i];
+            named = true;
         } else if (a.rfind("--content=", 0) == 0) {
             content = a.substr(std::string("--content=").size());
+            named = true;
         } else {
             return Fail("validate: unknown argument '" + a + "'");
         }
+    }
+    std::string error;
+    if (!named) {
+        if (!app::ContentFolder::OfThisProgram(content, error)) return Fail("validate: " + error);
+    } else if (content.empty()) {
+        return Fail("validate: --content needs a folder, not an empty value");
     }
     std::vector<std::string> errors;
     const GameTables tables = LoadGameTables(content, errors);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/common/ActionScript.h"
+#include "app/common/ContentFolder.h"
 #include "app/common/GameSession.h"
 #include "app/common/HeadlessRun.h"
 #include "app/common/OutputFile.h"
@@ -82,7 +83,11 @@ int main(int argc, char** argv) {
         actions = std::move(*loaded);
     }
     app::SessionOptions so;
-    so.contentDir = options->contentDir.empty() ? IDLE_DEFAULT_CONTENT : options->contentDir;
+    so.contentDir = options->contentDir;
+    if (so.contentDir.empty() && !app::ContentFolder::OfThisProgram(so.contentDir, error)) {
+        std::cerr << "idle-defence: " << error << "\n";
+        return 2;
+    }
     error = app::CheckWindowOptions(*options, windowOptions);
     if (!error.empty()) {
         std::cerr << "idle-defence: " << error << "\n";

@@ -32,6 +32,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/common/ContentFolder.h"
 #include "app/common/GameSession.h"
 #include "game/Core/DataManager.h"
 #include "game/OutGame/OutGameManager.h"
@@ -52,7 +53,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Options {
-    std::string content = IDLE_DEFAULT_CONTENT;
+    std::string content;  // empty: the game's own
     std::string dataDir;
     int kills = 40;
     uint64_t seed = 1;
@@ -412,6 +413,10 @@ int main(int argc, char** argv) {
     std::string error;
     if (!ParseOptions(argc, argv, o, error)) {
         std::cerr << "idle-save-soak: " << error << "\n" << kUsage;
+        return 2;
+    }
+    if (o.content.empty() && !app::ContentFolder::OfThisProgram(o.content, error)) {
+        std::cerr << "idle-save-soak: " << error << "\n";
         return 2;
     }
     if (o.child) return RunChild(o);
