@@ -2,7 +2,10 @@
 # Builds everything and runs the whole suite three times: optimised, under
 # AddressSanitizer and UndefinedBehaviorSanitizer, and built with clang (a
 # second compiler catches what one lets pass, such as reliance on the order in
-# which arguments are evaluated). Each run replays the fuzz corpus as well.
+# which arguments are evaluated). Each run replays the fuzz corpus as well; the
+# optimised one installs the game into a scratch prefix and builds its package
+# too, and with IDLE_TEST_DPKG=1 (as root, on a disposable machine) installs
+# that package for real and purges it again.
 # Then the web build and its tests (scripts/web.sh), and a short benchmark run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,6 +14,13 @@ jobs=${IDLE_JOBS:-$(nproc)}  # IDLE_JOBS caps parallel jobs on a shared machine
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"
 ctest --preset release
+# The package installed into this machine for real, then purged: only when
+# asked, on a machine of its own, since it changes the system while it runs.
+if [ "${IDLE_TEST_DPKG:-0}" = 1 ]; then
+  rm -f build/package/*.deb
+  cpack --config build/release/CPackConfig.cmake -B build/package >/dev/null
+  tests/install/deb-install-tests.sh build/package/*.deb
+fi
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan
