@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The installed game end to end: `cmake --install` into a scratch prefix whose
-# name needs quoting, the game run headless from there and again after the
-# prefix is moved, its desktop entry, icon and software-centre data checked,
-# and the Debian package built and read (never installed here).
+# name needs quoting, the game run headless from there, again after the
+# prefix is moved and through a link, its desktop entry, icon and
+# software-centre data checked, and the Debian package built and read (never
+# installed here). The build folder's own programs find their content too.
 # Usage: install-tests.sh BUILD_DIR CONTENT_DIR VERSION CMAKE CPACK
 set -u
 build=$(cd "$1" && pwd)
@@ -45,6 +46,9 @@ check "the moved prefix runs alike" 0 "$moved/games/idle-defence" "${headless[@]
   --state "$work/s2.json"
 verdict "the same game in both places" cmp "$work/s1.json" "$work/s2.json"
 expect_in "a wave was played" "$work/s2.json" '"CurrentWave": 1'
+# Started through a link elsewhere, as from a folder on the PATH.
+ln -s "$moved/games/idle-defence" "$work/linked-game"
+check "a link to the game runs it with its content" 0 "$work/linked-game" "${headless[@]}" --data-dir "$work/d6"
 mv "$moved/share/games/idle-defence/content/scene.json" "$work/scene.json"
 check "a broken install is told" 2 "$moved/games/idle-defence" "${headless[@]}" --data-dir "$work/d3"
 expect_in "naming its own content" "$work/err" "$moved/share/games/idle-defence/content/scene.json"
@@ -57,6 +61,11 @@ expect_in "--content is the way" "$work/err" "name one with --content DIR"
 check "--content still wins" 0 "$work/alone/idle-defence" "${headless[@]}" \
   --content "$moved/share/games/idle-defence/content" --data-dir "$work/d5"
 mv "$moved" "$prefix"
+
+# In the build folder itself, the programs find the content through the link beside them.
+check "the build's data tool validates the game's own content" 0 "$build/idle-defence-data" validate
+expect_in "the content beside it" "$work/out" "$build/content: content OK"
+check "the build's game runs without --content" 0 "$build/idle-defence" "${headless[@]}" --data-dir "$work/d7"
 
 # The desktop entry starts the installed game by its path and names an icon
 # that is installed.
