@@ -10,6 +10,7 @@ namespace host {
 bool ProgramFolder::Get(std::string& out, std::string& error) {
 #ifdef __EMSCRIPTEN__
     // Under node /proc/self/exe would be node's own file, not the game's.
+    (void)out;
     error = "the program's folder is not known in this build";
     return false;
 #else
