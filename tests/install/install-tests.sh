@@ -39,6 +39,8 @@ verdict "no notes among the installed content" test -z "$(find "$data" -name '*.
 # From another folder, with nothing of the build's around it.
 headless=(--headless --seconds 5 --seed 3 --now 2026-06-01T12:00:00Z)
 cd "$work"
+check "the installed game tells its version" 0 "$game" --version
+expect_in "the project's" "$work/out" "idle-defence $version"
 check "the installed game runs" 0 "$game" "${headless[@]}" --data-dir "$work/d1" --state "$work/s1.json"
 moved="$work/moved"
 mv "$prefix" "$moved"
@@ -103,7 +105,9 @@ if [ -n "$deb" ]; then
     "fonts-dejavu-core" "libsdl2-2.0-0" "libsdl2-ttf-2.0-0"; do
     expect_in "control: $field" "$work/control" "$field"
   done
-  dpkg-deb -c "$deb" | awk '{print $NF}' >"$work/contents"
+  dpkg-deb -c "$deb" >"$work/listing"
+  awk '{print $NF}' "$work/listing" >"$work/contents"
+  verdict "every file of the package is root's" test "$(awk '{print $2}' "$work/listing" | sort -u)" = root/root
   for path in ./usr/games/idle-defence ./usr/share/games/idle-defence/content/scene.json \
     ./usr/share/games/idle-defence/content/window.json "./usr/share/applications/$id.desktop" \
     "./usr/share/metainfo/$id.metainfo.xml" "./usr/share/icons/hicolor/128x128/apps/$id.png"; do
