@@ -14,6 +14,7 @@
 #include "game/OutGame/UI/HPInidicator.h"
 #include "game/Util/GetReference.h"
 #include "host/draw/Animator.h"
+#include "host/draw/Camera.h"
 #include "host/draw/ParticleEmitter.h"
 #include "tests/effect/FxTestScene.h"
 #include "tests/support/FightHelpers.h"
@@ -120,7 +121,12 @@ TEST_F(ShippedEffects, InstantKillShowsItsBurstAtTheEnemyButNoNumber) {
     control.GetDamaged(1, DamageType::None);
     host::GameObject* number = game.Scene().FindRoot("DamageNumber");
     ASSERT_NE(number, nullptr) << "an ordinary hit does show its number";
-    EXPECT_TRUE(Near(number->Position(), control.Object().Position()));
+    // Below the view, the number shows at its bottom edge, under the enemy.
+    const host::Camera& camera = game.Scene().Service<host::Camera>();
+    const float bottom = camera.Position().y - camera.HalfHeight();
+    EXPECT_NEAR(number->Position().x, control.Object().Position().x, 1e-3f);
+    EXPECT_GT(number->Position().y, bottom);
+    EXPECT_LT(number->Position().y, bottom + 0.5f);
 }
 
 }  // namespace
