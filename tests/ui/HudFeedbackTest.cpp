@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -67,6 +68,13 @@ protected:
         b.Release();
     }
     void Seconds(float s) { game.Run(static_cast<int>(s / kDt + 0.5f), kDt); }
+    // Where the object at `path` covers `size` (its box, or 1 x 1 for an
+    // image's own scale) on the screen.
+    host::ScreenRect Rect(const std::string& path, host::Vec2 size) {
+        const host::GameObject& o = *Hud().Find(path);
+        const host::Vec3 p = o.Position(), s = o.LossyScale();
+        return host::ScreenRect::Around({p.x, p.y}, size.x * std::fabs(s.x), size.y * std::fabs(s.y));
+    }
 };
 
 TEST_F(HudFeedbackTest, ALostWaveSaysSoWithTheWaveItFallsBackToAndASoundForAboutTwoSeconds) {
@@ -76,8 +84,19 @@ TEST_F(HudFeedbackTest, ALostWaveSaysSoWithTheWaveItFallsBackToAndASoundForAbout
     EXPECT_EQ(Lines("Play WaveLost"), 1);
     json shown = Interface();
     EXPECT_EQ(shown["Labels"]["UI/Feedback/LostBanner/Title"], "WAVE LOST");
+    EXPECT_EQ(shown["Labels"]["UI/Feedback/LostBanner/Reason"], "50 ENEMIES REACHED THE LINE");
     EXPECT_EQ(shown["Labels"]["UI/Feedback/LostBanner/Detail"], "Back to WAVE 4");
     ASSERT_FALSE(NoticeAt(shown, "UI/Feedback/LostBanner").is_null());
+    // Three lines, one under the other, each within the banner's back.
+    const host::ScreenRect back = Rect("Feedback/LostBanner/Back", {1.f, 1.f});
+    host::ScreenRect above{back.left, back.top, back.right, back.top};
+    for (const char* line : {"Title", "Reason", "Detail"}) {
+        const std::string path = std::string("Feedback/LostBanner/") + line;
+        const host::ScreenRect r = Rect(path, Hud().Find(path)->GetComponent<host::UILabel>()->Box());
+        EXPECT_LE(r.top, above.bottom) << line << " is below the line before it";
+        EXPECT_GE(r.bottom, back.bottom) << line;
+        above = r;
+    }
 
     const float life = Feedback().LostBanner()->LifeTime();
     EXPECT_GE(life, 2.f);
@@ -289,6 +308,19 @@ TEST_F(HudFeedbackTest, EachCounterHasItsIconBesideItsNumberWhateverItsLength) {
     }
     EXPECT_LT(Hud().Find("Coin/Icon")->Position().x, Hud().Find("Coin")->Position().x) << "left of the coins";
     EXPECT_GT(Hud().Find("Gem/Icon")->Position().x, Hud().Find("Gem")->Position().x) << "right of the gems";
+}
+
+TEST_F(HudFeedbackTest, TheCountAtTheLineSaysWhatItCountsRightUnderTheCount) {
+    EXPECT_EQ(Interface()["Labels"]["UI/EnemyCount/Caption"], "AT THE LINE");
+    const host::ScreenRect count = Rect("EnemyCount", Hud().Find("EnemyCount")->GetComponent<host::UILabel>()->Box());
+    const host::ScreenRect caption =
+        Rect("EnemyCount/Caption", Hud().Find("EnemyCount/Caption")->GetComponent<host::UILabel>()->Box());
+    EXPECT_LE(caption.top, count.bottom);
+    EXPECT_GT(caption.top, count.bottom - 10.f) << "close under it";
+    EXPECT_NEAR(caption.Centre().x, count.Centre().x, 1.f);
+    // Still on the top strip's back, not over the battlefield.
+    const host::ScreenRect strip = Rect("TopBar", {1.f, 1.f});
+    EXPECT_GE(caption.bottom, strip.bottom);
 }
 
 TEST_F(HudFeedbackTest, TheBossAndClearBannersAreShownBigForAboutTwoSeconds) {

@@ -6,6 +6,7 @@
 
 #include "game/Core/SoundManager.h"
 #include "game/Ingame/Enemy/EnemyManager.h"
+#include "game/Ingame/Player/EnemyChecker.h"
 #include "game/Ingame/Player/PlayerManager.h"
 #include "game/OutGame/OutGameEvents.h"
 #include "game/OutGame/OutGameVariables.h"
@@ -47,6 +48,8 @@ HudFeedback::HudFeedback(const HudFeedback& o)
       lostBanner(o.lostBanner),
       lostDetail(o.lostDetail),
       lostDetailText(o.lostDetailText),
+      lostReason(o.lostReason),
+      lostReasonText(o.lostReasonText),
       audioSource(o.audioSource),
       progressBanner(o.progressBanner),
       progressText(o.progressText),
@@ -139,6 +142,9 @@ void HudFeedback::WaveLost() {
     const auto* waves = GetReference::EnemyManager();
     if (host::UILabel* detail = lostDetail.Get())
         detail->SetText(Fill(lostDetailText, "wave", std::to_string(waves ? waves->CurrentWave() : 1)));
+    // Only the line's count loses a wave.
+    if (host::UILabel* reason = lostReason.Get())
+        reason->SetText(Fill(lostReasonText, "limit", std::to_string(Ingame::Player::EnemyChecker::kLimit)));
     if (HudNotice* banner = lostBanner.Get()) banner->Show();
     if (auto* sound = GetReference::SoundManager())
         if (host::AudioSource* source = audioSource.Get())
@@ -254,6 +260,8 @@ void HudFeedback::LoadFields(host::FieldReader& in) {
     in.Component("progressText", progressText);
     in.Component("lostDetail", lostDetail, Need::Required);
     in.String("lostDetailText", lostDetailText, Need::Required);
+    in.Component("lostReason", lostReason, Need::Required);
+    in.String("lostReasonText", lostReasonText, Need::Required);
     in.Component("audioSource", audioSource, Need::Required);
     in.Component("gemPopup", gemPopup, Need::Required);
     in.Component("gemPopupText", gemPopupText, Need::Required);
@@ -278,6 +286,7 @@ void HudFeedback::VisitRefs(host::RefVisitor& v) {
     v(progressBanner);
     v(progressText);
     v(lostDetail);
+    v(lostReason);
     v(audioSource);
     v(gemPopup);
     v(gemPopupText);

@@ -1,6 +1,6 @@
 #pragma once
 // What the display tells the player as it happens: a lost wave (a banner
-// with the wave it falls back to, and a sound), gems arriving, a purchase
+// with why it was lost and the wave it falls back to, and a sound), gems arriving, a purchase
 // (its row flashes and the price floats off) or a refused press (why, on a
 // CannotBuyPanel), and, until the first purchase, a hint at the stat shop
 // during the first wave. It listens to the game's own events and changes
@@ -67,6 +67,8 @@ private:
     host::Ref<HudNotice> lostBanner;
     host::Ref<host::UILabel> lostDetail;
     std::string lostDetailText = "{wave}";
+    host::Ref<host::UILabel> lostReason;
+    std::string lostReasonText = "{limit}";
     host::Ref<host::AudioSource> audioSource;
     host::Ref<HudNotice> progressBanner;
     host::Ref<host::UILabel> progressText;
