@@ -9,6 +9,8 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/common/StateReport.h"
 #include "game/Core/DataManager.h"
@@ -216,6 +218,112 @@ TEST_F(HudFeedbackTest, ARefusedPressSaysWhyOnOneCannotBuyPanelForLongerThanTheC
     Seconds(0.2f);
     EXPECT_FALSE(o);
     EXPECT_EQ(Feedback().ShownRefusal(), nullptr);
+}
+
+TEST_F(HudFeedbackTest, TwentyMaxPurchasesInASecondFloatTheirPricesClearOfEachOtherAndOfEveryLabel) {
+    Click("StatShopButton");
+    Click("StatPanel/BuyMode/Max");
+    game.Run(1);
+    auto rectOf = [](const json& notice) {
+        const json& r = notice["Rect"];
+        return host::ScreenRect{r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
+    };
+    // Every label shown but the prices themselves, refusals included.
+    std::function<void(const host::GameObject&, std::vector<std::pair<std::string, host::ScreenRect>>&)> labels =
+        [&](const host::GameObject& o, auto& out) {
+            if (!o.ActiveSelf() || o.IsDestroyed() || o.Name() == "PriceFloat") return;
+            if (const auto* l = o.GetComponent<host::UILabel>(); l && !l->Text().empty() && l->GetColour().a > 0.f) {
+                const host::Vec3 p = o.Position(), sc = o.LossyScale();
+                out.push_back({o.Name() + " '" + l->Text() + "'",
+                               host::ScreenRect::Around({p.x, p.y}, l->Box().x * sc.x, l->Box().y * sc.y)});
+            }
+            for (size_t i = 0; i < o.ChildCount(); ++i)
+                if (const host::GameObject* c = o.Child(i)) labels(*c, out);
+        };
+    const StatType rows[] = {StatType::AttackLevel, StatType::RangeLevel, StatType::FireDelayLevel,
+                             StatType::CriticalChanceLevel, StatType::CriticalDamageLevel};
+    double spentOnFirstTwo = 0.0;
+    int pricesSeen = 0;
+    for (int press = 0; press < 20; ++press) {
+        // Enough for a few levels at once.
+        Vars().Coin = 3000;
+        Tap(BuyButtonOf(StatRow(rows[press % 5])));
+        const double spent = 3000 - Vars().Coin;
+        ASSERT_GT(spent, 0.0) << "press " << press << " bought nothing";
+        if (press < 2) spentOnFirstTwo += spent;
+        if (press == 1) {
+            // The second, a frame after the first, adds to the price already floating.
+            const json shown = Interface();
+            EXPECT_EQ(NoticesUnder(shown, "UI/ShopNotices/PriceFloat"), 1) << shown["Notices"].dump();
+            EXPECT_EQ(NoticeAt(shown, "UI/ShopNotices/PriceFloat")["Text"],
+                      "-" + Game::Util::Coin::CurrencyToString(spentOnFirstTwo));
+        }
+        // Twenty presses in a second: three frames each.
+        for (int frame = 0; frame < 3; ++frame) {
+            game.Run(1, kDt);
+            const json shown = Interface();
+            std::vector<host::ScreenRect> prices;
+            for (const json& n : shown["Notices"])
+                if (n["Path"] == "UI/ShopNotices/PriceFloat") prices.push_back(rectOf(n));
+            pricesSeen += static_cast<int>(prices.size());
+            std::vector<std::pair<std::string, host::ScreenRect>> shownLabels;
+            labels(Hud(), shownLabels);
+            for (size_t i = 0; i < prices.size(); ++i) {
+                EXPECT_GE(prices[i].left, 0.f);
+                EXPECT_LE(prices[i].right, 540.f);
+                for (size_t j = i + 1; j < prices.size(); ++j)
+                    EXPECT_FALSE(prices[i].Overlaps(prices[j])) << "two prices at press " << press;
+                for (const auto& [name, r] : shownLabels)
+                    EXPECT_FALSE(prices[i].Overlaps(r)) << "a price over " << name << " at press " << press;
+            }
+        }
+    }
+    EXPECT_GE(pricesSeen, 60) << "a price floats all along";
+}
+
+TEST_F(HudFeedbackTest, ARefusalShowsBesideItsRowHidingNoneOfItNorThePanelsTitleOrSwitch) {
+    struct Case {
+        const char* row;
+        std::function<host::GameObject&()> pick;
+        const char* panel;
+    };
+    const Case cases[] = {
+        {"the first stat row", [&]() -> host::GameObject& { return StatRow(StatType::AttackLevel).Object(); }, "StatPanel"},
+        {"a middle stat row", [&]() -> host::GameObject& { return StatRow(StatType::FireDelayLevel).Object(); },
+         "StatPanel"},
+        {"the last stat row", [&]() -> host::GameObject& { return StatRow(StatType::CriticalDamageLevel).Object(); },
+         "StatPanel"},
+        {"the first perk row", [&]() -> host::GameObject& { return PerkRow(0).Object(); }, "PerkPanel"},
+        {"a locked perk row", [&]() -> host::GameObject& { return PerkRow(7).Object(); }, "PerkPanel"},
+    };
+    Vars().Coin = 0;
+    Vars().Gem = 0;
+    for (const Case& c : cases) {
+        if (!Hud().Find(c.panel)->ActiveSelf()) Click(std::string(c.panel) == "StatPanel" ? "StatShopButton" : "PerkShopButton");
+        game.Run(1);
+        host::GameObject& row = c.pick();
+        host::UIButton& buy = *row.Find("BuyButton")->GetComponent<host::UIButton>();
+        Tap(buy);
+        const json notice = NoticeAt(Interface(), "UI/ShopNotices/CannotBuy");
+        ASSERT_FALSE(notice.is_null()) << c.row;
+        const json& r = notice["Rect"];
+        const host::ScreenRect bar{r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
+        const host::ScreenRect rowRect = [&] {
+            const host::GameObject& back = *row.Find("Back");
+            const host::Vec3 p = back.Position(), sc = back.LossyScale();
+            return host::ScreenRect::Around({p.x, p.y}, sc.x, sc.y);
+        }();
+        EXPECT_FALSE(bar.Overlaps(rowRect)) << c.row;
+        EXPECT_LT(std::min(std::fabs(bar.bottom - rowRect.top), std::fabs(rowRect.bottom - bar.top)), 8.f)
+            << c.row << ": right beside it";
+        EXPECT_GE(bar.left, 0.f) << c.row;
+        EXPECT_LE(bar.right, 540.f) << c.row;
+        for (const char* fixed : {"Title", "BuyMode/X1/Caption", "BuyMode/X10/Caption", "BuyMode/Max/Caption"}) {
+            const std::string path = std::string(c.panel) + "/" + fixed;
+            EXPECT_FALSE(bar.Overlaps(Rect(path, Hud().Find(path)->GetComponent<host::UILabel>()->Box())))
+                << c.row << " covers " << fixed;
+        }
+    }
 }
 
 TEST_F(HudFeedbackTest, TheHintPointsAtStatsInTheFirstWaveUntilTheFirstPurchaseAndNeverComesBack) {
