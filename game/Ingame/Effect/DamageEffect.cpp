@@ -6,6 +6,7 @@
 #include "host/content/FieldReader.h"
 #include "host/draw/Camera.h"
 #include "host/scene/Scene.h"
+#include "host/ui/ScreenLayout.h"
 
 namespace Game::Ingame::Effect {
 
@@ -65,18 +66,34 @@ host::ScreenRect DamageEffect::ScreenBounds() const {
     return r;
 }
 
+host::ScreenRect DamageEffect::FieldRect() const {
+    const host::Camera& camera = GetScene().Service<host::Camera>();
+    host::ScreenRect field{0.f, 0.f, static_cast<float>(camera.ScreenWidth()),
+                           static_cast<float>(camera.ScreenHeight())};
+    // The strips' opaque backs would hide a number as surely as the edge cuts it.
+    if (const auto* layout = GetScene().TryService<host::ScreenLayout>()) {
+        const host::ScreenRect middle = layout->RegionRect(host::ScreenLayout::Region::Middle);
+        if (middle.Height() > 0.f) {
+            field.bottom = std::max(field.bottom, middle.bottom);
+            field.top = std::min(field.top, middle.top);
+        }
+    }
+    return field;
+}
+
 void DamageEffect::KeepInView() {
     const host::Camera& camera = GetScene().Service<host::Camera>();
     const host::ScreenRect r = ScreenBounds();
-    const float w = static_cast<float>(camera.ScreenWidth()), h = static_cast<float>(camera.ScreenHeight());
-    // Wider than the view (a number of many digits): its centre stays in the middle.
-    auto shift = [](float low, float high, float limit) {
-        if (high - low >= limit) return limit / 2.f - (low + high) / 2.f;
-        if (low < 0.f) return -low;
-        if (high > limit) return limit - high;
+    const host::ScreenRect field = FieldRect();
+    // Bigger than the field (a number of many digits): its centre stays in the middle.
+    auto shift = [](float low, float high, float from, float to) {
+        if (high - low >= to - from) return (from + to) / 2.f - (low + high) / 2.f;
+        if (low < from) return from - low;
+        if (high > to) return to - high;
         return 0.f;
     };
-    const float dx = shift(r.left, r.right, w), dy = shift(r.bottom, r.top, h);
+    const float dx = shift(r.left, r.right, field.left, field.right);
+    const float dy = shift(r.bottom, r.top, field.bottom, field.top);
     if (dx == 0.f && dy == 0.f) return;
     const float ppu = camera.PixelsPerUnit();
     Object().SetPosition(Object().Position() + host::Vec3{dx / ppu, dy / ppu, 0.f});

@@ -2,7 +2,7 @@
 // A floating damage number: styled by the kind of hit, it jitters towards
 // the lower left, fades out over one second and removes itself. It is kept
 // wholly within what the camera shows, so a hit at the field's edge shows
-// its whole number.
+// its whole number, and out from under the display's strips.
 #include "game/Data/Enums.h"
 #include "host/draw/Colour.h"
 #include "host/scene/Component.h"
@@ -39,6 +39,9 @@ public:
     // What the number and its shown icon cover on the camera's screen, as
     // far as the authored digit size tells.
     host::ScreenRect ScreenBounds() const;
+    // The battlefield as shown: the camera's screen between the display's
+    // top and bottom strips, on the camera's screen coordinates.
+    host::ScreenRect FieldRect() const;
 
     void LoadFields(host::FieldReader& in) override;
     void VisitRefs(host::RefVisitor& v) override;
