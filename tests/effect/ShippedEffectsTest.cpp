@@ -142,7 +142,8 @@ TEST_F(ShippedEffects, ANumberAtAnyEdgeOfTheFieldShowsWholeBetweenTheStrips) {
         host::Vec3 at;
     };
     const Case cases[] = {
-        {"left", {c.x - w, c.y, 0.f}},          {"right", {c.x + w, c.y, 0.f}},
+        {"left", {c.x - w, c.y, 0.f}},
+        {"right", {c.x + w, c.y, 0.f}},
         {"top, under the strip", {c.x, c.y + h - 0.5f, 0.f}},
         {"bottom, under the strip", {c.x, c.y - h + 0.5f, 0.f}},
         {"lower right corner", {c.x + w, c.y - h, 0.f}},
@@ -152,7 +153,8 @@ TEST_F(ShippedEffects, ANumberAtAnyEdgeOfTheFieldShowsWholeBetweenTheStrips) {
             effects->SpawnDamage(k.at, 123456, type);
             host::GameObject* number = game.Scene().FindRoot("DamageNumber");
             ASSERT_NE(number, nullptr) << k.edge;
-            const host::ScreenRect r = number->GetComponent<Game::Ingame::Effect::DamageEffect>()->ScreenBounds();
+            const host::ScreenRect r =
+                number->GetComponent<Game::Ingame::Effect::DamageEffect>()->ScreenBounds();
             EXPECT_GE(r.left, -1e-3f) << k.edge << " " << Game::Data::NameOf(type);
             EXPECT_LE(r.right, camera.ScreenWidth() + 1e-3f) << k.edge << " " << Game::Data::NameOf(type);
             EXPECT_GE(r.bottom, bottom.top - 1e-3f) << k.edge << " " << Game::Data::NameOf(type);

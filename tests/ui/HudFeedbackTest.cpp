@@ -4,10 +4,9 @@
 // boss and clear banners.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,8 +31,8 @@
 #include "game/Util/Gem.h"
 #include "game/Util/GetReference.h"
 #include "host/scene/Scene.h"
-#include "host/ui/UIButton.h"
 #include "host/ui/ScreenRect.h"
+#include "host/ui/UIButton.h"
 #include "host/ui/UILabel.h"
 #include "tests/ui/UiGame.h"
 
@@ -229,10 +228,11 @@ TEST_F(HudFeedbackTest, TwentyMaxPurchasesInASecondFloatTheirPricesClearOfEachOt
         return host::ScreenRect{r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
     };
     // Every label shown but the prices themselves, refusals included.
-    std::function<void(const host::GameObject&, std::vector<std::pair<std::string, host::ScreenRect>>&)> labels =
-        [&](const host::GameObject& o, auto& out) {
+    std::function<void(const host::GameObject&, std::vector<std::pair<std::string, host::ScreenRect>>&)>
+        labels = [&](const host::GameObject& o, auto& out) {
             if (!o.ActiveSelf() || o.IsDestroyed() || o.Name() == "PriceFloat") return;
-            if (const auto* l = o.GetComponent<host::UILabel>(); l && !l->Text().empty() && l->GetColour().a > 0.f) {
+            if (const auto* l = o.GetComponent<host::UILabel>();
+                l && !l->Text().empty() && l->GetColour().a > 0.f) {
                 const host::Vec3 p = o.Position(), sc = o.LossyScale();
                 out.push_back({o.Name() + " '" + l->Text() + "'",
                                host::ScreenRect::Around({p.x, p.y}, l->Box().x * sc.x, l->Box().y * sc.y)});
@@ -288,18 +288,20 @@ TEST_F(HudFeedbackTest, ARefusalShowsBesideItsRowHidingNoneOfItNorThePanelsTitle
         const char* panel;
     };
     const Case cases[] = {
-        {"the first stat row", [&]() -> host::GameObject& { return StatRow(StatType::AttackLevel).Object(); }, "StatPanel"},
-        {"a middle stat row", [&]() -> host::GameObject& { return StatRow(StatType::FireDelayLevel).Object(); },
+        {"the first stat row", [&]() -> host::GameObject& { return StatRow(StatType::AttackLevel).Object(); },
          "StatPanel"},
-        {"the last stat row", [&]() -> host::GameObject& { return StatRow(StatType::CriticalDamageLevel).Object(); },
-         "StatPanel"},
+        {"a middle stat row",
+         [&]() -> host::GameObject& { return StatRow(StatType::FireDelayLevel).Object(); }, "StatPanel"},
+        {"the last stat row",
+         [&]() -> host::GameObject& { return StatRow(StatType::CriticalDamageLevel).Object(); }, "StatPanel"},
         {"the first perk row", [&]() -> host::GameObject& { return PerkRow(0).Object(); }, "PerkPanel"},
         {"a locked perk row", [&]() -> host::GameObject& { return PerkRow(7).Object(); }, "PerkPanel"},
     };
     Vars().Coin = 0;
     Vars().Gem = 0;
     for (const Case& c : cases) {
-        if (!Hud().Find(c.panel)->ActiveSelf()) Click(std::string(c.panel) == "StatPanel" ? "StatShopButton" : "PerkShopButton");
+        if (!Hud().Find(c.panel)->ActiveSelf())
+            Click(std::string(c.panel) == "StatPanel" ? "StatShopButton" : "PerkShopButton");
         game.Run(1);
         host::GameObject& row = c.pick();
         host::UIButton& buy = *row.Find("BuyButton")->GetComponent<host::UIButton>();
@@ -307,7 +309,8 @@ TEST_F(HudFeedbackTest, ARefusalShowsBesideItsRowHidingNoneOfItNorThePanelsTitle
         const json notice = NoticeAt(Interface(), "UI/ShopNotices/CannotBuy");
         ASSERT_FALSE(notice.is_null()) << c.row;
         const json& r = notice["Rect"];
-        const host::ScreenRect bar{r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
+        const host::ScreenRect bar{r[0].get<float>(), r[1].get<float>(), r[2].get<float>(),
+                                   r[3].get<float>()};
         const host::ScreenRect rowRect = [&] {
             const host::GameObject& back = *row.Find("Back");
             const host::Vec3 p = back.Position(), sc = back.LossyScale();
@@ -318,7 +321,8 @@ TEST_F(HudFeedbackTest, ARefusalShowsBesideItsRowHidingNoneOfItNorThePanelsTitle
             << c.row << ": right beside it";
         EXPECT_GE(bar.left, 0.f) << c.row;
         EXPECT_LE(bar.right, 540.f) << c.row;
-        for (const char* fixed : {"Title", "BuyMode/X1/Caption", "BuyMode/X10/Caption", "BuyMode/Max/Caption"}) {
+        for (const char* fixed :
+             {"Title", "BuyMode/X1/Caption", "BuyMode/X10/Caption", "BuyMode/Max/Caption"}) {
             const std::string path = std::string(c.panel) + "/" + fixed;
             EXPECT_FALSE(bar.Overlaps(Rect(path, Hud().Find(path)->GetComponent<host::UILabel>()->Box())))
                 << c.row << " covers " << fixed;
@@ -420,7 +424,8 @@ TEST_F(HudFeedbackTest, EachCounterHasItsIconBesideItsNumberWhateverItsLength) {
 
 TEST_F(HudFeedbackTest, TheCountAtTheLineSaysWhatItCountsRightUnderTheCount) {
     EXPECT_EQ(Interface()["Labels"]["UI/EnemyCount/Caption"], "AT THE LINE");
-    const host::ScreenRect count = Rect("EnemyCount", Hud().Find("EnemyCount")->GetComponent<host::UILabel>()->Box());
+    const host::ScreenRect count =
+        Rect("EnemyCount", Hud().Find("EnemyCount")->GetComponent<host::UILabel>()->Box());
     const host::ScreenRect caption =
         Rect("EnemyCount/Caption", Hud().Find("EnemyCount/Caption")->GetComponent<host::UILabel>()->Box());
     EXPECT_LE(caption.top, count.bottom);

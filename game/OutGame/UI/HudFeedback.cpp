@@ -66,7 +66,8 @@ host::ScreenRect PathOf(host::Vec3 at, host::Vec2 size, float rise) {
 // A shop row as drawn: its back.
 host::ScreenRect RowRect(const ShopPanelElement& row) {
     const host::GameObject* back = row.Object().Find("Back");
-    return back ? RectOf(*back) : host::ScreenRect::Around({row.Object().Position().x, row.Object().Position().y}, 0.f, 0.f);
+    return back ? RectOf(*back)
+                : host::ScreenRect::Around({row.Object().Position().x, row.Object().Position().y}, 0.f, 0.f);
 }
 
 }  // namespace
@@ -135,7 +136,8 @@ HudNotice* HudFeedback::ShownPrice() const {
 
 host::ScreenRect HudFeedback::BoxOf(const host::UILabel& label) {
     const host::Vec3 p = label.Object().Position(), s = label.Object().LossyScale();
-    return host::ScreenRect::Around({p.x, p.y}, label.Box().x * std::fabs(s.x), label.Box().y * std::fabs(s.y));
+    return host::ScreenRect::Around({p.x, p.y}, label.Box().x * std::fabs(s.x),
+                                    label.Box().y * std::fabs(s.y));
 }
 
 host::ScreenRect HudFeedback::Covers(const host::GameObject& notice) {

@@ -1,11 +1,12 @@
 #pragma once
 // What the display tells the player as it happens: a lost wave (a banner
-// with why it was lost and the wave it falls back to, and a sound), gems arriving, a purchase
-// (its row flashes and the price floats off, clear of every label, one
-// price adding up the purchases that would pile up) or a refused press (why,
-// on a CannotBuyPanel beside its row, hiding none of it), and, until the first purchase, a hint at the stat shop
-// during the first wave. It listens to the game's own events and changes
-// nothing of the game.
+// with why it was lost and the wave it falls back to, and a sound), gems
+// arriving, a purchase (its row flashes and the price floats off, clear of
+// every label, one price adding up the purchases that would pile up) or a
+// refused press (why, on a CannotBuyPanel beside its row, hiding none of
+// it), and, until the first purchase, a hint at the stat shop during the
+// first wave. It listens to the game's own events and changes nothing of
+// the game.
 #include <string>
 #include <vector>
 

@@ -44,8 +44,10 @@ void HudNotice::Show() {
 }
 
 void HudNotice::ShowAt(host::Vec3 localPosition) {
-    if (showing) placed = localPosition;
-    else Object().SetLocalPosition(localPosition);
+    if (showing)
+        placed = localPosition;
+    else
+        Object().SetLocalPosition(localPosition);
     Show();
 }
 
