@@ -20,6 +20,7 @@
 #include "game/OutGame/Statistics/StatisticsKeeper.h"
 #include "game/OutGame/UI/CannotBuyPanel.h"
 #include "game/OutGame/UI/HPInidicator.h"
+#include "game/OutGame/UI/HudFeedback.h"
 #include "game/OutGame/UI/HudNotice.h"
 #include "game/OutGame/UI/PerkPanel.h"
 #include "game/OutGame/UI/PerkUpgradeElement.h"
@@ -122,7 +123,7 @@ void Walk(const host::GameObject& object, const std::string& path, nlohmann::ord
 
 // The display's passing notices (banners, pop-ups, floating prices, row
 // flashes, refusals) while they show, rows included: each with the text it
-// shows and the seconds it has left.
+// shows, the seconds it has left and what it covers on the screen.
 void Notices(const host::GameObject& object, const std::string& path, nlohmann::ordered_json& out) {
     if (!object.ActiveInHierarchy() || object.IsDestroyed()) return;
     float left = -1.f;
@@ -130,7 +131,11 @@ void Notices(const host::GameObject& object, const std::string& path, nlohmann::
     if (const auto* p = object.GetComponent<Game::OutGame::UI::CannotBuyPanel>()) left = p->LifeTime() - p->Time();
     if (left >= 0.f) {
         const auto* label = object.GetComponentInChildren<host::UILabel>();
-        out.push_back({{"Path", path}, {"Text", label ? label->Text() : ""}, {"TimeLeft", left}});
+        const host::ScreenRect r = Game::OutGame::UI::HudFeedback::Covers(object);
+        out.push_back({{"Path", path},
+                       {"Text", label ? label->Text() : ""},
+                       {"TimeLeft", left},
+                       {"Rect", {r.left, r.bottom, r.right, r.top}}});
     }
     for (size_t i = 0; i < object.ChildCount(); ++i)
         if (const host::GameObject* child = object.Child(i)) Notices(*child, path + "/" + child->Name(), out);

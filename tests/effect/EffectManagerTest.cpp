@@ -139,7 +139,7 @@ TEST_F(EffectManagerTest, BossBannerAtTheOrigin) {
 }
 
 TEST_F(EffectManagerTest, DamageNumberForEveryHitButAnInstantKill) {
-    const host::Vec3 at{4.f, -2.f, 0.f};
+    const host::Vec3 at{2.f, -2.f, 0.f};  // within the view, which would hold it in
     for (DamageType type : {DamageType::None, DamageType::Critical, DamageType::Dot, DamageType::Electric}) {
         SCOPED_TRACE(Game::Data::NameOf(type));
         size_t before = Tagged("Number");

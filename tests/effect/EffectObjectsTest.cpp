@@ -11,7 +11,9 @@
 #include "game/Ingame/Effect/DamageEffect.h"
 #include "game/Ingame/Effect/EffectSpawner.h"
 #include "game/Ingame/Effect/SpawnVFX.h"
+#include "host/draw/Camera.h"
 #include "host/draw/ParticleEmitter.h"
+#include "host/ui/ScreenRect.h"
 #include "tests/effect/FxTestScene.h"
 
 namespace {
@@ -32,8 +34,8 @@ class DamageNumberTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(fx.loaded) << fxtest::Joined(fx.errors); }
 
-    DamageEffect& Spawn(int damage, DamageType type) {
-        host::GameObject* o = fx.Make("Number", {1.f, 2.f, 0.f});
+    DamageEffect& Spawn(int damage, DamageType type, host::Vec3 at = {1.f, 2.f, 0.f}) {
+        host::GameObject* o = fx.Make("Number", at);
         EXPECT_NE(o, nullptr);
         auto* e = o->GetComponent<DamageEffect>();
         e->Init(damage, type);
@@ -129,6 +131,48 @@ TEST_F(DamageNumberTest, JittersTowardsTheLowerLeftAndRestsAboutOneFrameInFour) 
     // 200 draws: a quarter is 50.
     EXPECT_GT(seen[3], 25);
     EXPECT_LT(seen[3], 80);
+}
+
+TEST_F(DamageNumberTest, AHitAtTheFieldsEdgeShowsItsWholeNumberAndItDoesNotDriftOut) {
+    // The fixture's view: 5 units up and down, 2.8125 left and right (540 x
+    // 960). Its number: 4 points, a digit 0.05 x 0.1 units a point.
+    const host::Camera& camera = fx.scene.Service<host::Camera>();
+    ASSERT_FLOAT_EQ(camera.HalfWidth(), 2.8125f);
+    struct Case {
+        const char* where;
+        host::Vec3 hit;
+        DamageType type;
+        host::Vec3 shown;
+    };
+    // "12345": half of 5 digits x 0.05 x 4 points wide, half of 0.1 x 4 tall;
+    // a critical hit's 7.5 points make it 0.9375 x 0.375.
+    const Case cases[] = {
+        {"right edge", {2.8f, 1.f, 0.f}, DamageType::None, {2.3125f, 1.f, 0.f}},
+        {"left edge", {-2.8f, 1.f, 0.f}, DamageType::None, {-2.3125f, 1.f, 0.f}},
+        {"top edge", {0.f, 5.f, 0.f}, DamageType::None, {0.f, 4.8f, 0.f}},
+        {"beyond the lower left corner", {-9.f, -7.f, 0.f}, DamageType::None, {-2.3125f, -4.8f, 0.f}},
+        {"critical at the left edge", {-2.8f, 0.f, 0.f}, DamageType::Critical, {-1.875f, 0.f, 0.f}},
+        {"well inside", {1.f, 2.f, 0.f}, DamageType::Critical, {1.f, 2.f, 0.f}},
+    };
+    const host::ScreenRect view{0.f, 0.f, static_cast<float>(camera.ScreenWidth()),
+                                static_cast<float>(camera.ScreenHeight())};
+    auto inside = [&](const host::ScreenRect& r) {
+        const float eps = 1e-3f;
+        return r.left >= view.left - eps && r.right <= view.right + eps && r.bottom >= view.bottom - eps &&
+               r.top <= view.top + eps;
+    };
+    for (const Case& c : cases) {
+        DamageEffect& e = Spawn(12345, c.type, c.hit);
+        EXPECT_TRUE(Near(e.Object().Position(), c.shown, 1e-4f)) << c.where;
+        EXPECT_TRUE(inside(e.ScreenBounds())) << c.where;
+    }
+    // At the lower left corner the drift pushes outwards every frame it moves.
+    DamageEffect& corner = Spawn(12345, DamageType::Dot, {-2.8f, -5.f, 0.f});
+    host::ObjectRef number(&corner.Object());
+    for (int frame = 0; frame < 8 && number; ++frame) {
+        fx.Frames(1, kFrame);
+        EXPECT_TRUE(inside(corner.ScreenBounds())) << "frame " << frame;
+    }
 }
 
 // ------------------------------------------------------ one-shot animations

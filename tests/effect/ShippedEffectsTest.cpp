@@ -14,7 +14,9 @@
 #include "game/OutGame/UI/HPInidicator.h"
 #include "game/Util/GetReference.h"
 #include "host/draw/Animator.h"
+#include "host/draw/Camera.h"
 #include "host/draw/ParticleEmitter.h"
+#include "host/ui/ScreenLayout.h"
 #include "tests/effect/FxTestScene.h"
 #include "tests/support/FightHelpers.h"
 #include "tests/support/TestGame.h"
@@ -120,7 +122,51 @@ TEST_F(ShippedEffects, InstantKillShowsItsBurstAtTheEnemyButNoNumber) {
     control.GetDamaged(1, DamageType::None);
     host::GameObject* number = game.Scene().FindRoot("DamageNumber");
     ASSERT_NE(number, nullptr) << "an ordinary hit does show its number";
-    EXPECT_TRUE(Near(number->Position(), control.Object().Position()));
+    // Below the field, the number shows at its bottom edge, under the enemy.
+    const auto* shown = number->GetComponent<Game::Ingame::Effect::DamageEffect>();
+    EXPECT_NEAR(number->Position().x, control.Object().Position().x, 1e-3f);
+    EXPECT_NEAR(shown->ScreenBounds().bottom, shown->FieldRect().bottom, 0.5f);
+}
+
+TEST_F(ShippedEffects, ANumberAtAnyEdgeOfTheFieldShowsWholeBetweenTheStrips) {
+    const host::Camera& camera = game.Scene().Service<host::Camera>();
+    const host::ScreenLayout& layout = game.Scene().Service<host::ScreenLayout>();
+    const host::ScreenRect top = layout.RegionRect(host::ScreenLayout::Region::Top);
+    const host::ScreenRect bottom = layout.RegionRect(host::ScreenLayout::Region::Bottom);
+    ASSERT_GT(top.Height(), 0.f);
+    ASSERT_GT(bottom.Height(), 0.f);
+    const host::Vec2 c = camera.Position();
+    const float w = camera.HalfWidth(), h = camera.HalfHeight();
+    struct Case {
+        const char* edge;
+        host::Vec3 at;
+    };
+    const Case cases[] = {
+        {"left", {c.x - w, c.y, 0.f}},
+        {"right", {c.x + w, c.y, 0.f}},
+        {"top, under the strip", {c.x, c.y + h - 0.5f, 0.f}},
+        {"bottom, under the strip", {c.x, c.y - h + 0.5f, 0.f}},
+        {"lower right corner", {c.x + w, c.y - h, 0.f}},
+    };
+    for (const Case& k : cases) {
+        for (DamageType type : {DamageType::None, DamageType::Critical, DamageType::Dot}) {
+            effects->SpawnDamage(k.at, 123456, type);
+            host::GameObject* number = game.Scene().FindRoot("DamageNumber");
+            ASSERT_NE(number, nullptr) << k.edge;
+            const host::ScreenRect r =
+                number->GetComponent<Game::Ingame::Effect::DamageEffect>()->ScreenBounds();
+            EXPECT_GE(r.left, -1e-3f) << k.edge << " " << Game::Data::NameOf(type);
+            EXPECT_LE(r.right, camera.ScreenWidth() + 1e-3f) << k.edge << " " << Game::Data::NameOf(type);
+            EXPECT_GE(r.bottom, bottom.top - 1e-3f) << k.edge << " " << Game::Data::NameOf(type);
+            EXPECT_LE(r.top, top.bottom + 1e-3f) << k.edge << " " << Game::Data::NameOf(type);
+            // Moved in no further than it takes.
+            EXPECT_TRUE(r.left < 1.f || r.right > camera.ScreenWidth() - 1.f || r.bottom < bottom.top + 1.f ||
+                        r.top > top.bottom - 1.f)
+                << k.edge << " " << Game::Data::NameOf(type);
+            number->Destroy();
+            game.Run(1);
+        }
+    }
 }
 
 }  // namespace

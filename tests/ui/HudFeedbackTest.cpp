@@ -4,10 +4,12 @@
 // boss and clear banners.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
+#include <cmath>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/common/StateReport.h"
 #include "game/Core/DataManager.h"
@@ -29,8 +31,8 @@
 #include "game/Util/Gem.h"
 #include "game/Util/GetReference.h"
 #include "host/scene/Scene.h"
-#include "host/ui/UIButton.h"
 #include "host/ui/ScreenRect.h"
+#include "host/ui/UIButton.h"
 #include "host/ui/UILabel.h"
 #include "tests/ui/UiGame.h"
 
@@ -67,6 +69,13 @@ protected:
         b.Release();
     }
     void Seconds(float s) { game.Run(static_cast<int>(s / kDt + 0.5f), kDt); }
+    // Where the object at `path` covers `size` (its box, or 1 x 1 for an
+    // image's own scale) on the screen.
+    host::ScreenRect Rect(const std::string& path, host::Vec2 size) {
+        const host::GameObject& o = *Hud().Find(path);
+        const host::Vec3 p = o.Position(), s = o.LossyScale();
+        return host::ScreenRect::Around({p.x, p.y}, size.x * std::fabs(s.x), size.y * std::fabs(s.y));
+    }
 };
 
 TEST_F(HudFeedbackTest, ALostWaveSaysSoWithTheWaveItFallsBackToAndASoundForAboutTwoSeconds) {
@@ -76,8 +85,19 @@ TEST_F(HudFeedbackTest, ALostWaveSaysSoWithTheWaveItFallsBackToAndASoundForAbout
     EXPECT_EQ(Lines("Play WaveLost"), 1);
     json shown = Interface();
     EXPECT_EQ(shown["Labels"]["UI/Feedback/LostBanner/Title"], "WAVE LOST");
+    EXPECT_EQ(shown["Labels"]["UI/Feedback/LostBanner/Reason"], "50 ENEMIES REACHED THE LINE");
     EXPECT_EQ(shown["Labels"]["UI/Feedback/LostBanner/Detail"], "Back to WAVE 4");
     ASSERT_FALSE(NoticeAt(shown, "UI/Feedback/LostBanner").is_null());
+    // Three lines, one under the other, each within the banner's back.
+    const host::ScreenRect back = Rect("Feedback/LostBanner/Back", {1.f, 1.f});
+    host::ScreenRect above{back.left, back.top, back.right, back.top};
+    for (const char* line : {"Title", "Reason", "Detail"}) {
+        const std::string path = std::string("Feedback/LostBanner/") + line;
+        const host::ScreenRect r = Rect(path, Hud().Find(path)->GetComponent<host::UILabel>()->Box());
+        EXPECT_LE(r.top, above.bottom) << line << " is below the line before it";
+        EXPECT_GE(r.bottom, back.bottom) << line;
+        above = r;
+    }
 
     const float life = Feedback().LostBanner()->LifeTime();
     EXPECT_GE(life, 2.f);
@@ -199,6 +219,117 @@ TEST_F(HudFeedbackTest, ARefusedPressSaysWhyOnOneCannotBuyPanelForLongerThanTheC
     EXPECT_EQ(Feedback().ShownRefusal(), nullptr);
 }
 
+TEST_F(HudFeedbackTest, TwentyMaxPurchasesInASecondFloatTheirPricesClearOfEachOtherAndOfEveryLabel) {
+    Click("StatShopButton");
+    Click("StatPanel/BuyMode/Max");
+    game.Run(1);
+    auto rectOf = [](const json& notice) {
+        const json& r = notice["Rect"];
+        return host::ScreenRect{r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
+    };
+    // Every label shown but the prices themselves, refusals included.
+    std::function<void(const host::GameObject&, std::vector<std::pair<std::string, host::ScreenRect>>&)>
+        labels = [&](const host::GameObject& o, auto& out) {
+            if (!o.ActiveSelf() || o.IsDestroyed() || o.Name() == "PriceFloat") return;
+            if (const auto* l = o.GetComponent<host::UILabel>();
+                l && !l->Text().empty() && l->GetColour().a > 0.f) {
+                const host::Vec3 p = o.Position(), sc = o.LossyScale();
+                out.push_back({o.Name() + " '" + l->Text() + "'",
+                               host::ScreenRect::Around({p.x, p.y}, l->Box().x * sc.x, l->Box().y * sc.y)});
+            }
+            for (size_t i = 0; i < o.ChildCount(); ++i)
+                if (const host::GameObject* c = o.Child(i)) labels(*c, out);
+        };
+    const StatType rows[] = {StatType::AttackLevel, StatType::RangeLevel, StatType::FireDelayLevel,
+                             StatType::CriticalChanceLevel, StatType::CriticalDamageLevel};
+    double spentOnFirstTwo = 0.0;
+    int pricesSeen = 0;
+    for (int press = 0; press < 20; ++press) {
+        // Enough for a few levels at once.
+        Vars().Coin = 3000;
+        Tap(BuyButtonOf(StatRow(rows[press % 5])));
+        const double spent = 3000 - Vars().Coin;
+        ASSERT_GT(spent, 0.0) << "press " << press << " bought nothing";
+        if (press < 2) spentOnFirstTwo += spent;
+        if (press == 1) {
+            // The second, a frame after the first, adds to the price already floating.
+            const json shown = Interface();
+            EXPECT_EQ(NoticesUnder(shown, "UI/ShopNotices/PriceFloat"), 1) << shown["Notices"].dump();
+            EXPECT_EQ(NoticeAt(shown, "UI/ShopNotices/PriceFloat")["Text"],
+                      "-" + Game::Util::Coin::CurrencyToString(spentOnFirstTwo));
+        }
+        // Twenty presses in a second: three frames each.
+        for (int frame = 0; frame < 3; ++frame) {
+            game.Run(1, kDt);
+            const json shown = Interface();
+            std::vector<host::ScreenRect> prices;
+            for (const json& n : shown["Notices"])
+                if (n["Path"] == "UI/ShopNotices/PriceFloat") prices.push_back(rectOf(n));
+            pricesSeen += static_cast<int>(prices.size());
+            std::vector<std::pair<std::string, host::ScreenRect>> shownLabels;
+            labels(Hud(), shownLabels);
+            for (size_t i = 0; i < prices.size(); ++i) {
+                EXPECT_GE(prices[i].left, 0.f);
+                EXPECT_LE(prices[i].right, 540.f);
+                for (size_t j = i + 1; j < prices.size(); ++j)
+                    EXPECT_FALSE(prices[i].Overlaps(prices[j])) << "two prices at press " << press;
+                for (const auto& [name, r] : shownLabels)
+                    EXPECT_FALSE(prices[i].Overlaps(r)) << "a price over " << name << " at press " << press;
+            }
+        }
+    }
+    EXPECT_GE(pricesSeen, 60) << "a price floats all along";
+}
+
+TEST_F(HudFeedbackTest, ARefusalShowsBesideItsRowHidingNoneOfItNorThePanelsTitleOrSwitch) {
+    struct Case {
+        const char* row;
+        std::function<host::GameObject&()> pick;
+        const char* panel;
+    };
+    const Case cases[] = {
+        {"the first stat row", [&]() -> host::GameObject& { return StatRow(StatType::AttackLevel).Object(); },
+         "StatPanel"},
+        {"a middle stat row",
+         [&]() -> host::GameObject& { return StatRow(StatType::FireDelayLevel).Object(); }, "StatPanel"},
+        {"the last stat row",
+         [&]() -> host::GameObject& { return StatRow(StatType::CriticalDamageLevel).Object(); }, "StatPanel"},
+        {"the first perk row", [&]() -> host::GameObject& { return PerkRow(0).Object(); }, "PerkPanel"},
+        {"a locked perk row", [&]() -> host::GameObject& { return PerkRow(7).Object(); }, "PerkPanel"},
+    };
+    Vars().Coin = 0;
+    Vars().Gem = 0;
+    for (const Case& c : cases) {
+        if (!Hud().Find(c.panel)->ActiveSelf())
+            Click(std::string(c.panel) == "StatPanel" ? "StatShopButton" : "PerkShopButton");
+        game.Run(1);
+        host::GameObject& row = c.pick();
+        host::UIButton& buy = *row.Find("BuyButton")->GetComponent<host::UIButton>();
+        Tap(buy);
+        const json notice = NoticeAt(Interface(), "UI/ShopNotices/CannotBuy");
+        ASSERT_FALSE(notice.is_null()) << c.row;
+        const json& r = notice["Rect"];
+        const host::ScreenRect bar{r[0].get<float>(), r[1].get<float>(), r[2].get<float>(),
+                                   r[3].get<float>()};
+        const host::ScreenRect rowRect = [&] {
+            const host::GameObject& back = *row.Find("Back");
+            const host::Vec3 p = back.Position(), sc = back.LossyScale();
+            return host::ScreenRect::Around({p.x, p.y}, sc.x, sc.y);
+        }();
+        EXPECT_FALSE(bar.Overlaps(rowRect)) << c.row;
+        EXPECT_LT(std::min(std::fabs(bar.bottom - rowRect.top), std::fabs(rowRect.bottom - bar.top)), 8.f)
+            << c.row << ": right beside it";
+        EXPECT_GE(bar.left, 0.f) << c.row;
+        EXPECT_LE(bar.right, 540.f) << c.row;
+        for (const char* fixed :
+             {"Title", "BuyMode/X1/Caption", "BuyMode/X10/Caption", "BuyMode/Max/Caption"}) {
+            const std::string path = std::string(c.panel) + "/" + fixed;
+            EXPECT_FALSE(bar.Overlaps(Rect(path, Hud().Find(path)->GetComponent<host::UILabel>()->Box())))
+                << c.row << " covers " << fixed;
+        }
+    }
+}
+
 TEST_F(HudFeedbackTest, TheHintPointsAtStatsInTheFirstWaveUntilTheFirstPurchaseAndNeverComesBack) {
     ASSERT_EQ(Vars().WaveNum, 0);
     const std::string hint = "UI/StatShopButton/Hint/Text";
@@ -289,6 +420,20 @@ TEST_F(HudFeedbackTest, EachCounterHasItsIconBesideItsNumberWhateverItsLength) {
     }
     EXPECT_LT(Hud().Find("Coin/Icon")->Position().x, Hud().Find("Coin")->Position().x) << "left of the coins";
     EXPECT_GT(Hud().Find("Gem/Icon")->Position().x, Hud().Find("Gem")->Position().x) << "right of the gems";
+}
+
+TEST_F(HudFeedbackTest, TheCountAtTheLineSaysWhatItCountsRightUnderTheCount) {
+    EXPECT_EQ(Interface()["Labels"]["UI/EnemyCount/Caption"], "AT THE LINE");
+    const host::ScreenRect count =
+        Rect("EnemyCount", Hud().Find("EnemyCount")->GetComponent<host::UILabel>()->Box());
+    const host::ScreenRect caption =
+        Rect("EnemyCount/Caption", Hud().Find("EnemyCount/Caption")->GetComponent<host::UILabel>()->Box());
+    EXPECT_LE(caption.top, count.bottom);
+    EXPECT_GT(caption.top, count.bottom - 10.f) << "close under it";
+    EXPECT_NEAR(caption.Centre().x, count.Centre().x, 1.f);
+    // Still on the top strip's back, not over the battlefield.
+    const host::ScreenRect strip = Rect("TopBar", {1.f, 1.f});
+    EXPECT_GE(caption.bottom, strip.bottom);
 }
 
 TEST_F(HudFeedbackTest, TheBossAndClearBannersAreShownBigForAboutTwoSeconds) {

@@ -148,6 +148,7 @@ TEST_P(ShippedLayout, HudButtonsStayReachableAndNothingOverlapsWithAnyPanelsOpen
         {"Gem", LabelBox("Gem")},
         {"Wave", LabelBox("Wave")},
         {"EnemyCount", LabelBox("EnemyCount")},
+        {"EnemyCountCaption", LabelBox("EnemyCount/Caption")},
         {"WaveTimer", ImageRect("WaveTimer/Background")},
         {"SettingButton", ButtonRect("SettingButton")},
         {"StatisticsButton", ButtonRect("StatisticsButton")},

@@ -74,8 +74,8 @@ for case in before after; do
 done
 pixels "no banner before the wave is lost" "$work/off-before.png" no-lost-banner
 pixels "a lost wave shows its banner" "$work/off-after.png" lost-banner
-state_has "the state reports the banner and the wave it falls back to" "$work/off-after.json" \
-  's["Interface"]["Labels"].get("UI/Feedback/LostBanner/Title") == "WAVE LOST" and s["Interface"]["Labels"].get("UI/Feedback/LostBanner/Detail") == "Back to WAVE 9" and s["CurrentWave"] == 9'
+state_has "the state reports the banner, why the wave was lost and the wave it falls back to" "$work/off-after.json" \
+  's["Interface"]["Labels"].get("UI/Feedback/LostBanner/Title") == "WAVE LOST" and s["Interface"]["Labels"].get("UI/Feedback/LostBanner/Reason") == "50 ENEMIES REACHED THE LINE" and s["Interface"]["Labels"].get("UI/Feedback/LostBanner/Detail") == "Back to WAVE 9" and s["CurrentWave"] == 9'
 state_has "no banner in the state before" "$work/off-before.json" \
   '"UI/Feedback/LostBanner/Title" not in s["Interface"]["Labels"]'
 

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "host/content/FieldReader.h"
+#include "host/draw/Camera.h"
 #include "host/scene/Scene.h"
+#include "host/ui/ScreenLayout.h"
 
 namespace Game::Ingame::Effect {
 
@@ -21,6 +23,7 @@ void DamageEffect::Init(int damage, Data::DamageType type) {
         // Ordinary and electric hits keep the template's own style.
         default: break;
     }
+    KeepInView();
 }
 
 void DamageEffect::SetTextColour(host::Colour colour) {
@@ -40,6 +43,62 @@ void DamageEffect::Style(float fontSize, std::string_view colour, host::SpriteRe
     if (icon) icon->Object().SetActive(true);
 }
 
+host::ScreenRect DamageEffect::ScreenBounds() const {
+    const host::Camera& camera = GetScene().Service<host::Camera>();
+    const float ppu = camera.PixelsPerUnit();
+    const host::Vec2 centre = camera.WorldToScreen(Object().Position());
+    const host::TextLabel* label = damageText.Get();
+    const float points = label ? label->FontSize() : 0.f;
+    const size_t digits = label ? label->Text().size() : 0;
+    const float halfW = static_cast<float>(digits) * digitSize.x * points * ppu / 2.f;
+    const float halfH = digitSize.y * points * ppu / 2.f;
+    host::ScreenRect r{centre.x - halfW, centre.y - halfH, centre.x + halfW, centre.y + halfH};
+    // An icon beside the number (the critical mark sits left of it) counts
+    // with its centre, padded by half a line.
+    for (const host::SpriteRenderer* icon : {cirtical.Get(), dotdamage.Get()}) {
+        if (!icon || !icon->Object().ActiveSelf()) continue;
+        const host::Vec2 at = camera.WorldToScreen(icon->Object().Position());
+        r.left = std::min(r.left, at.x - halfH);
+        r.right = std::max(r.right, at.x + halfH);
+        r.bottom = std::min(r.bottom, at.y - halfH);
+        r.top = std::max(r.top, at.y + halfH);
+    }
+    return r;
+}
+
+host::ScreenRect DamageEffect::FieldRect() const {
+    const host::Camera& camera = GetScene().Service<host::Camera>();
+    host::ScreenRect field{0.f, 0.f, static_cast<float>(camera.ScreenWidth()),
+                           static_cast<float>(camera.ScreenHeight())};
+    // The strips' opaque backs would hide a number as surely as the edge cuts it.
+    if (const auto* layout = GetScene().TryService<host::ScreenLayout>()) {
+        const host::ScreenRect middle = layout->RegionRect(host::ScreenLayout::Region::Middle);
+        if (middle.Height() > 0.f) {
+            field.bottom = std::max(field.bottom, middle.bottom);
+            field.top = std::min(field.top, middle.top);
+        }
+    }
+    return field;
+}
+
+void DamageEffect::KeepInView() {
+    const host::Camera& camera = GetScene().Service<host::Camera>();
+    const host::ScreenRect r = ScreenBounds();
+    const host::ScreenRect field = FieldRect();
+    // Bigger than the field (a number of many digits): its centre stays in the middle.
+    auto shift = [](float low, float high, float from, float to) {
+        if (high - low >= to - from) return (from + to) / 2.f - (low + high) / 2.f;
+        if (low < from) return from - low;
+        if (high > to) return to - high;
+        return 0.f;
+    };
+    const float dx = shift(r.left, r.right, field.left, field.right);
+    const float dy = shift(r.bottom, r.top, field.bottom, field.top);
+    if (dx == 0.f && dy == 0.f) return;
+    const float ppu = camera.PixelsPerUnit();
+    Object().SetPosition(Object().Position() + host::Vec3{dx / ppu, dy / ppu, 0.f});
+}
+
 host::Vec3 DamageEffect::FindRandomDirection() {
     host::Random& r = GetScene().Rand();
     int x = r.Range(-1, 1);
@@ -51,6 +110,7 @@ void DamageEffect::Update(float dt) {
     currTime += dt;
     host::Vec3 dir = FindRandomDirection();
     Object().SetPosition(Object().Position() + dir * (kDriftSpeed * dt));
+    KeepInView();
     float alpha = 1.f - std::min(currTime, kFadeTime);
     fadeTextColor.a = alpha;
     if (host::TextLabel* label = damageText.Get()) label->SetColour(fadeTextColor);
@@ -65,6 +125,10 @@ void DamageEffect::LoadFields(host::FieldReader& in) {
     in.Component("damageText", damageText, Need::Required);
     in.Component("cirtical", cirtical, Need::Required);
     in.Component("dotdamage", dotdamage, Need::Required);
+    if (in.Vector("digitSize", digitSize) && (digitSize.x < 0.f || digitSize.y < 0.f)) {
+        in.Error("digitSize", "must not be below 0");
+        digitSize = {};
+    }
 }
 
 void DamageEffect::VisitRefs(host::RefVisitor& v) {

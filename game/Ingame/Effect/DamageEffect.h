@@ -1,6 +1,8 @@
 #pragma once
 // A floating damage number: styled by the kind of hit, it jitters towards
-// the lower left, fades out over one second and removes itself.
+// the lower left, fades out over one second and removes itself. It is kept
+// wholly within what the camera shows, so a hit at the field's edge shows
+// its whole number, and out from under the display's strips.
 #include "game/Data/Enums.h"
 #include "host/draw/Colour.h"
 #include "host/scene/Component.h"
@@ -8,6 +10,7 @@
 #include "host/scene/Ref.h"
 #include "host/draw/SpriteRenderer.h"
 #include "host/draw/TextLabel.h"
+#include "host/ui/ScreenRect.h"
 
 namespace Game::Ingame::Effect {
 
@@ -33,6 +36,12 @@ public:
     host::TextLabel* DamageText() const { return damageText.Get(); }
     host::SpriteRenderer* CriticalIcon() const { return cirtical.Get(); }
     host::SpriteRenderer* DotIcon() const { return dotdamage.Get(); }
+    // What the number and its shown icon cover on the camera's screen, as
+    // far as the authored digit size tells.
+    host::ScreenRect ScreenBounds() const;
+    // The battlefield as shown: the camera's screen between the display's
+    // top and bottom strips, on the camera's screen coordinates.
+    host::ScreenRect FieldRect() const;
 
     void LoadFields(host::FieldReader& in) override;
     void VisitRefs(host::RefVisitor& v) override;
@@ -45,12 +54,18 @@ private:
     // number stays put.
     host::Vec3 FindRandomDirection();
     void Style(float fontSize, std::string_view colour, host::SpriteRenderer* icon);
+    // Moves the number in by as little as puts all of it within the view.
+    void KeepInView();
 
     host::Ref<host::TextLabel> damageText;
     host::Ref<host::SpriteRenderer> cirtical;
     host::Ref<host::SpriteRenderer> dotdamage;
     float currTime = 0.f;
     host::Colour fadeTextColor;
+    // World units one digit covers per point of font size (width, height):
+    // the drawn font's digit advance and line height at the window's world
+    // text size. Zero keeps only the number's centre in view.
+    host::Vec3 digitSize{};
 };
 
 }  // namespace Game::Ingame::Effect

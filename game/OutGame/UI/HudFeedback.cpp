@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 
 #include "game/Core/SoundManager.h"
 #include "game/Ingame/Enemy/EnemyManager.h"
+#include "game/Ingame/Player/EnemyChecker.h"
 #include "game/Ingame/Player/PlayerManager.h"
 #include "game/OutGame/OutGameEvents.h"
 #include "game/OutGame/OutGameVariables.h"
@@ -39,6 +41,34 @@ constexpr StatType kStats[] = {StatType::AttackLevel, StatType::RangeLevel, Stat
 constexpr int kFirstStatLevel = 1;
 // A notice put by a counter sits this far below it.
 constexpr float kBelowCounter = 48.f;
+// Room left between a notice and what it is put beside.
+constexpr float kBesideGap = 2.f;
+
+float Overlap(const host::ScreenRect& a, const host::ScreenRect& b) {
+    const float w = std::min(a.right, b.right) - std::max(a.left, b.left);
+    const float h = std::min(a.top, b.top) - std::max(a.bottom, b.bottom);
+    return w > 0.f && h > 0.f ? w * h : 0.f;
+}
+
+host::ScreenRect RectOf(const host::GameObject& o) {
+    const host::Vec3 p = o.Position(), s = o.LossyScale();
+    return host::ScreenRect::Around({p.x, p.y}, std::fabs(s.x), std::fabs(s.y));
+}
+
+// What a notice of `size` at `at` covers the whole way it rises `rise`.
+host::ScreenRect PathOf(host::Vec3 at, host::Vec2 size, float rise) {
+    host::ScreenRect path = host::ScreenRect::Around({at.x, at.y}, size.x, size.y);
+    path.top += std::max(rise, 0.f);
+    path.bottom += std::min(rise, 0.f);
+    return path;
+}
+
+// A shop row as drawn: its back.
+host::ScreenRect RowRect(const ShopPanelElement& row) {
+    const host::GameObject* back = row.Object().Find("Back");
+    return back ? RectOf(*back)
+                : host::ScreenRect::Around({row.Object().Position().x, row.Object().Position().y}, 0.f, 0.f);
+}
 
 }  // namespace
 
@@ -47,6 +77,8 @@ HudFeedback::HudFeedback(const HudFeedback& o)
       lostBanner(o.lostBanner),
       lostDetail(o.lostDetail),
       lostDetailText(o.lostDetailText),
+      lostReason(o.lostReason),
+      lostReasonText(o.lostReasonText),
       audioSource(o.audioSource),
       progressBanner(o.progressBanner),
       progressText(o.progressText),
@@ -97,6 +129,26 @@ const std::string& HudFeedback::ReasonText(PurchaseResult result) const {
 HudNotice* HudFeedback::LostBanner() const { return lostBanner.Get(); }
 HudNotice* HudFeedback::ProgressBanner() const { return progressBanner.Get(); }
 HudNotice* HudFeedback::GemPopup() const { return gemPopup.Get(); }
+HudNotice* HudFeedback::ShownPrice() const {
+    HudNotice* n = shownPrice.Get();
+    return n && !n->Object().IsDestroyed() && n->Showing() ? n : nullptr;
+}
+
+host::ScreenRect HudFeedback::BoxOf(const host::UILabel& label) {
+    const host::Vec3 p = label.Object().Position(), s = label.Object().LossyScale();
+    return host::ScreenRect::Around({p.x, p.y}, label.Box().x * std::fabs(s.x),
+                                    label.Box().y * std::fabs(s.y));
+}
+
+host::ScreenRect HudFeedback::Covers(const host::GameObject& notice) {
+    if (const host::GameObject* back = notice.Find("Back"); back && back->GetComponent<host::UIImage>())
+        return RectOf(*back);
+    if (notice.GetComponent<host::UIImage>()) return RectOf(notice);  // a flash: itself
+    const auto* label = notice.GetComponentInChildren<host::UILabel>();
+    const host::Vec3 p = notice.Position();
+    return label ? BoxOf(*label) : host::ScreenRect::Around({p.x, p.y}, 0.f, 0.f);
+}
+
 CannotBuyPanel* HudFeedback::ShownRefusal() const {
     CannotBuyPanel* p = refusal.Get();
     return p && !p->Object().IsDestroyed() ? p : nullptr;
@@ -139,6 +191,9 @@ void HudFeedback::WaveLost() {
     const auto* waves = GetReference::EnemyManager();
     if (host::UILabel* detail = lostDetail.Get())
         detail->SetText(Fill(lostDetailText, "wave", std::to_string(waves ? waves->CurrentWave() : 1)));
+    // Only the line's count loses a wave.
+    if (host::UILabel* reason = lostReason.Get())
+        reason->SetText(Fill(lostReasonText, "limit", std::to_string(Ingame::Player::EnemyChecker::kLimit)));
     if (HudNotice* banner = lostBanner.Get()) banner->Show();
     if (auto* sound = GetReference::SoundManager())
         if (host::AudioSource* source = audioSource.Get())
@@ -212,17 +267,111 @@ void HudFeedback::ShowBought(const PurchaseReport& report, ShopPanelElement* row
         }
     }
     if (!priceTemplate) return;
-    host::GameObject* price = GetScene().Instantiate(priceTemplate, noticeHolder.Get());
+    // Several purchases at once (MAX, a held button) would stack their prices
+    // into one smear: while the last one would still be under the next, it
+    // takes the next's amount and starts again.
+    HudNotice* notice = ShownPrice();
+    if (notice && shownPricePerk != report.perk) notice = nullptr;
+    double amount = report.price;
+    host::GameObject* price = nullptr;
+    if (notice) {
+        price = &notice->Object();
+        amount += shownPriceAmount;
+    }
+    const host::UILabel* priceLabel =
+        price ? price->GetComponent<host::UILabel>() : priceTemplate.Prototype<host::UILabel>();
+    const host::Vec2 box = priceLabel ? priceLabel->Box() : host::Vec2{};
+    const HudNotice* style = notice ? notice : priceTemplate.Prototype<HudNotice>();
+    const float rise = style ? style->Rise() * style->LifeTime() : 0.f;
+    const host::Vec3 at = PricePlace(report, row, box, rise);
+    if (notice) {
+        if (Overlap(Covers(*price), PathOf(at, box, rise)) <= 0.f) {
+            notice = nullptr;  // risen clear: the new price floats on its own
+            price = nullptr;
+            amount = report.price;
+        }
+    }
+    if (!price) price = GetScene().Instantiate(priceTemplate, noticeHolder.Get());
     if (!price) return;
-    const std::string amount =
-        report.perk ? Util::Gem::DisplayGem(static_cast<float>(report.price)) : Util::Coin::CurrencyToString(report.price);
-    const host::UILabel* cost = row ? row->CostLabel() : nullptr;
-    price->SetPosition((cost ? cost->Object().Position() : CounterPlace(report)) + priceOffset);
     if (auto* label = price->GetComponent<host::UILabel>()) {
-        label->SetText(Fill(priceFormat, "price", amount));
+        label->SetText(Fill(priceFormat, "price",
+                            report.perk ? Util::Gem::DisplayGem(static_cast<float>(amount))
+                                        : Util::Coin::CurrencyToString(amount)));
         if (const host::UILabel* counter = Counter(report)) label->SetColour(counter->GetColour());
     }
-    if (auto* notice = price->GetComponent<HudNotice>()) notice->Show();
+    if (!notice) notice = price->GetComponent<HudNotice>();
+    if (!notice) {
+        price->SetPosition(at);
+        return;
+    }
+    const host::GameObject* holder = price->Parent();
+    notice->ShowAt(holder ? at - holder->Position() : at);
+    shownPrice = host::Ref<HudNotice>(notice);
+    shownPriceAmount = amount;
+    shownPricePerk = report.perk;
+}
+
+std::vector<host::ScreenRect> HudFeedback::LabelsShown(bool rows) const {
+    std::vector<host::ScreenRect> out;
+    const auto* ui = GetReference::UIManager();
+    if (!ui) return out;
+    const host::GameObject* notices = noticeHolder.Get();
+    std::function<void(const host::GameObject&)> walk = [&](const host::GameObject& o) {
+        if (!o.ActiveSelf() || o.IsDestroyed() || &o == notices) return;
+        if (!rows && o.GetComponent<ShopPanelElement>()) return;
+        // Passing notices come and go; they are not what a notice keeps clear of.
+        if (o.GetComponent<HudNotice>()) return;
+        if (const auto* label = o.GetComponent<host::UILabel>();
+            label && !label->Text().empty() && label->GetColour().a > 0.f && label->Box().x > 0.f)
+            out.push_back(BoxOf(*label));
+        for (size_t i = 0; i < o.ChildCount(); ++i)
+            if (const host::GameObject* child = o.Child(i)) walk(*child);
+    };
+    walk(ui->Object());
+    return out;
+}
+
+host::Vec3 HudFeedback::ClearestOf(const std::vector<host::Vec3>& candidates, host::Vec2 size, float rise,
+                                   const std::vector<host::ScreenRect>& keepClear) const {
+    const host::ScreenRect stage = GetScene().Service<host::ScreenLayout>().Stage();
+    host::Vec3 best = candidates.empty() ? host::Vec3{} : candidates.front();
+    float least = -1.f;
+    for (const host::Vec3& at : candidates) {
+        const host::ScreenRect path = PathOf(at, size, rise);
+        float covered = path.Width() * path.Height() - Overlap(path, stage);
+        for (const host::ScreenRect& r : keepClear) covered += Overlap(path, r);
+        if (least < 0.f || covered < least) {
+            least = covered;
+            best = at;
+        }
+        if (covered <= 0.f) break;
+    }
+    return best;
+}
+
+host::Vec3 HudFeedback::PricePlace(const PurchaseReport& report, const ShopPanelElement* row, host::Vec2 size,
+                                   float rise) const {
+    const host::UILabel* cost = row ? row->CostLabel() : nullptr;
+    if (!cost) return OnScreen(CounterPlace(report) + priceOffset, size.x / 2.f);
+    const host::Vec3 from = cost->Object().Position();
+    std::vector<host::Vec3> candidates{OnScreen(from + priceOffset, size.x / 2.f)};
+    // The rows lie close together: above the panel, over the battlefield,
+    // the price rises past nothing.
+    const auto* ui = GetReference::UIManager();
+    const host::GameObject* panel = nullptr;
+    if (ui) {
+        if (report.perk) {
+            if (const PerkPanel* p = ui->GetPerkPanel()) panel = &p->Object();
+        } else if (const StatPanel* p = ui->GetStatPanel()) {
+            panel = &p->Object();
+        }
+    }
+    if (const host::GameObject* back = panel ? panel->Find("Back") : nullptr) {
+        const host::ScreenRect r = RectOf(*back);
+        candidates.push_back(OnScreen({from.x, r.top + kBesideGap + size.y / 2.f, from.z}, size.x / 2.f));
+    }
+    candidates.push_back(OnScreen(CounterPlace(report) + priceOffset, size.x / 2.f));
+    return ClearestOf(candidates, size, rise, LabelsShown(true));
 }
 
 void HudFeedback::ShowRefused(const PurchaseReport& report, ShopPanelElement* row) {
@@ -241,10 +390,26 @@ void HudFeedback::ShowRefused(const PurchaseReport& report, ShopPanelElement* ro
     panel->Init();
     host::GameObject& o = panel->Object();
     if (auto* label = o.GetComponentInChildren<host::UILabel>()) label->SetText(ReasonText(report.result));
-    float halfWidth = 0.f;
-    if (const auto* back = o.GetComponentInChildren<host::UIImage>())
-        halfWidth = std::fabs(back->Object().LossyScale().x) / 2.f;
-    o.SetPosition(OnScreen(row ? row->Object().Position() : CounterPlace(report), halfWidth));
+    host::Vec2 size{};
+    if (const auto* back = o.GetComponentInChildren<host::UIImage>()) {
+        const host::Vec3 scale = back->Object().LossyScale();
+        size = {std::fabs(scale.x), std::fabs(scale.y)};
+    }
+    if (!row) {
+        o.SetPosition(OnScreen(CounterPlace(report), size.x / 2.f));
+        return;
+    }
+    // Beside its row, never over it: the row's name, level and values are
+    // what the refusal is about. Over a neighbouring row, not over the
+    // panel's title or its buttons' captions.
+    const host::ScreenRect r = RowRect(*row);
+    const host::Vec3 centre = row->Object().Position();
+    const float half = size.y / 2.f + kBesideGap;
+    const std::vector<host::Vec3> candidates{OnScreen({centre.x, r.top + half, centre.z}, size.x / 2.f),
+                                             OnScreen({centre.x, r.bottom - half, centre.z}, size.x / 2.f)};
+    std::vector<host::ScreenRect> keepClear = LabelsShown(false);
+    keepClear.push_back(r);
+    o.SetPosition(ClearestOf(candidates, size, 0.f, keepClear));
 }
 
 void HudFeedback::LoadFields(host::FieldReader& in) {
@@ -254,6 +419,8 @@ void HudFeedback::LoadFields(host::FieldReader& in) {
     in.Component("progressText", progressText);
     in.Component("lostDetail", lostDetail, Need::Required);
     in.String("lostDetailText", lostDetailText, Need::Required);
+    in.Component("lostReason", lostReason, Need::Required);
+    in.String("lostReasonText", lostReasonText, Need::Required);
     in.Component("audioSource", audioSource, Need::Required);
     in.Component("gemPopup", gemPopup, Need::Required);
     in.Component("gemPopupText", gemPopupText, Need::Required);
@@ -278,6 +445,7 @@ void HudFeedback::VisitRefs(host::RefVisitor& v) {
     v(progressBanner);
     v(progressText);
     v(lostDetail);
+    v(lostReason);
     v(audioSource);
     v(gemPopup);
     v(gemPopupText);
@@ -286,6 +454,7 @@ void HudFeedback::VisitRefs(host::RefVisitor& v) {
     v(coinCounter);
     v(gemCounter);
     v(refusal);
+    v(shownPrice);
 }
 
 }  // namespace Game::OutGame::UI

@@ -1,11 +1,14 @@
 #pragma once
 // What the display tells the player as it happens: a lost wave (a banner
-// with the wave it falls back to, and a sound), gems arriving, a purchase
-// (its row flashes and the price floats off) or a refused press (why, on a
-// CannotBuyPanel), and, until the first purchase, a hint at the stat shop
-// during the first wave. It listens to the game's own events and changes
-// nothing of the game.
+// with why it was lost and the wave it falls back to, and a sound), gems
+// arriving, a purchase (its row flashes and the price floats off, clear of
+// every label, one price adding up the purchases that would pile up) or a
+// refused press (why, on a CannotBuyPanel beside its row, hiding none of
+// it), and, until the first purchase, a hint at the stat shop during the
+// first wave. It listens to the game's own events and changes nothing of
+// the game.
 #include <string>
+#include <vector>
 
 #include "game/OutGame/ShopEvents.h"
 #include "host/audio/AudioSource.h"
@@ -13,6 +16,7 @@
 #include "host/scene/Math.h"
 #include "host/scene/Ref.h"
 #include "host/scene/Template.h"
+#include "host/ui/ScreenRect.h"
 #include "host/ui/UILabel.h"
 
 namespace Game::OutGame::UI {
@@ -42,6 +46,13 @@ public:
     HudNotice* ProgressBanner() const;
     HudNotice* GemPopup() const;
     CannotBuyPanel* ShownRefusal() const;
+    // The floating price made last, while it shows.
+    HudNotice* ShownPrice() const;
+    // What a passing notice covers on the screen: its back (a child named
+    // Back with an image), its own image, else its label's box.
+    static host::ScreenRect Covers(const host::GameObject& notice);
+    // What a label may draw in: its box, centred on it, times its scale.
+    static host::ScreenRect BoxOf(const host::UILabel& label);
 
     void LoadFields(host::FieldReader& in) override;
     void VisitRefs(host::RefVisitor& v) override;
@@ -63,10 +74,23 @@ private:
     static ShopPanelElement* RowOf(const PurchaseReport& report);
     // Keeps a notice of `halfWidth` inside the screen's width.
     host::Vec3 OnScreen(host::Vec3 at, float halfWidth) const;
+    // The boxes of the shown labels a notice keeps clear of: the display's,
+    // but not the notices' own, nor, without `rows`, the shop rows'.
+    std::vector<host::ScreenRect> LabelsShown(bool rows) const;
+    // Of the centres `candidates`, the first where a notice of `size` that
+    // rises `rise` covers nothing of `keepClear` and stays on the stage,
+    // else the one that covers least.
+    host::Vec3 ClearestOf(const std::vector<host::Vec3>& candidates, host::Vec2 size, float rise,
+                          const std::vector<host::ScreenRect>& keepClear) const;
+    // Where the price of `report` starts floating, for a notice of `size` rising `rise`.
+    host::Vec3 PricePlace(const PurchaseReport& report, const ShopPanelElement* row, host::Vec2 size,
+                          float rise) const;
 
     host::Ref<HudNotice> lostBanner;
     host::Ref<host::UILabel> lostDetail;
     std::string lostDetailText = "{wave}";
+    host::Ref<host::UILabel> lostReason;
+    std::string lostReasonText = "{limit}";
     host::Ref<host::AudioSource> audioSource;
     host::Ref<HudNotice> progressBanner;
     host::Ref<host::UILabel> progressText;
@@ -89,6 +113,10 @@ private:
     bool everBought = false;
     int lastGem = 0;
     host::Ref<CannotBuyPanel> refusal;
+    // The price floating now, what it adds up and in which currency.
+    host::Ref<HudNotice> shownPrice;
+    double shownPriceAmount = 0.0;
+    bool shownPricePerk = false;
 };
 
 }  // namespace Game::OutGame::UI

@@ -43,6 +43,14 @@ void HudNotice::Show() {
     if (pop != 1.f) Object().SetLocalScale(ownScale * pop);
 }
 
+void HudNotice::ShowAt(host::Vec3 localPosition) {
+    if (showing)
+        placed = localPosition;
+    else
+        Object().SetLocalPosition(localPosition);
+    Show();
+}
+
 void HudNotice::Update(float) {
     if (!showing) return;
     // Real time: what the player reads does not hurry in fast mode.

@@ -26,8 +26,11 @@ public:
     // Shows the notice from the start of its life, where it was placed;
     // showing it again while it is shown starts it over.
     void Show();
+    // Shows it from the start of its life at `localPosition`, shown or not.
+    void ShowAt(host::Vec3 localPosition);
     bool Showing() const { return showing; }
     float LifeTime() const { return lifeTime; }
+    float Rise() const { return rise; }
     float TimeLeft() const { return showing ? lifeTime - time : 0.f; }
 
     void LoadFields(host::FieldReader& in) override;
