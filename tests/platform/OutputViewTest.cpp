@@ -31,7 +31,7 @@ TEST_P(OutputViewDensity, APointLandsOnWhatIsDrawnUnderIt) {
     EXPECT_NEAR(stage.right, c.stage.right, 1e-2f);
     EXPECT_NEAR(stage.top, c.stage.top, 1e-2f);
     // The window's centre and its top-left corner, in points.
-    const host::Vec2 centre = v.box.ToLogical(v.PointsToPixels({c.pointsW / 2.f, c.pointsH / 2.f}));
+    const host::Vec2 centre = v.box.ToLogical(v.PointsToPixels({v.pointsWidth / 2.f, v.pointsHeight / 2.f}));
     EXPECT_NEAR(centre.x, 270.f, 1e-2f);
     EXPECT_NEAR(centre.y, 480.f, 1e-2f);
     const host::Vec2 corner = v.box.ToLogical(v.PointsToPixels({0.f, 0.f}));
