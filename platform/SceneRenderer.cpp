@@ -294,7 +294,7 @@ void SceneRenderer::DrawUiLabel(const host::UILabel& l) {
     const TextCache::Layout& drawn = text_.Get(l.Text(), px, l.GetColour());
     const float w = static_cast<float>(drawn.width), h = static_cast<float>(drawn.height);
     const float left = align < 0 ? at.x : align > 0 ? at.x - w : at.x - w / 2;
-    labels_.push_back({&l, {left, at.y - h / 2, w, h}, boxRect, px});
+    labels_.push_back({&l, {left, at.y - h / 2, w, h}, boxRect, px, drawn.capHeight});
 }
 
 int SceneRenderer::FitPixels(const std::string& text, int pixels, int minPixels, host::Colour colour, float boxW,

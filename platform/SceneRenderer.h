@@ -51,12 +51,14 @@ public:
     };
     const Counts& LastCounts() const { return counts_; }
     // Where each label of the last frame went, in output pixels: the text as
-    // drawn, and its box (empty without one).
+    // drawn, and its box (empty without one); its size, and how tall its
+    // smallest capitals came out.
     struct DrawnLabel {
         const host::UILabel* label;
         SDL_FRect text;
         SDL_FRect box;
         int pixels;
+        int capPixels;
     };
     const std::vector<DrawnLabel>& LastLabels() const { return labels_; }
 
