@@ -365,7 +365,9 @@ GameWindow::Events GameWindow::Poll(host::Scene& scene) {
     return out;
 }
 
-host::ScreenRect GameWindow::Stage() const { return view_.Stage(); }
+host::ScreenRect GameWindow::Stage() const {
+    return view_.Stage();
+}
 
 void GameWindow::Draw(host::Scene& scene) {
     scene_->Draw(scene, view_.box);
@@ -385,7 +387,8 @@ bool GameWindow::ButtonOnScreen(host::Scene& scene, const host::UIButton& button
 }
 
 bool GameWindow::SaveScreenshot(const std::string& path, std::string& error) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, view_.pixelsWidth, view_.pixelsHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, view_.pixelsWidth, view_.pixelsHeight, 32,
+                                                    SDL_PIXELFORMAT_ARGB8888);
     if (!s) {
         error = SDL_GetError();
         return false;

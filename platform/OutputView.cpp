@@ -4,8 +4,8 @@
 
 namespace platform {
 
-OutputView OutputView::Make(int logicalWidth, int logicalHeight, int pointsWidth, int pointsHeight, int pixelsWidth,
-                            int pixelsHeight) {
+OutputView OutputView::Make(int logicalWidth, int logicalHeight, int pointsWidth, int pointsHeight,
+                            int pixelsWidth, int pixelsHeight) {
     OutputView v;
     v.pointsWidth = std::max(pointsWidth, 1);
     v.pointsHeight = std::max(pointsHeight, 1);
@@ -17,7 +17,8 @@ OutputView OutputView::Make(int logicalWidth, int logicalHeight, int pointsWidth
 
 host::ScreenRect OutputView::Stage() const {
     const host::Vec2 topLeft = box.ToLogical({0.f, 0.f});
-    const host::Vec2 bottomRight = box.ToLogical({static_cast<float>(pixelsWidth), static_cast<float>(pixelsHeight)});
+    const host::Vec2 bottomRight =
+        box.ToLogical({static_cast<float>(pixelsWidth), static_cast<float>(pixelsHeight)});
     return {topLeft.x, bottomRight.y, bottomRight.x, topLeft.y};
 }
 

@@ -18,15 +18,19 @@ struct OutputView {
     int pixelsWidth = 1, pixelsHeight = 1;
 
     // Sizes below 1 count as 1 (a minimised window).
-    static OutputView Make(int logicalWidth, int logicalHeight, int pointsWidth, int pointsHeight, int pixelsWidth,
-                           int pixelsHeight);
+    static OutputView Make(int logicalWidth, int logicalHeight, int pointsWidth, int pointsHeight,
+                           int pixelsWidth, int pixelsHeight);
 
     // Drawable pixels per point along each axis (2 at 200 %).
     float DensityX() const { return static_cast<float>(pixelsWidth) / static_cast<float>(pointsWidth); }
     float DensityY() const { return static_cast<float>(pixelsHeight) / static_cast<float>(pointsHeight); }
     // Both count from the top-left, y down.
-    host::Vec2 PointsToPixels(host::Vec2 points) const { return {points.x * DensityX(), points.y * DensityY()}; }
-    host::Vec2 PixelsToPoints(host::Vec2 pixels) const { return {pixels.x / DensityX(), pixels.y / DensityY()}; }
+    host::Vec2 PointsToPixels(host::Vec2 points) const {
+        return {points.x * DensityX(), points.y * DensityY()};
+    }
+    host::Vec2 PixelsToPoints(host::Vec2 pixels) const {
+        return {pixels.x / DensityX(), pixels.y / DensityY()};
+    }
     // The logical rectangle the drawable shows: the portrait screen and the
     // room beside or above it. The same at every density.
     host::ScreenRect Stage() const;

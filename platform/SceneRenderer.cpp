@@ -7,10 +7,10 @@
 #include "host/draw/ChartRenderer.h"
 #include "host/draw/LineRenderer.h"
 #include "host/draw/ParticleEmitter.h"
-#include "host/scene/Scene.h"
 #include "host/draw/SortingLayers.h"
 #include "host/draw/SpriteRenderer.h"
 #include "host/draw/TextLabel.h"
+#include "host/scene/Scene.h"
 #include "host/ui/ScreenLayout.h"
 #include "host/ui/UIClip.h"
 #include "host/ui/UIImage.h"
@@ -134,7 +134,8 @@ void SceneRenderer::Draw(host::Scene& scene, const Letterbox& box) {
     const host::ScreenRect field = scene.Service<host::ScreenLayout>().Field();
     const host::Vec2 fieldTopLeft = box.ToOutput({field.left, field.top});
     const host::Vec2 fieldBottomRight = box.ToOutput({field.right, field.bottom});
-    const SDL_Rect screen{static_cast<int>(std::lround(fieldTopLeft.x)), static_cast<int>(std::lround(fieldTopLeft.y)),
+    const SDL_Rect screen{static_cast<int>(std::lround(fieldTopLeft.x)),
+                          static_cast<int>(std::lround(fieldTopLeft.y)),
                           static_cast<int>(std::lround(fieldBottomRight.x - fieldTopLeft.x)),
                           static_cast<int>(std::lround(fieldBottomRight.y - fieldTopLeft.y))};
     SDL_RenderSetClipRect(renderer_, &screen);
@@ -199,8 +200,9 @@ void SceneRenderer::DrawBackground(const SDL_Rect& field) {
     for (int i = -before; i <= after; ++i) {
         const bool flip = i % 2 != 0;
         const SDL_Rect dst{columnX + i * columnW, columnY, columnW, columnH};
-        SDL_Texture* bg = pixelRenderer_ ? textures_.Scaled(content_.background, columnW, columnH, flip, true).texture
-                                         : textures_.Get(content_.background).texture;
+        SDL_Texture* bg = pixelRenderer_
+                              ? textures_.Scaled(content_.background, columnW, columnH, flip, true).texture
+                              : textures_.Get(content_.background).texture;
         if (!bg) continue;
         Tint(bg, {});
         // Opaque: nothing behind it to blend with.
@@ -208,7 +210,8 @@ void SceneRenderer::DrawBackground(const SDL_Rect& field) {
         if (pixelRenderer_)
             SDL_RenderCopy(renderer_, bg, nullptr, &dst);
         else
-            SDL_RenderCopyEx(renderer_, bg, nullptr, &dst, 0.0, nullptr, flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+            SDL_RenderCopyEx(renderer_, bg, nullptr, &dst, 0.0, nullptr,
+                             flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
     }
 }
 

@@ -44,7 +44,8 @@ ScreenRect ScreenLayout::Column() const {
 ScreenRect ScreenLayout::Field() const {
     const ScreenRect stage = Stage();
     const ScreenRect column = Column();
-    return {std::min(stage.left, column.left), column.bottom, std::max(stage.right, column.right), column.top};
+    return {std::min(stage.left, column.left), column.bottom, std::max(stage.right, column.right),
+            column.top};
 }
 
 ScreenRect ScreenLayout::Stage() const {

@@ -1,14 +1,13 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include <SDL.h>
-
 #include "app/common/KeyControls.h"
-#include "host/ui/Pointer.h"
 #include "host/scene/Scene.h"
+#include "host/ui/Pointer.h"
 #include "host/ui/UIButton.h"
 #include "host/ui/UIImage.h"
 #include "host/ui/UILabel.h"

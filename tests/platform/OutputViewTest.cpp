@@ -46,10 +46,10 @@ TEST_P(OutputViewDensity, APointLandsOnWhatIsDrawnUnderIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, OutputViewDensity,
-    ::testing::Values(DensityCase{540, 960, 540, 960, {0.f, 0.f, 540.f, 960.f}},          // one to one
-                      DensityCase{540, 960, 1080, 1920, {0.f, 0.f, 540.f, 960.f}},        // 200 %
-                      DensityCase{360, 740, 1080, 2220, {0.f, -75.f, 540.f, 1035.f}},     // a phone at 300 %
+    ::testing::Values(DensityCase{540, 960, 540, 960, {0.f, 0.f, 540.f, 960.f}},       // one to one
+                      DensityCase{540, 960, 1080, 1920, {0.f, 0.f, 540.f, 960.f}},     // 200 %
+                      DensityCase{360, 740, 1080, 2220, {0.f, -75.f, 540.f, 1035.f}},  // a phone at 300 %
                       DensityCase{1280, 720, 1600, 900, {-583.33f, 0.f, 1123.33f, 960.f}},  // 125 %
-                      DensityCase{0, 0, 0, 0, {-210.f, 0.f, 750.f, 960.f}}));             // minimised: 1 x 1
+                      DensityCase{0, 0, 0, 0, {-210.f, 0.f, 750.f, 960.f}}));  // minimised: 1 x 1
 
 }  // namespace

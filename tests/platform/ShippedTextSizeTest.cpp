@@ -21,11 +21,13 @@ using platform::GameWindow;
 
 struct Screen {
     int width, height;
-    int leastCap;       // pixels, any text
-    int leastChartCap;  // pixels, a chart's axis labels
+    int leastCap;                     // pixels, any text
+    int leastChartCap;                // pixels, a chart's axis labels
     std::vector<std::string> panels;  // "" for the heads-up display alone
 };
-void PrintTo(const Screen& s, std::ostream* os) { *os << s.width << " x " << s.height; }
+void PrintTo(const Screen& s, std::ostream* os) {
+    *os << s.width << " x " << s.height;
+}
 
 class ShippedTextSize : public ::testing::TestWithParam<Screen> {};
 
@@ -50,10 +52,12 @@ TEST_P(ShippedTextSize, EveryCapitalIsTallEnoughToRead) {
     content.windowHeight = GetParam().height;
     GameWindow window;
     std::string error;
-    ASSERT_EQ(window.Open(content, game.ContentDir().string(), false, error), GameWindow::Opened::Yes) << error;
+    ASSERT_EQ(window.Open(content, game.ContentDir().string(), false, error), GameWindow::Opened::Yes)
+        << error;
     host::GameObject& ui = *game.Scene().FindRoot("UI");
     for (const std::string& panel : GetParam().panels) {
-        for (const char* p : {"StatPanel", "PerkPanel", "Statistics", "Settings", "ResetConfirm", "OfflineReward"})
+        for (const char* p :
+             {"StatPanel", "PerkPanel", "Statistics", "Settings", "ResetConfirm", "OfflineReward"})
             ui.Find(p)->SetActive(p == panel);
         game.Run(1);
         window.Poll(game.Scene());
@@ -63,8 +67,8 @@ TEST_P(ShippedTextSize, EveryCapitalIsTallEnoughToRead) {
             const bool chart = OnAChart(d.label->Object());
             charts += chart;
             EXPECT_GE(d.capPixels, chart ? GetParam().leastChartCap : GetParam().leastCap)
-                << d.label->Object().Name() << " '" << d.label->Text() << "' with '" << panel << "', drawn at "
-                << d.pixels << " px";
+                << d.label->Object().Name() << " '" << d.label->Text() << "' with '" << panel
+                << "', drawn at " << d.pixels << " px";
         }
         EXPECT_GT(window.LabelsDrawn().size(), 8u) << panel;
         if (panel == "Statistics") {
@@ -75,9 +79,12 @@ TEST_P(ShippedTextSize, EveryCapitalIsTallEnoughToRead) {
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, ShippedTextSize,
-    ::testing::Values(Screen{360, 740, 9, 8, {"", "StatPanel", "PerkPanel", "Settings", "ResetConfirm", "OfflineReward"}},
-                      Screen{1920, 1080, 12, 12,
-                             {"", "StatPanel", "PerkPanel", "Statistics", "Settings", "ResetConfirm",
-                              "OfflineReward"}}));
+    ::testing::Values(
+        Screen{360, 740, 9, 8, {"", "StatPanel", "PerkPanel", "Settings", "ResetConfirm", "OfflineReward"}},
+        Screen{1920,
+               1080,
+               12,
+               12,
+               {"", "StatPanel", "PerkPanel", "Statistics", "Settings", "ResetConfirm", "OfflineReward"}}));
 
 }  // namespace

@@ -1,10 +1,9 @@
 // The shipped game in windows of every shape, with no panel open: the
 // battlefield is drawn to a wide window's edges, so next to nothing of the
 // window is left in the bare stage colour.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -26,11 +25,15 @@ struct Shape {
     int width, height;
     double mostUnused;  // share of the window
 };
-void PrintTo(const Shape& s, std::ostream* os) { *os << s.width << " x " << s.height; }
+void PrintTo(const Shape& s, std::ostream* os) {
+    *os << s.width << " x " << s.height;
+}
 
 class WideWindow : public ::testing::TestWithParam<Shape> {};
 
-Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(v * 255.f)); }
+Uint8 Byte(float v) {
+    return static_cast<Uint8>(std::lround(v * 255.f));
+}
 
 TEST_P(WideWindow, TheBattlefieldFillsTheWindowBesideTheStrips) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -46,7 +49,8 @@ TEST_P(WideWindow, TheBattlefieldFillsTheWindowBesideTheStrips) {
     content.windowHeight = GetParam().height;
     GameWindow window;
     std::string error;
-    ASSERT_EQ(window.Open(content, game.ContentDir().string(), false, error), GameWindow::Opened::Yes) << error;
+    ASSERT_EQ(window.Open(content, game.ContentDir().string(), false, error), GameWindow::Opened::Yes)
+        << error;
     window.Poll(game.Scene());
     game.Run(1);
     window.Draw(game.Scene());
@@ -63,7 +67,8 @@ TEST_P(WideWindow, TheBattlefieldFillsTheWindowBesideTheStrips) {
                         Uint32{Byte(content.stageColour.g)} << 8 | Byte(content.stageColour.b);
     long unused = 0;
     for (int y = 0; y < s->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < s->w; ++x) unused += row[x] == bare;
     }
     const double share = static_cast<double>(unused) / (static_cast<double>(s->w) * s->h);
@@ -76,7 +81,7 @@ TEST_P(WideWindow, TheBattlefieldFillsTheWindowBesideTheStrips) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, WideWindow,
-                         ::testing::Values(Shape{1280, 720, 0.10}, Shape{1920, 1080, 0.10}, Shape{540, 960, 0.10},
-                                           Shape{800, 800, 0.10}));
+                         ::testing::Values(Shape{1280, 720, 0.10}, Shape{1920, 1080, 0.10},
+                                           Shape{540, 960, 0.10}, Shape{800, 800, 0.10}));
 
 }  // namespace

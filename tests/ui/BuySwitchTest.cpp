@@ -96,7 +96,8 @@ TEST_F(BuySwitch, RowsShowTheLevelsAPressTakesAndTheirPriceAndGreyWhenNotOneIsAf
     Click("StatPanel/BuyMode/Max");
     const int most = ShopPurchase::QuoteStat(type, BuyMode::Max).levels;
     EXPECT_GT(most, 10);
-    EXPECT_EQ(Cost(row), "<size=82%>x" + std::to_string(most) + "</size>\n" + Coin::CurrencyToString(PriceOf(type, most)));
+    EXPECT_EQ(Cost(row), "<size=82%>x" + std::to_string(most) + "</size>\n" +
+                             Coin::CurrencyToString(PriceOf(type, most)));
 
     // Nothing affordable: the one level a press would try, greyed.
     SetCoins(0);

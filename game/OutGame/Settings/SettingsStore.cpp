@@ -9,8 +9,8 @@
 #include "game/Util/GetReference.h"
 #include "host/audio/AudioSystem.h"
 #include "host/draw/EffectLevel.h"
-#include "host/ui/ScreenLayout.h"
 #include "host/scene/Scene.h"
+#include "host/ui/ScreenLayout.h"
 
 namespace Game::OutGame {
 
