@@ -136,7 +136,7 @@ std::string WindowUsage() {
            "  --bench-frames N     draw N frames of a scene with 500 enemies, print median and p99 frame time\n"
            "  --ui-scale PERCENT   the interface's size, 75 to 150 (default 100)\n"
            "  --window-size WxH    the window's size at start (default: window.json's, 540x960)\n"
-           "  --pixel-density N    draw N pixels a point, as a high-density screen does (1 to 4; default: the screen's)\n"
+           "  --pixel-density N    draw N pixels a point, as a high-density screen does (1 to 4)\n"
            "Keys: Space fast mode, M sound, Escape settings, S stat shop, P perk shop, T statistics.\n";
 }
 

@@ -5,14 +5,19 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/ui/ScreenLayout.h"
+#include "host/ui/UIHitTest.h"
+#include "host/ui/UIPanel.h"
 #include "platform/GameWindow.h"
+#include "platform/OutputView.h"
 #include "platform/WindowContent.h"
 #include "tests/support/FightHelpers.h"
 #include "tests/support/TestGame.h"
@@ -83,5 +88,36 @@ TEST_P(WideWindow, TheBattlefieldFillsTheWindowBesideTheStrips) {
 INSTANTIATE_TEST_SUITE_P(Windows, WideWindow,
                          ::testing::Values(Shape{1280, 720, 0.10}, Shape{1920, 1080, 0.10},
                                            Shape{540, 960, 0.10}, Shape{800, 800, 0.10}));
+
+// What share of the battlefield's view an open panel covers: in a wide
+// window the panels sit beside the gunner's column and the view widens, so
+// a panel there hides no more of the fight than it does on a phone.
+TEST(WideWindowPanels, APanelInLandscapeHidesNoMoreOfTheFightThanInPortrait) {
+    testing_support::TestGame game;
+    testing_support::QuietWaves(game);
+    ASSERT_TRUE(game.Load());
+    game.Run(1);
+    auto& layout = game.Scene().Service<host::ScreenLayout>();
+    host::GameObject& ui = *game.Scene().FindRoot("UI");
+    auto hidden = [&](int width, int height, const char* panel) {
+        layout.SetStage(platform::OutputView::Make(540, 960, width, height, width, height).Stage());
+        for (const char* p : {"StatPanel", "PerkPanel", "Statistics", "Settings"})
+            ui.Find(p)->SetActive(std::string(p) == panel);
+        game.Run(1);
+        const auto rect = host::UIHitTest::PanelRect(*ui.Find(panel)->GetComponent<host::UIPanel>());
+        EXPECT_TRUE(rect.has_value()) << panel;
+        if (!rect) return 1.f;
+        const host::ScreenRect field = layout.Field();
+        const float w = std::max(0.f, std::min(rect->right, field.right) - std::max(rect->left, field.left));
+        const float h = std::max(0.f, std::min(rect->top, field.top) - std::max(rect->bottom, field.bottom));
+        return w * h / (field.Width() * field.Height());
+    };
+    for (const char* panel : {"StatPanel", "PerkPanel", "Statistics", "Settings"}) {
+        const float portrait = hidden(540, 960, panel);
+        EXPECT_GT(portrait, 0.4f) << panel << " covers much of the fight on a phone";
+        for (auto [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}})
+            EXPECT_LE(hidden(w, h, panel), portrait / 2) << panel << " at " << w << " x " << h;
+    }
+}
 
 }  // namespace
