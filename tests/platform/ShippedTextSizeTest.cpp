@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "game/OutGame/UI/PerkPanel.h"
+#include "game/OutGame/UI/ShopPanelElement.h"
+#include "game/OutGame/UI/StatPanel.h"
+#include "game/OutGame/UI/UIManager.h"
+#include "game/Util/GetReference.h"
 #include "host/scene/Scene.h"
 #include "host/ui/ScreenLayout.h"
 #include "host/ui/UILabel.h"
@@ -17,6 +22,7 @@
 
 namespace {
 
+using Game::Util::GetReference;
 using platform::GameWindow;
 
 struct Screen {
@@ -55,6 +61,10 @@ TEST_P(ShippedTextSize, EveryCapitalIsTallEnoughToRead) {
     ASSERT_EQ(window.Open(content, game.ContentDir().string(), false, error), GameWindow::Opened::Yes)
         << error;
     host::GameObject& ui = *game.Scene().FindRoot("UI");
+    // A row at its last level says so on its buy button: the longest word there.
+    for (const auto* panel : {GetReference::UIManager()->GetStatPanel()->Elements().front().Get(),
+                              GetReference::UIManager()->GetPerkPanel()->Elements().front().Get()})
+        panel->CostLabel()->SetText("Max Level");
     for (const std::string& panel : GetParam().panels) {
         for (const char* p :
              {"StatPanel", "PerkPanel", "Statistics", "Settings", "ResetConfirm", "OfflineReward"})
