@@ -90,7 +90,7 @@ TEST_P(ShippedTextSize, EveryCapitalIsTallEnoughToRead) {
 INSTANTIATE_TEST_SUITE_P(
     Screens, ShippedTextSize,
     ::testing::Values(
-        Screen{360, 740, 9, 8, {"", "StatPanel", "PerkPanel", "Settings", "ResetConfirm", "OfflineReward"}},
+        Screen{360, 740, 9, 8, {"", "StatPanel", "PerkPanel", "Statistics", "Settings", "ResetConfirm", "OfflineReward"}},
         Screen{1920,
                1080,
                12,
