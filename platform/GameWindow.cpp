@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "host/draw/Camera.h"
@@ -67,6 +68,7 @@ GameWindow::~GameWindow() {
     WebPage::Closed(*this);
 #endif
     scene_.reset();
+    if (dense_) SDL_DestroyTexture(dense_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     // A window destroyed by another client answers its last requests with
@@ -201,23 +203,77 @@ int GameWindow::SpritesDrawn() const { return scene_ ? scene_->LastCounts().spri
 int GameWindow::TextsDrawn() const { return scene_ ? scene_->LastCounts().texts : 0; }
 int GameWindow::WidgetsDrawn() const { return scene_ ? scene_->LastCounts().widgets : 0; }
 
-void GameWindow::RefreshOutputSize() {
-    if (SDL_GetRendererOutputSize(renderer_, &outputWidth_, &outputHeight_) != 0) {
-        outputWidth_ = 1;
-        outputHeight_ = 1;
+void GameWindow::RefreshDenseTarget() {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const int w = std::max(ww, 1) * density_, h = std::max(wh, 1) * density_;
+    int tw = 0, th = 0;
+    if (dense_ && SDL_QueryTexture(dense_, nullptr, nullptr, &tw, &th) == 0 && tw == w && th == h) return;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    if (dense_) SDL_DestroyTexture(dense_);
+    dense_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (dense_) {
+        SDL_SetRenderTarget(renderer_, dense_);
+    } else {
+        // Without the texture the window's own pixels serve, at its density.
+        notes_.push_back(std::string("A drawable of ") + std::to_string(w) + " x " + std::to_string(h) +
+                         " cannot be made: " + SDL_GetError());
+        density_ = 1;
     }
-    box_ = Letterbox::Fit(logicalWidth_, logicalHeight_, outputWidth_, outputHeight_);
+}
+
+bool GameWindow::SimulateDensity(int density, std::string& error) {
+    if (density < 1 || density > kMaxDensity) {
+        error = "the density must be from 1 to " + std::to_string(kMaxDensity);
+        return false;
+    }
+    if (!renderer_) {
+        error = "no renderer";
+        return false;
+    }
+    if (density == 1) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        if (dense_) SDL_DestroyTexture(dense_);
+        dense_ = nullptr;
+        density_ = 1;
+        RefreshOutputSize();
+        return true;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_TARGETTEXTURE)) {
+        error = std::string("the '") + RendererName() + "' renderer cannot draw into a texture";
+        return false;
+    }
+    density_ = density;
+    RefreshOutputSize();
+    if (density_ != density) {
+        error = notes_.back();
+        return false;
+    }
+    return true;
+}
+
+void GameWindow::RefreshOutputSize() {
+    if (density_ > 1) RefreshDenseTarget();
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    int ow = 1, oh = 1;
+    // With a texture as the target this is the texture's size.
+    if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0) ow = oh = 1;
+    view_ = OutputView::Make(logicalWidth_, logicalHeight_, ww, wh, ow, oh);
 }
 
 host::Vec2 GameWindow::ToDrawable(float windowX, float windowY) const {
+    // The window's size now: a resize's events may come after the moves it caused.
     int ww = 1, wh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
-    return {windowX * static_cast<float>(outputWidth_) / static_cast<float>(ww > 0 ? ww : 1),
-            windowY * static_cast<float>(outputHeight_) / static_cast<float>(wh > 0 ? wh : 1)};
+    const OutputView now =
+        OutputView::Make(logicalWidth_, logicalHeight_, ww, wh, view_.pixelsWidth, view_.pixelsHeight);
+    return now.PointsToPixels({windowX, windowY});
 }
 
 void GameWindow::Pointer(host::Scene& scene, PointerEvent event, host::Vec2 drawable) {
-    pointer_ = box_.ToLogical(drawable);
+    pointer_ = view_.box.ToLogical(drawable);
     auto& pointer = scene.Service<host::Pointer>();
     pointer.SetPosition(pointer_);
     if (event == PointerEvent::Down) {
@@ -282,8 +338,8 @@ GameWindow::Events GameWindow::Poll(host::Scene& scene) {
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
-                const host::Vec2 at{e.tfinger.x * static_cast<float>(outputWidth_),
-                                    e.tfinger.y * static_cast<float>(outputHeight_)};
+                const host::Vec2 at{e.tfinger.x * static_cast<float>(view_.pixelsWidth),
+                                    e.tfinger.y * static_cast<float>(view_.pixelsHeight)};
                 Pointer(scene,
                         e.type == SDL_FINGERDOWN ? PointerEvent::Down
                         : e.type == SDL_FINGERUP ? PointerEvent::Up
@@ -310,14 +366,11 @@ GameWindow::Events GameWindow::Poll(host::Scene& scene) {
 }
 
 host::ScreenRect GameWindow::Stage() const {
-    const host::Vec2 topLeft = box_.ToLogical({0.f, 0.f});
-    const host::Vec2 bottomRight =
-        box_.ToLogical({static_cast<float>(outputWidth_), static_cast<float>(outputHeight_)});
-    return {topLeft.x, bottomRight.y, bottomRight.x, topLeft.y};
+    return view_.Stage();
 }
 
 void GameWindow::Draw(host::Scene& scene) {
-    scene_->Draw(scene, box_);
+    scene_->Draw(scene, view_.box);
 #ifdef __EMSCRIPTEN__
     WebPage::Drawn(*this, scene);
 #endif
@@ -327,14 +380,15 @@ bool GameWindow::ButtonOnScreen(host::Scene& scene, const host::UIButton& button
                                 host::Vec2& size) const {
     if (!button.IsLive() || host::UIHitTest::CoveredBy(scene, button)) return false;
     const host::ScreenRect r = host::UIHitTest::ButtonRect(button);
-    topLeft = box_.ToOutput({r.left, r.top});
-    const host::Vec2 bottomRight = box_.ToOutput({r.right, r.bottom});
+    topLeft = view_.box.ToOutput({r.left, r.top});
+    const host::Vec2 bottomRight = view_.box.ToOutput({r.right, r.bottom});
     size = {bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
     return true;
 }
 
 bool GameWindow::SaveScreenshot(const std::string& path, std::string& error) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, outputWidth_, outputHeight_, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, view_.pixelsWidth, view_.pixelsHeight, 32,
+                                                    SDL_PIXELFORMAT_ARGB8888);
     if (!s) {
         error = SDL_GetError();
         return false;
@@ -356,7 +410,15 @@ bool GameWindow::SaveScreenshot(const std::string& path, std::string& error) {
 }
 
 void GameWindow::Present() {
-    SDL_RenderPresent(renderer_);
+    if (dense_) {
+        // The dense drawable, shown scaled down to the window's own pixels.
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, dense_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+        SDL_SetRenderTarget(renderer_, dense_);
+    } else {
+        SDL_RenderPresent(renderer_);
+    }
     FramePacer::Shown();
 }
 

@@ -13,11 +13,13 @@
 #include "host/ui/ScreenRect.h"
 #include "host/ui/UIButton.h"
 #include "platform/Letterbox.h"
+#include "platform/OutputView.h"
 #include "platform/SceneRenderer.h"
 #include "platform/WindowContent.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace host {
 class Scene;
@@ -71,6 +73,14 @@ public:
     bool ButtonOnScreen(host::Scene& scene, const host::UIButton& button, host::Vec2& topLeft,
                         host::Vec2& size) const;
 
+    // Draws into a drawable `density` times the window's size in points, as
+    // a high-density screen gives, and shows it scaled down to the window:
+    // how a display without such a screen (a virtual one, a test's) plays
+    // and shoots what a high-density screen shows. 1 draws into the window
+    // itself. False, and nothing changes, when the renderer cannot.
+    bool SimulateDensity(int density, std::string& error);
+    static constexpr int kMaxDensity = 4;
+
     // Minimised or hidden: the game goes on, nothing is drawn.
     bool Hidden() const { return hidden_; }
 
@@ -91,13 +101,18 @@ public:
     // The logical rectangle the window shows: the portrait screen and the
     // room beside or above it.
     host::ScreenRect Stage() const;
-    int OutputWidth() const { return outputWidth_; }
-    int OutputHeight() const { return outputHeight_; }
+    int OutputWidth() const { return view_.pixelsWidth; }
+    int OutputHeight() const { return view_.pixelsHeight; }
+    // The window's points, its drawable's pixels and the logical screen, as
+    // the last frame measured them.
+    const OutputView& View() const { return view_; }
 
 private:
     // Window points to drawable pixels (more of them on a high-DPI screen).
     host::Vec2 ToDrawable(float windowX, float windowY) const;
     void RefreshOutputSize();
+    // The drawable of a simulated density, made again when the window's size changed.
+    void RefreshDenseTarget();
     bool StartVideo(std::string& error);
     // Sets SDL's render driver hint to "software" when OpenGL here is a
     // software rasteriser; says what it found in the notes.
@@ -106,8 +121,9 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SceneRenderer> scene_;
-    Letterbox box_;
-    int outputWidth_ = 1, outputHeight_ = 1;
+    OutputView view_;
+    int density_ = 1;
+    SDL_Texture* dense_ = nullptr;  // the drawable while a density is simulated
     int logicalWidth_ = 540, logicalHeight_ = 960;
     bool hidden_ = false;
     bool videoStarted_ = false;

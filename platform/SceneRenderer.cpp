@@ -7,10 +7,11 @@
 #include "host/draw/ChartRenderer.h"
 #include "host/draw/LineRenderer.h"
 #include "host/draw/ParticleEmitter.h"
-#include "host/scene/Scene.h"
 #include "host/draw/SortingLayers.h"
 #include "host/draw/SpriteRenderer.h"
 #include "host/draw/TextLabel.h"
+#include "host/scene/Scene.h"
+#include "host/ui/ScreenLayout.h"
 #include "host/ui/UIClip.h"
 #include "host/ui/UIImage.h"
 #include "host/ui/UILabel.h"
@@ -125,29 +126,20 @@ void SceneRenderer::Draw(host::Scene& scene, const Letterbox& box) {
     labels_.clear();
     counts_ = {};
 
-    const host::Colour& cc = content_.clearColour;
     const host::Colour& sc = content_.stageColour;
     SDL_SetRenderDrawColor(renderer_, Byte(sc.r), Byte(sc.g), Byte(sc.b), 255);
     SDL_RenderClear(renderer_);
-    SDL_Rect screen{static_cast<int>(std::lround(box.offsetX)), static_cast<int>(std::lround(box.offsetY)),
-                    static_cast<int>(std::lround(box.logicalWidth * box.scale)),
-                    static_cast<int>(std::lround(box.logicalHeight * box.scale))};
+    // The battlefield fills the field: the column, and in a wider window the
+    // ground left and right of it, where the camera's view goes on.
+    const host::ScreenRect field = scene.Service<host::ScreenLayout>().Field();
+    const host::Vec2 fieldTopLeft = box.ToOutput({field.left, field.top});
+    const host::Vec2 fieldBottomRight = box.ToOutput({field.right, field.bottom});
+    const SDL_Rect screen{static_cast<int>(std::lround(fieldTopLeft.x)),
+                          static_cast<int>(std::lround(fieldTopLeft.y)),
+                          static_cast<int>(std::lround(fieldBottomRight.x - fieldTopLeft.x)),
+                          static_cast<int>(std::lround(fieldBottomRight.y - fieldTopLeft.y))};
     SDL_RenderSetClipRect(renderer_, &screen);
-    SDL_Texture* bg = nullptr;
-    if (!content_.background.empty())
-        bg = pixelRenderer_ ? textures_.Scaled(content_.background, screen.w, screen.h, false, true).texture
-                            : textures_.Get(content_.background).texture;
-    if (!bg) {
-        SDL_SetRenderDrawColor(renderer_, Byte(cc.r), Byte(cc.g), Byte(cc.b), 255);
-        SDL_RenderFillRect(renderer_, &screen);
-    } else {
-        {
-            Tint(bg, {});
-            // Opaque: nothing behind it to blend with.
-            SDL_SetTextureBlendMode(bg, SDL_BLENDMODE_NONE);
-            SDL_RenderCopy(renderer_, bg, nullptr, &screen);
-        }
-    }
+    DrawBackground(screen);
 
     scene.ForEachRoot([&](host::GameObject& root) { Collect(root, nullptr, false); });
 
@@ -187,6 +179,40 @@ void SceneRenderer::Draw(host::Scene& scene, const Letterbox& box) {
     if (fitted_.size() > kMaxFitted) fitted_.clear();
     text_.EndFrame();
     textures_.EndFrame();
+}
+
+void SceneRenderer::DrawBackground(const SDL_Rect& field) {
+    const host::Colour& cc = content_.clearColour;
+    // The ground's picture covers the column; beside it the same picture
+    // again, mirrored every other time so that its edges meet seamlessly.
+    const int columnW = std::max(1, static_cast<int>(std::lround(box_.logicalWidth * box_.scale)));
+    const int columnH = static_cast<int>(std::lround(box_.logicalHeight * box_.scale));
+    const int columnX = static_cast<int>(std::lround(box_.offsetX));
+    const int columnY = static_cast<int>(std::lround(box_.offsetY));
+    const bool have = !content_.background.empty() && textures_.Get(content_.background).texture;
+    if (!have) {
+        SDL_SetRenderDrawColor(renderer_, Byte(cc.r), Byte(cc.g), Byte(cc.b), 255);
+        SDL_RenderFillRect(renderer_, &field);
+        return;
+    }
+    const int before = (columnX - field.x + columnW - 1) / columnW;
+    const int after = (field.x + field.w - (columnX + columnW) + columnW - 1) / columnW;
+    for (int i = -before; i <= after; ++i) {
+        const bool flip = i % 2 != 0;
+        const SDL_Rect dst{columnX + i * columnW, columnY, columnW, columnH};
+        SDL_Texture* bg = pixelRenderer_
+                              ? textures_.Scaled(content_.background, columnW, columnH, flip, true).texture
+                              : textures_.Get(content_.background).texture;
+        if (!bg) continue;
+        Tint(bg, {});
+        // Opaque: nothing behind it to blend with.
+        SDL_SetTextureBlendMode(bg, SDL_BLENDMODE_NONE);
+        if (pixelRenderer_)
+            SDL_RenderCopy(renderer_, bg, nullptr, &dst);
+        else
+            SDL_RenderCopyEx(renderer_, bg, nullptr, &dst, 0.0, nullptr,
+                             flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    }
 }
 
 void SceneRenderer::DrawSprite(const WorldItem& item) {
@@ -271,7 +297,7 @@ void SceneRenderer::DrawUiLabel(const host::UILabel& l) {
     const TextCache::Layout& drawn = text_.Get(l.Text(), px, l.GetColour());
     const float w = static_cast<float>(drawn.width), h = static_cast<float>(drawn.height);
     const float left = align < 0 ? at.x : align > 0 ? at.x - w : at.x - w / 2;
-    labels_.push_back({&l, {left, at.y - h / 2, w, h}, boxRect, px});
+    labels_.push_back({&l, {left, at.y - h / 2, w, h}, boxRect, px, drawn.capHeight});
 }
 
 int SceneRenderer::FitPixels(const std::string& text, int pixels, int minPixels, host::Colour colour, float boxW,

@@ -1,11 +1,12 @@
 #pragma once
 // Draws one frame of a scene from the host's drawing models: the world
 // (sprites, world text, particles) through the camera, sorted by sorting
-// layer and order and kept within the column (the portrait screen the
-// battlefield is authored for), then the widgets (images, sliders, labels)
-// in the order of the object tree, over the whole window: the interface
-// may use the room beside or above the column. Widgets under a UIClip stay
-// within the column too. It owns no game state: whatever objects exist,
+// layer and order and kept within the field (the portrait screen the
+// battlefield is authored for, widened to the window's width: see
+// ScreenLayout), then the widgets (images, sliders, labels) in the order of
+// the object tree, over the whole window: the interface may use the room
+// beside or above the column. Widgets under a UIClip stay within the field
+// too. It owns no game state: whatever objects exist,
 // panels included, are drawn; which button a press reaches is UIHitTest's.
 #include <SDL.h>
 
@@ -50,12 +51,14 @@ public:
     };
     const Counts& LastCounts() const { return counts_; }
     // Where each label of the last frame went, in output pixels: the text as
-    // drawn, and its box (empty without one).
+    // drawn, and its box (empty without one); its size, and how tall its
+    // smallest capitals came out.
     struct DrawnLabel {
         const host::UILabel* label;
         SDL_FRect text;
         SDL_FRect box;
         int pixels;
+        int capPixels;
     };
     const std::vector<DrawnLabel>& LastLabels() const { return labels_; }
 
@@ -71,10 +74,12 @@ private:
     struct UiItem {
         const host::Component* component;
         float fill;  // 1, or a slider's share for its fill image
-        bool clip;   // kept within the column
+        bool clip;   // kept within the field
     };
 
     void Collect(const host::GameObject& object, const host::UISlider* slider, bool clip);
+    // The ground under the battlefield, over the field (output pixels).
+    void DrawBackground(const SDL_Rect& field);
     void DrawSprite(const WorldItem& item);
     void DrawWorldText(const WorldItem& item);
     void DrawParticles(const WorldItem& item);

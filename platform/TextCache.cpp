@@ -88,6 +88,10 @@ const TextCache::Layout& TextCache::Get(const std::string& text, int pixelSize, 
         const int size = run.size ? static_cast<int>(std::lround(*run.size)) : pixelSize;
         TTF_Font* font = Font(size, run.bold);
         TTF_Font* rim = outlinePixels > 0 ? Font(size, run.bold, outlinePixels) : nullptr;
+        int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+        if (font && run.text.find_first_not_of(" \n") != std::string::npos &&
+            TTF_GlyphMetrics32(font, 'H', &minX, &maxX, &minY, &maxY, &advance) == 0)
+            layout.capHeight = layout.capHeight ? std::min(layout.capHeight, maxY) : maxY;
         size_t start = 0;
         while (start <= run.text.size()) {
             size_t nl = run.text.find('\n', start);

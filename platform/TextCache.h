@@ -33,6 +33,9 @@ public:
     struct Layout {
         std::vector<Line> lines;
         int width = 0, height = 0;
+        // How tall a capital letter of its smallest run is drawn, in pixels:
+        // what says whether a text can be read.
+        int capHeight = 0;
         uint64_t lastUsed = 0;
     };
 

@@ -73,7 +73,8 @@ bool ExtractWindowOptions(std::vector<std::string>& args, WindowOptions& out, st
     std::vector<std::string> rest;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a != "--screenshot" && a != "--bench-frames" && a != "--ui-scale" && a != "--window-size") {
+        if (a != "--screenshot" && a != "--bench-frames" && a != "--ui-scale" && a != "--window-size" &&
+            a != "--pixel-density") {
             rest.push_back(a);
             continue;
         }
@@ -108,6 +109,14 @@ bool ExtractWindowOptions(std::vector<std::string>& args, WindowOptions& out, st
                 return false;
             }
             out.windowSize = std::make_pair(static_cast<int>(w), static_cast<int>(h));
+        } else if (a == "--pixel-density") {
+            uint64_t n = 0;
+            if (!ParseCount(v, n) || n < 1 || n > static_cast<uint64_t>(platform::GameWindow::kMaxDensity)) {
+                error = "--pixel-density '" + v + "' must be a whole number from 1 to " +
+                        std::to_string(platform::GameWindow::kMaxDensity);
+                return false;
+            }
+            out.pixelDensity = static_cast<int>(n);
         } else {
             uint64_t n = 0;
             if (!ParseCount(v, n) || n == 0 || n > kMaxBenchFrames) {
@@ -127,6 +136,7 @@ std::string WindowUsage() {
            "  --bench-frames N     draw N frames of a scene with 500 enemies, print median and p99 frame time\n"
            "  --ui-scale PERCENT   the interface's size, 75 to 150 (default 100)\n"
            "  --window-size WxH    the window's size at start (default: window.json's, 540x960)\n"
+           "  --pixel-density N    draw N pixels a point, as a high-density screen does (1 to 4)\n"
            "Keys: Space fast mode, M sound, Escape settings, S stat shop, P perk shop, T statistics.\n";
 }
 
@@ -135,6 +145,7 @@ std::string CheckWindowOptions(const RunnerOptions& runner, const WindowOptions&
     if (runner.headless && window.benchFrames) return "--bench-frames needs the window; drop --headless";
     if (runner.headless && window.uiScalePercent) return "--ui-scale needs the window; drop --headless";
     if (runner.headless && window.windowSize) return "--window-size needs the window; drop --headless";
+    if (runner.headless && window.pixelDensity) return "--pixel-density needs the window; drop --headless";
     // Told now, not after the run: the picture is written at its end.
     std::string error;
     if (!window.screenshot.empty() && !OutputFile::CheckPicture(window.screenshot, error))
@@ -181,6 +192,10 @@ std::unique_ptr<WindowRun> WindowRun::Open(const RunnerOptions& runner, const Wi
             return nullptr;
         }
         error = why;
+        return nullptr;
+    }
+    if (window.pixelDensity && !run->gameWindow_->SimulateDensity(*window.pixelDensity, why)) {
+        error = "--pixel-density: " + why;
         return nullptr;
     }
     return run;

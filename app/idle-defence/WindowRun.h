@@ -33,6 +33,7 @@ struct WindowOptions {
     std::optional<uint64_t> benchFrames;   // draw this many frames of a crowded scene, print timings
     std::optional<int> uiScalePercent;     // the interface's scale, 75 to 150
     std::optional<std::pair<int, int>> windowSize;  // the window's size at start, instead of window.json's
+    std::optional<int> pixelDensity;  // drawable pixels a window point, as a high-density screen gives
 };
 
 // Takes the window's own flags out of `args`, leaving the rest for the

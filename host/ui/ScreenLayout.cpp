@@ -15,7 +15,7 @@ constexpr std::pair<std::string_view, ScreenLayout::Region> kRegionNames[] = {
     {"stage", ScreenLayout::Region::Stage},   {"column", ScreenLayout::Region::Column},
     {"top", ScreenLayout::Region::Top},       {"bottom", ScreenLayout::Region::Bottom},
     {"middle", ScreenLayout::Region::Middle}, {"left", ScreenLayout::Region::Left},
-    {"right", ScreenLayout::Region::Right},
+    {"right", ScreenLayout::Region::Right},   {"field", ScreenLayout::Region::Field},
 };
 
 // Drops the entries whose component has gone.
@@ -39,6 +39,13 @@ bool ScreenLayout::ParseRegion(std::string_view name, Region& out) {
 ScreenRect ScreenLayout::Column() const {
     const Camera& camera = scene_.Service<Camera>();
     return {0.f, 0.f, static_cast<float>(camera.ScreenWidth()), static_cast<float>(camera.ScreenHeight())};
+}
+
+ScreenRect ScreenLayout::Field() const {
+    const ScreenRect stage = Stage();
+    const ScreenRect column = Column();
+    return {std::min(stage.left, column.left), column.bottom, std::max(stage.right, column.right),
+            column.top};
 }
 
 ScreenRect ScreenLayout::Stage() const {
@@ -134,6 +141,8 @@ ScreenRect ScreenLayout::RegionRect(Region region) const {
             return {stage.left, bottom_.top, std::max(stage.left, column.left), top_.bottom};
         case Region::Right:
             return {std::min(stage.right, column.right), bottom_.top, stage.right, top_.bottom};
+        case Region::Field:
+            return Field();
     }
     return stage;
 }

@@ -7,7 +7,10 @@
 // the stage's top and bottom edge hold the heads-up display (UIStrip); what
 // lies between them is the middle, where panels open over the battlefield.
 // When the stage is wider than tall, the room left and right of the column
-// takes the panels that fit there instead (UIAnchor's "beside").
+// takes the panels that fit there instead (UIAnchor's "beside"). The
+// battlefield's view is the field: the column widened to the stage's width,
+// so a wide window shows more of the ground left and right of the gunner
+// (the camera's mapping is the column's; only what is drawn grows).
 //
 // The interface scale (75 to 150 %, the player's choice) sizes the strips
 // and what is anchored to them, and the panels; each is held to what its
@@ -34,7 +37,7 @@ public:
     // smaller, it opens over the battlefield.
     static constexpr float kMinBesideScale = 0.75f;
 
-    enum class Region { Stage, Column, Top, Bottom, Middle, Left, Right };
+    enum class Region { Stage, Column, Top, Bottom, Middle, Left, Right, Field };
 
     explicit ScreenLayout(Scene& scene) : scene_(scene) {}
 
@@ -43,6 +46,8 @@ public:
     ScreenRect Stage() const;
     // The camera's screen, from the origin.
     ScreenRect Column() const;
+    // Where the battlefield is drawn: the column's height, the stage's width.
+    ScreenRect Field() const;
     bool Landscape() const;
 
     static bool ValidUiScale(float scale) { return scale >= kMinUiScale && scale <= kMaxUiScale; }

@@ -19,7 +19,7 @@ bool ReadPlacement(FieldReader& in, const std::string& prefix, UIAnchor::Placeme
     const bool present = in.String(regionKey, name, regionRequired ? Need::Required : Need::Optional);
     if (present && !ScreenLayout::ParseRegion(name, out.region))
         in.Error(regionKey,
-                 "unknown region '" + name + "' (stage, column, top, bottom, middle, left, right)");
+                 "unknown region '" + name + "' (stage, column, top, bottom, middle, left, right, field)");
     Vec3 v{out.anchor.x, out.anchor.y, 0.f};
     const std::string anchorKey = prefix.empty() ? "anchor" : prefix + "Anchor";
     if (in.Vector(anchorKey, v)) {

@@ -1,7 +1,7 @@
 #pragma once
 // Marks widgets that belong to the battlefield (the enemies' health bars):
-// they and the widgets under them are drawn only within the column, where
-// the battlefield is, like the sprites they follow.
+// they and the widgets under them are drawn only within the field (see
+// ScreenLayout), where the battlefield is, like the sprites they follow.
 #include "host/scene/Component.h"
 
 namespace host {

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -5,10 +6,11 @@
 #include <vector>
 
 #include "app/common/KeyControls.h"
-#include "host/ui/Pointer.h"
 #include "host/scene/Scene.h"
+#include "host/ui/Pointer.h"
 #include "host/ui/UIButton.h"
 #include "host/ui/UIImage.h"
+#include "host/ui/UILabel.h"
 #include "host/ui/UIPanel.h"
 #include "platform/GameWindow.h"
 #include "platform/WindowContent.h"
@@ -131,6 +133,71 @@ TEST_F(WindowInput, APanelOverAButtonTakesItsPressesAndEndsItsHold) {
     window.Pointer(scene, Event::Down, At(420.f, 480.f));
     window.Pointer(scene, Event::Up, At(420.f, 480.f));
     EXPECT_EQ(heard, (std::vector<std::string>{"Back press", "Back release", "Back click"}));
+}
+
+// A drawable twice the window's size in points, as a laptop at 200 % or a
+// phone's browser gives: the same logical screen drawn with twice the pixels
+// (sharp, whole), and a press given in points lands on what is drawn there.
+TEST_F(WindowInput, AHighDensityDrawableIsDrawnWholeAndPressedWhereDrawn) {
+    host::GameObject& caption = scene.CreateObject("Caption", scene.FindRoot("UI"));
+    caption.SetLocalPosition({270.f, 800.f, 0.f});
+    host::UILabel& label = caption.AddComponent<host::UILabel>();
+    label.SetText("WAVE 12");
+    label.SetFontSize(30.f);
+    auto drawnCaption = [&] {
+        for (const auto& d : window.LabelsDrawn())
+            if (d.label == &label) return d;
+        ADD_FAILURE() << "the caption was not drawn";
+        return platform::SceneRenderer::DrawnLabel{};
+    };
+    window.Draw(scene);
+    const auto single = drawnCaption();
+
+    std::string error;
+    ASSERT_TRUE(window.SimulateDensity(2, error)) << error;
+    window.Poll(scene);
+    EXPECT_EQ(window.OutputWidth(), 1080);
+    EXPECT_EQ(window.OutputHeight(), 1920);
+    EXPECT_FLOAT_EQ(window.View().DensityX(), 2.f);
+    EXPECT_EQ(window.Stage(), (host::ScreenRect{0.f, 0.f, 540.f, 960.f})) << "the same logical screen";
+    window.Draw(scene);
+    const auto dense = drawnCaption();
+    EXPECT_EQ(dense.pixels, 2 * single.pixels) << "text is drawn at the drawable's own size, not scaled up";
+    EXPECT_NEAR(dense.text.x + dense.text.w / 2, 540.f, 2.f);
+    EXPECT_NEAR(dense.text.y + dense.text.h / 2, 320.f, 2.f);
+
+    // Mouse events count window points: (120, 630) is the logical (120, 330),
+    // on the big button and clear of the small one.
+    auto mouse = [](Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        e.button.which = 0;
+        SDL_PushEvent(&e);
+    };
+    mouse(SDL_MOUSEBUTTONDOWN, 120, 630);
+    mouse(SDL_MOUSEBUTTONUP, 120, 630);
+    window.Poll(scene);
+    EXPECT_EQ(heard, (std::vector<std::string>{"Back press", "Back release", "Back click"}));
+    EXPECT_FLOAT_EQ(scene.Service<host::Pointer>().Position().x, 120.f);
+    EXPECT_FLOAT_EQ(scene.Service<host::Pointer>().Position().y, 330.f);
+    heard.clear();
+    mouse(SDL_MOUSEBUTTONDOWN, 270, 480);
+    mouse(SDL_MOUSEBUTTONUP, 270, 480);
+    window.Poll(scene);
+    EXPECT_EQ(heard, (std::vector<std::string>{"Front press", "Front release", "Front click"}));
+
+    // Where a press reaches a button is said in the drawable's pixels.
+    host::Vec2 topLeft, size;
+    ASSERT_TRUE(window.ButtonOnScreen(scene, *front, topLeft, size));
+    EXPECT_FLOAT_EQ(topLeft.x, 440.f);
+    EXPECT_FLOAT_EQ(size.x, 200.f);
+
+    EXPECT_FALSE(window.SimulateDensity(0, error));
+    ASSERT_TRUE(window.SimulateDensity(1, error)) << error;
+    EXPECT_EQ(window.OutputWidth(), 540);
 }
 
 }  // namespace

@@ -110,7 +110,7 @@ TEST_P(ShippedText, TheLongestTextsFitTheirBoxesAndNoneIsTooSmall) {
         if (unlock.size() > longestUnlock.size()) longestUnlock = unlock;
     }
     // Every other row with the price of a batch under its levels.
-    const std::string batch = "<size=70%>x10000</size>\n";
+    const std::string batch = std::string(Game::OutGame::UI::ShopPanelElement::kBatchOpen) + "10000</size>\n";
     bool batchRow = false;
     for (const auto& ref : GetReference::UIManager()->GetStatPanel()->Elements()) {
         SetText(ref->NameLabel(), "Critical Damage");

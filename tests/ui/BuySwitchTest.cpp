@@ -88,19 +88,20 @@ TEST_F(BuySwitch, RowsShowTheLevelsAPressTakesAndTheirPriceAndGreyWhenNotOneIsAf
     EXPECT_EQ(x1, Coin::CurrencyToString(GetReference::DataManager()->GetCoinOfStat(type))) << "x1 as ever";
 
     Click("StatPanel/BuyMode/X10");
-    EXPECT_EQ(Cost(row), "<size=70%>x3</size>\n" + Coin::CurrencyToString(PriceOf(type, 3)));
+    EXPECT_EQ(Cost(row), "<size=82%>x3</size>\n" + Coin::CurrencyToString(PriceOf(type, 3)));
     EXPECT_EQ(Picture(row), row.CanBuySprite());
     // More coins, more levels: the text follows the purse.
     Coin::AddCoin(PriceOf(type, 12));
-    EXPECT_EQ(Cost(row), "<size=70%>x10</size>\n" + Coin::CurrencyToString(PriceOf(type, 10)));
+    EXPECT_EQ(Cost(row), "<size=82%>x10</size>\n" + Coin::CurrencyToString(PriceOf(type, 10)));
     Click("StatPanel/BuyMode/Max");
     const int most = ShopPurchase::QuoteStat(type, BuyMode::Max).levels;
     EXPECT_GT(most, 10);
-    EXPECT_EQ(Cost(row), "<size=70%>x" + std::to_string(most) + "</size>\n" + Coin::CurrencyToString(PriceOf(type, most)));
+    EXPECT_EQ(Cost(row), "<size=82%>x" + std::to_string(most) + "</size>\n" +
+                             Coin::CurrencyToString(PriceOf(type, most)));
 
     // Nothing affordable: the one level a press would try, greyed.
     SetCoins(0);
-    EXPECT_EQ(Cost(row), "<size=70%>x1</size>\n" + Coin::CurrencyToString(PriceOf(type, 1)));
+    EXPECT_EQ(Cost(row), "<size=82%>x1</size>\n" + Coin::CurrencyToString(PriceOf(type, 1)));
     EXPECT_EQ(Picture(row), row.CannotBuySprite());
 
     Click("StatPanel/BuyMode/X1");
@@ -114,7 +115,7 @@ TEST_F(BuySwitch, APressBuysTheLevelsItShowedAndTheRowMovesOn) {
     Click("StatPanel/BuyMode/X10");
     const int before = GetReference::GetPlayerLevelOf(type);
     SetCoins(PriceOf(type, 6));
-    EXPECT_EQ(Cost(row).substr(0, 13), "<size=70%>x6<");
+    EXPECT_EQ(Cost(row).substr(0, 13), "<size=82%>x6<");
     BuyButtonOf(row).Press();
     BuyButtonOf(row).Release();
     EXPECT_EQ(GetReference::GetPlayerLevelOf(type), before + 6);
@@ -131,7 +132,7 @@ TEST_F(BuySwitch, PerkRowsShowTheirBatchInGemsAndLockedRowsKeepTheirVeil) {
     auto& first = PerkRow(0);
     const auto quote = ShopPurchase::QuotePerk(first.PerkTypeOf(), BuyMode::X10);
     ASSERT_GT(quote.levels, 1);
-    EXPECT_EQ(Cost(first), "<size=70%>x" + std::to_string(quote.levels) + "</size>\n" +
+    EXPECT_EQ(Cost(first), "<size=82%>x" + std::to_string(quote.levels) + "</size>\n" +
                                Game::Util::Gem::DisplayGem(static_cast<float>(quote.price)));
     auto& locked = PerkRow(Ui().GetPerkPanel()->Elements().size() - 1);
     ASSERT_TRUE(locked.IsLocked());

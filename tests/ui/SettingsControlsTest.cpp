@@ -145,6 +145,30 @@ TEST_F(SettingsControls, TheInterfaceSizeStepsWithinItsRangeAndAnotherSettingLea
     EXPECT_FLOAT_EQ(layout.UiScale(), 0.8f);
 }
 
+// A run's --ui-scale puts its size in the layout, not in the file: the
+// control shows the size in use and steps from it, also to a value the file
+// already holds.
+TEST_F(SettingsControls, TheInterfaceSizeShowsTheScaleInUseAndStepsFromIt) {
+    auto& layout = S().Service<host::ScreenLayout>();
+    ASSERT_EQ(Now().uiScale, 100);
+    ASSERT_TRUE(layout.SetUiScale(0.75f));
+    EXPECT_EQ(Text("Settings/UiScale/Value"), "75 %");
+    EXPECT_FALSE(Button("Settings/UiScale/Minus").Interactable()) << "at the bottom the minus is dimmed";
+    Click("Settings/UiScale/Plus");
+    EXPECT_FLOAT_EQ(layout.UiScale(), 0.8f);
+    EXPECT_EQ(Now().uiScale, 80);
+    EXPECT_EQ(Text("Settings/UiScale/Value"), "80 %");
+
+    ASSERT_TRUE(layout.SetUiScale(0.95f));
+    EXPECT_EQ(Text("Settings/UiScale/Value"), "95 %");
+    Click("Settings/UiScale/Minus");
+    EXPECT_FLOAT_EQ(layout.UiScale(), 0.9f);
+    ASSERT_TRUE(layout.SetUiScale(0.85f));
+    Click("Settings/UiScale/Plus");  // 90, the file's value since the last press
+    EXPECT_FLOAT_EQ(layout.UiScale(), 0.9f);
+    EXPECT_EQ(Text("Settings/UiScale/Value"), "90 %");
+}
+
 TEST_F(SettingsControls, TheColourBlindPaletteRecoloursBarsCountBossBarAndDamageNumbersAndGoesBack) {
     const auto* palette = Ui().Palette();
     ASSERT_NE(palette, nullptr);

@@ -212,7 +212,7 @@ def check(shot, name, path):
         ok = dark > 0.3 * shot.area(0, 120, 540, 400) and green > 0.05 * shot.area(400, 120, 530, 580)
         return ok, "%d dark panel pixels, %d green buy-button pixels" % (dark, green)
     if name in ("settings", "statistics") or name.startswith(("music-at:", "toggle-on:", "chosen:")):
-        # The settings and statistics panels (520 x 700) fill the middle
+        # The settings (520 x 700) and statistics panels fill the middle
         # between the strips, or the room right of the battlefield in a
         # landscape window; positions count from the panel's centre.
         cx, cy = panel_centre(shot)
@@ -227,10 +227,14 @@ def check(shot, name, path):
                 red > 3000 * shot.scale ** 2
             return ok, "back %s, %d green sound, %d blue effects-slider, %d red close pixels" % (back, green, blue, red)
         if name == "statistics":
-            gold = at(-240, 162, -16, 246, lambda p: p[0] > 200 and 140 < p[1] < 215 and p[2] < 110)
-            sky = at(16, 162, 240, 246, lambda p: p[2] > 220 and p[1] > 180 and p[0] < 170)
-            white = at(-120, 300, 120, 336, lambda p: min(p) > 200)
-            red = at(-80, -346, 80, -306, lambda p: p[0] > 170 and p[1] < 90)
+            # Taller than the middle of a 540 x 960 screen (520 x 774): held
+            # to the middle's height where it is shorter.
+            k = min(1.0, (shot.top - TOP_STRIP - shot.bottom - BOTTOM_STRIP) / 774)
+            sat = lambda dx0, dy0, dx1, dy1, test: at(dx0 * k, dy0 * k, dx1 * k, dy1 * k, test)
+            gold = sat(-240, 201, -16, 285, lambda p: p[0] > 200 and 140 < p[1] < 215 and p[2] < 110)
+            sky = sat(16, 201, 240, 285, lambda p: p[2] > 220 and p[1] > 180 and p[0] < 170)
+            white = sat(-120, 339, 120, 375, lambda p: min(p) > 200)
+            red = sat(-80, -379, 80, -341, lambda p: p[0] > 170 and p[1] < 90)
             ok = back and gold > 300 * shot.scale ** 2 and sky > 200 * shot.scale ** 2 and white > 300 * shot.scale ** 2 \
                 and red > 2000 * shot.scale ** 2
             return ok, "back %s, %d gold bar, %d blue wave-line, %d white title, %d red close pixels" % (

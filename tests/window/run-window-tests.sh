@@ -193,7 +193,8 @@ env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$game" --content "$conten
 expect_in "--screenshot with --headless says why" "$work/err" "--screenshot needs the window"
 "$game" --bench-frames 0 >/dev/null 2>"$work/err"
 [ $? -eq 2 ] && ok || fail "--bench-frames 0 is refused" "$work/err"
-for bad in "--ui-scale 74" "--ui-scale 151" "--ui-scale 1.5" "--window-size 540" "--window-size 100x960" "--window-size 540x960x2"; do
+for bad in "--pixel-density 0" "--pixel-density 5" "--pixel-density 1.5" \
+           "--ui-scale 74" "--ui-scale 151" "--ui-scale 1.5" "--window-size 540" "--window-size 100x960" "--window-size 540x960x2"; do
   # shellcheck disable=SC2086
   "$game" $bad --frames 1 >/dev/null 2>"$work/err"
   [ $? -eq 2 ] && ok || fail "$bad is refused" "$work/err"
@@ -209,6 +210,16 @@ if "${soft[@]}" "$game" --content "$content" --data-dir "$work/small" --frames 3
   pixels "the strips at 75 %" "$work/small.png" drawn strip-heights:105,82.5
 else
   fail "--ui-scale 75 exited $?" "$work/err"
+fi
+# A high-density screen: a 270 x 480 window drawn with twice its pixels a side.
+if "${soft[@]}" "$game" --content "$content" --data-dir "$work/dense" --frames 30 --window-size 270x480 \
+    --pixel-density 2 --screenshot "$work/dense.png" >/dev/null 2>"$work/err"; then
+  ok
+  size=$(python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); print("%dx%d" % struct.unpack(">II", d[16:24]))' \
+    "$work/dense.png")
+  [ "$size" = 540x960 ] && ok || fail "--pixel-density 2 draws 540x960 pixels, not $size" "$work/err"
+else
+  fail "--pixel-density 2 exited $?" "$work/err"
 fi
 if "${soft[@]}" "$game" --content "$content" --data-dir "$work/bench" --bench-frames 3 >"$work/out" 2>"$work/err"; then
   ok

@@ -24,6 +24,7 @@ struct GameSettings {
     static constexpr int kMaxVolume = 100;
     static constexpr int kMinUiScale = 75;
     static constexpr int kMaxUiScale = 150;
+    static constexpr std::string_view kUiScaleName = "UiScale";
 
     BuyMode buyMode = BuyMode::X1;
     int musicVolume = 100;    // percent

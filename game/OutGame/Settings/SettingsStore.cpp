@@ -1,5 +1,7 @@
 #include "game/OutGame/Settings/SettingsStore.h"
 
+#include <cmath>
+
 #include "game/OutGame/OutGameEvents.h"
 #include "game/OutGame/OutGameManager.h"
 #include "game/OutGame/Save/CompanionFile.h"
@@ -7,8 +9,8 @@
 #include "game/Util/GetReference.h"
 #include "host/audio/AudioSystem.h"
 #include "host/draw/EffectLevel.h"
-#include "host/ui/ScreenLayout.h"
 #include "host/scene/Scene.h"
+#include "host/ui/ScreenLayout.h"
 
 namespace Game::OutGame {
 
@@ -24,10 +26,29 @@ void SettingsStore::Load(Save::SaveManager& saves) {
     Apply();
 }
 
+namespace {
+
+constexpr float kPercent = 100.f;
+
+int PercentInUse(host::Scene& scene) {
+    return static_cast<int>(std::lround(scene.Service<host::ScreenLayout>().UiScale() * kPercent));
+}
+
+}  // namespace
+
+std::string SettingsStore::Shown(std::string_view name) const {
+    if (name == GameSettings::kUiScaleName) return std::to_string(PercentInUse(scene_));
+    return current_.Get(name);
+}
+
 bool SettingsStore::Set(std::string_view name, std::string_view value, std::string& error) {
     GameSettings next = current_;
     if (!next.Set(name, value, error)) return false;
-    const bool differs = next != current_ || previewed_;
+    // An interface size chosen here goes to the layout even when the file
+    // already says it: the size in use may be another run's flag.
+    const bool scaleChosen = name == GameSettings::kUiScaleName && PercentInUse(scene_) != next.uiScale;
+    if (scaleChosen) appliedUiScale_ = 0;
+    const bool differs = next != current_ || previewed_ || scaleChosen;
     previewed_ = false;
     current_ = next;
     scene_.GetLog().Write("Setting " + std::string(name) + " = " + current_.Get(name));
@@ -42,7 +63,9 @@ bool SettingsStore::Set(std::string_view name, std::string_view value, std::stri
 bool SettingsStore::Preview(std::string_view name, std::string_view value, std::string& error) {
     GameSettings next = current_;
     if (!next.Set(name, value, error)) return false;
-    if (next == current_) return true;
+    const bool scaleChosen = name == GameSettings::kUiScaleName && PercentInUse(scene_) != next.uiScale;
+    if (scaleChosen) appliedUiScale_ = 0;
+    if (next == current_ && !scaleChosen) return true;
     current_ = next;
     changed_ = true;
     previewed_ = true;
@@ -51,7 +74,6 @@ bool SettingsStore::Preview(std::string_view name, std::string_view value, std::
 }
 
 void SettingsStore::Apply() {
-    constexpr float kPercent = 100.f;
     scene_.Service<host::AudioSystem>().SetLevels(static_cast<float>(current_.musicVolume) / kPercent,
                                                   static_cast<float>(current_.effectsVolume) / kPercent);
     scene_.Service<host::EffectLevel>().SetReduced(current_.reducedEffects);

@@ -27,6 +27,10 @@ public:
     // Reads the file beside the saves (or keeps the defaults) and applies it.
     void Load(Save::SaveManager& saves);
     const GameSettings& Current() const { return current_; }
+    // A setting's value as the game uses it now, in its text form: the
+    // interface size is the layout's (a run's `--ui-scale` may have put
+    // another there than the file's), every other the stored one.
+    std::string Shown(std::string_view name) const;
 
     // Changes one setting by name (see GameSettings::Set), applies it, logs
     // it and saves. False with `error` and nothing changed for a bad value.
@@ -50,8 +54,8 @@ private:
     GameSettings current_;
     bool loaded_ = false;
     bool changed_ = false;
-    bool previewed_ = false;
-    int appliedUiScale_ = 0;  // the scale last given to the layout; 0 before the first  // a value shown that no Set has said and saved yet
+    bool previewed_ = false;  // a value shown that no Set has said and saved yet
+    int appliedUiScale_ = 0;  // the scale last given to the layout; 0 before the first
     host::Event<> onChanged_;
 };
 

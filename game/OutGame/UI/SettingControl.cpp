@@ -6,6 +6,7 @@
 #include "host/content/FieldReader.h"
 #include "host/scene/GameObject.h"
 #include "host/scene/Scene.h"
+#include "host/ui/ScreenLayout.h"
 
 namespace Game::OutGame::UI {
 
@@ -29,12 +30,14 @@ void SettingControl::Init() {
     initDone = true;
     if (SettingsStore* settings = Util::GetReference::Settings())
         settings->OnChanged().AddListener(*this, [this] { Refresh(); });
+    // The layout's scale may change without the settings (a run's flag).
+    GetScene().Service<host::ScreenLayout>().OnChanged().AddListener(*this, [this] { Refresh(); });
     Refresh();
 }
 
 std::string SettingControl::Value() const {
     const SettingsStore* settings = Util::GetReference::Settings();
-    return settings ? settings->Current().Get(setting) : std::string();
+    return settings ? settings->Shown(setting) : std::string();
 }
 
 void SettingControl::Change(std::string_view value) {

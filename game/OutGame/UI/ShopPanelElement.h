@@ -22,7 +22,7 @@ public:
     static constexpr std::string_view kMaxLevelPrefix = "MAX LV.";
     // In the x10 and MAX buy modes the price shows under the levels a press
     // takes, which are written smaller: "x10" over "1.25k".
-    static constexpr std::string_view kBatchOpen = "<size=70%>x";
+    static constexpr std::string_view kBatchOpen = "<size=82%>x";
     static constexpr std::string_view kBatchClose = "</size>\n";
 
     // The price text of a press that takes `levels` levels for `price`.

@@ -92,6 +92,12 @@ TEST_P(Stages, APanelGoesBesideTheColumnOnlyWhenTheStageIsWiderThanTallAndItFits
     EXPECT_NEAR(O("Top").Position().y, c.stage.top - 70.f, 1e-3f);
     EXPECT_NEAR(O("Bottom").Position().y, c.stage.bottom + 55.f, 1e-3f);
     EXPECT_NEAR(O("Coin").Position().x, c.stage.left + 112.f, 1e-3f);
+    // The battlefield's view spans the stage's width, at the column's height.
+    const ScreenRect field = L().RegionRect(ScreenLayout::Region::Field);
+    EXPECT_EQ(field.left, c.stage.left);
+    EXPECT_EQ(field.right, c.stage.right);
+    EXPECT_EQ(field.bottom, 0.f);
+    EXPECT_EQ(field.top, 960.f);
     // A stretched backdrop covers the whole stage.
     EXPECT_NEAR(O("Backdrop").LocalScale().x, c.stage.Width(), 1e-3f);
     EXPECT_NEAR(O("Backdrop").LocalScale().y, c.stage.Height(), 1e-3f);

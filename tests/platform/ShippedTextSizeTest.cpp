@@ -1,0 +1,100 @@
+// How tall the shipped interface's capitals come out, measured on the real
+// renderer with the shipped font: readable on a phone-sized window, and
+// never small on a large one.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "game/OutGame/UI/PerkPanel.h"
+#include "game/OutGame/UI/ShopPanelElement.h"
+#include "game/OutGame/UI/StatPanel.h"
+#include "game/OutGame/UI/UIManager.h"
+#include "game/Util/GetReference.h"
+#include "host/scene/Scene.h"
+#include "host/ui/ScreenLayout.h"
+#include "host/ui/UILabel.h"
+#include "platform/GameWindow.h"
+#include "platform/WindowContent.h"
+#include "tests/support/FightHelpers.h"
+#include "tests/support/TestGame.h"
+
+namespace {
+
+using Game::Util::GetReference;
+using platform::GameWindow;
+
+struct Screen {
+    int width, height;
+    int leastCap;                     // pixels, any text
+    int leastChartCap;                // pixels, a chart's axis labels
+    std::vector<std::string> panels;  // "" for the heads-up display alone
+};
+void PrintTo(const Screen& s, std::ostream* os) {
+    *os << s.width << " x " << s.height;
+}
+
+class ShippedTextSize : public ::testing::TestWithParam<Screen> {};
+
+bool OnAChart(const host::GameObject& o) {
+    const host::GameObject* parent = o.Parent();
+    if (!parent) return false;
+    const std::string& name = parent->Name();
+    return name.size() > 5 && name.compare(name.size() - 5, 5, "Chart") == 0;
+}
+
+TEST_P(ShippedTextSize, EveryCapitalIsTallEnoughToRead) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    testing_support::TestGame game;
+    testing_support::QuietWaves(game);
+    ASSERT_TRUE(game.Load());
+    game.Run(1);
+    platform::WindowContent content;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(platform::WindowContent::Load(game.ContentDir().string(), content, errors));
+    content.windowWidth = GetParam().width;
+    content.windowHeight = GetParam().height;
+    GameWindow window;
+    std::string error;
+    ASSERT_EQ(window.Open(content, game.ContentDir().string(), false, error), GameWindow::Opened::Yes)
+        << error;
+    host::GameObject& ui = *game.Scene().FindRoot("UI");
+    // A row at its last level says so on its buy button: the longest word there.
+    for (const auto* panel : {GetReference::UIManager()->GetStatPanel()->Elements().front().Get(),
+                              GetReference::UIManager()->GetPerkPanel()->Elements().front().Get()})
+        panel->CostLabel()->SetText("Max Level");
+    for (const std::string& panel : GetParam().panels) {
+        for (const char* p :
+             {"StatPanel", "PerkPanel", "Statistics", "Settings", "ResetConfirm", "OfflineReward"})
+            ui.Find(p)->SetActive(p == panel);
+        game.Run(1);
+        window.Poll(game.Scene());
+        window.Draw(game.Scene());
+        int charts = 0;
+        for (const auto& d : window.LabelsDrawn()) {
+            const bool chart = OnAChart(d.label->Object());
+            charts += chart;
+            EXPECT_GE(d.capPixels, chart ? GetParam().leastChartCap : GetParam().leastCap)
+                << d.label->Object().Name() << " '" << d.label->Text() << "' with '" << panel
+                << "', drawn at " << d.pixels << " px";
+        }
+        EXPECT_GT(window.LabelsDrawn().size(), 8u) << panel;
+        if (panel == "Statistics") {
+            EXPECT_GE(charts, 4) << "the charts' labels were measured";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ShippedTextSize,
+    ::testing::Values(
+        Screen{360, 740, 9, 8, {"", "StatPanel", "PerkPanel", "Statistics", "Settings", "ResetConfirm", "OfflineReward"}},
+        Screen{1920,
+               1080,
+               12,
+               12,
+               {"", "StatPanel", "PerkPanel", "Statistics", "Settings", "ResetConfirm", "OfflineReward"}}));
+
+}  // namespace
