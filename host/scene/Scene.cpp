@@ -12,7 +12,11 @@
 namespace host {
 
 Scene::Scene(SceneOptions options)
-    : log_(std::make_shared<Log>()), random_(options.seed), physics_(std::make_unique<PhysicsWorld>()) {
+    : log_(std::make_shared<Log>()),
+      kept_(std::make_shared<KeptAcrossScenes>()),
+      random_(options.seed),
+      physics_(std::make_unique<PhysicsWorld>()) {
+    kept_->SetLog(log_);
     slots_.reserve(1024);
 }
 

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "host/scene/GameObject.h"
+#include "host/scene/KeptAcrossScenes.h"
 #include "host/system/Log.h"
 #include "host/physics/PhysicsWorld.h"
 #include "host/system/Random.h"
@@ -130,7 +131,20 @@ public:
         return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
     }
     // Replaces the log (for example with one that also writes a file).
-    void SetLog(std::shared_ptr<Log> log) { log_ = std::move(log); }
+    void SetLog(std::shared_ptr<Log> log) {
+        log_ = std::move(log);
+        kept_->SetLog(log_);
+    }
+    // What this launch keeps across scene changes (see KeptAcrossScenes).
+    KeptAcrossScenes& Kept() { return *kept_; }
+    std::shared_ptr<KeptAcrossScenes> ShareKept() const { return kept_; }
+    // Takes over what the scene this one replaces kept; call before the
+    // scene is built, so that its objects find it as they wake.
+    void TakeOverKept(std::shared_ptr<KeptAcrossScenes> kept) {
+        if (!kept) return;
+        kept_ = std::move(kept);
+        kept_->SetLog(log_);
+    }
     // Tears down every object now (used by the destructor and by tests).
     void Clear();
 
@@ -244,6 +258,7 @@ private:
     bool clearing_ = false;
 
     std::shared_ptr<Log> log_;
+    std::shared_ptr<KeptAcrossScenes> kept_;
     Random random_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
