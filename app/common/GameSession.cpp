@@ -37,10 +37,14 @@ bool GameSession::Load(const SessionOptions& options, std::vector<std::string>& 
     host::RegisterHostComponents(registry_);
     Game::RegisterGameComponents(registry_);
     loader_.reset();
-    // The old game goes before the new one wakes: its roots are single instances.
+    // The old game goes before the new one wakes: its roots are single
+    // instances. What it kept for the launch (the started outside services)
+    // goes on to the new one.
+    std::shared_ptr<host::KeptAcrossScenes> kept = scene_ ? scene_->ShareKept() : nullptr;
     scene_.reset();
     scene_ = std::make_unique<host::Scene>(host::SceneOptions{options.seed});
     if (options.log) scene_->SetLog(options.log);
+    scene_->TakeOverKept(std::move(kept));
     if (options.onSceneMade) options.onSceneMade(*scene_);
     loader_ = std::make_unique<host::ContentLoader>(*scene_, registry_);
     size_t before = errors.size();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/common/RunnerOptions.h"
+#include "game/Data/GameTables.h"
 #include "game/OutGame/Save/ProgressTransfer.h"
 #include "host/system/FileFolderLock.h"
 #include "host/system/Files.h"
@@ -28,6 +29,30 @@ bool AmongOwnFiles(const std::string& file, const std::string& dataDir) {
            host::Files::SameFile(file, host::FileFolderLock::PathIn(dataDir));
 }
 
+// The export read and checked against the content the game will run with,
+// as a save of the folder would be loaded by it. False with the refusal said.
+bool ReadImport(const RunnerOptions& o, ProgressBundle& bundle, std::ostream& err) {
+    std::string error;
+    if (!ProgressTransfer::ReadExport(o.importFile, bundle, error)) {
+        err << "idle-defence: --import: " << error << "; nothing was changed\n";
+        return false;
+    }
+    const std::string contentDir = o.contentDir.empty() ? IDLE_DEFAULT_CONTENT : o.contentDir;
+    std::vector<std::string> errors;
+    const Game::Data::GameTables tables = Game::Data::LoadGameTables(contentDir, errors);
+    if (!errors.empty()) {
+        err << "idle-defence: --import: the content in '" << contentDir << "' cannot be used (" << errors.front()
+            << (errors.size() > 1 ? "; and " + std::to_string(errors.size() - 1) + " more" : std::string())
+            << "); nothing was changed\n";
+        return false;
+    }
+    if (!ProgressTransfer::FitsContent(bundle.save, tables, error)) {
+        err << "idle-defence: --import: " << o.importFile << ": " << error << "; nothing was changed\n";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int RunProgressCommand(const RunnerOptions& o, std::ostream& out, std::ostream& err) {
@@ -40,6 +65,10 @@ int RunProgressCommand(const RunnerOptions& o, std::ostream& out, std::ostream& 
     }
     const host::DateTime now =
         o.now ? *o.now : host::DateTime::FromSystemTime(std::chrono::system_clock::now());
+    // Everything of an import is checked before anything in the folder
+    // changes: a refused one makes no folder and writes no lock file.
+    ProgressBundle imported;
+    if (!exporting && !ReadImport(o, imported, err)) return 2;
     // A game playing from the folder would write over an import at its next
     // save, and an export of it could catch its files between two saves.
     std::unique_ptr<host::FolderLock> lock = host::FolderLock::ForThisPlatform();
@@ -80,14 +109,8 @@ int RunProgressCommand(const RunnerOptions& o, std::ostream& out, std::ostream& 
         return 0;
     }
 
-    // Everything is checked before anything in the folder changes.
-    ProgressBundle bundle;
-    if (!ProgressTransfer::ReadExport(o.importFile, bundle, error)) {
-        err << "idle-defence: --import: " << error << "; nothing was changed\n";
-        return 2;
-    }
     std::string backup;
-    if (!ProgressTransfer::ReplaceDataFolder(dataDir, bundle, now, "import", backup, error)) {
+    if (!ProgressTransfer::ReplaceDataFolder(dataDir, imported, now, "import", backup, error)) {
         err << "idle-defence: --import: " << error << "\n";
         return 2;
     }

@@ -1,6 +1,7 @@
 #include "game/OutGame/ProgressActions.h"
 
 #include "game/Core/DataManager.h"
+#include "game/Core/GameContent.h"
 #include "game/OutGame/OutGameManager.h"
 #include "game/OutGame/OutGameVariables.h"
 #include "game/OutGame/Save/ProgressTransfer.h"
@@ -95,7 +96,8 @@ ProgressActions::Outcome ProgressActions::ImportNewest() {
     const std::string path = ProgressTransfer::NewestExport(r.folder, error);
     if (path.empty()) return Said(r, false, "Nothing imported: " + error);
     ProgressBundle bundle;
-    if (!ProgressTransfer::ReadExport(path, bundle, error))
+    if (!ProgressTransfer::ReadExport(path, bundle, error) ||
+        !ProgressTransfer::FitsContent(bundle.save, SceneOf(r).Service<GameContent>().Tables(), error))
         return Said(r, false, "Nothing imported, nothing changed: " + error);
     return Replace(r, bundle, "import", "Imported the progress from " + path);
 }

@@ -10,9 +10,6 @@
 
 namespace Game::SDK {
 
-bool SDKInit::initialized = false;
-const SDKInit* SDKInit::starter = nullptr;
-
 namespace {
 
 void Field(host::Log& log, std::string_view label, const std::optional<std::string>& value) {
@@ -41,45 +38,44 @@ void WillRetry(host::Log& log, bool willRetry) {
 
 }  // namespace
 
-SDKInit::~SDKInit() {
-    if (starter == this) {
-        starter = nullptr;
-        initialized = false;
-    }
-}
+bool SDKInit::Initialized(host::Scene& scene) { return scene.Kept().Get<LaunchFlag>().initialized; }
 
 void SDKInit::Awake() {
+    host::KeptAcrossScenes& kept = GetScene().Kept();
+    bool& initialized = kept.Get<LaunchFlag>().initialized;
     if (initialized) return;
     initialized = true;
-    starter = this;
-    host::Scene& scene = GetScene();
-    SocialService& social = scene.Service<SdkServices>().Social();
-    // The scene outlives its services, so the callback may hold it.
-    social.Init([&scene, &social] {
-        scene.GetLog().Write(std::string(social.IsInitialized() ? kSocialInitialized : kSocialFailed));
+    SocialService& social = kept.Get<SdkServices>().Social();
+    // The services and their reports outlive this scene with `kept`; they
+    // write to whichever scene's log holds it then.
+    social.Init([&kept, &social] {
+        kept.CurrentLog().Write(std::string(social.IsInitialized() ? kSocialInitialized : kSocialFailed));
     });
     AttributionInit();
 }
 
 void SDKInit::AttributionInit() {
     host::Scene& scene = GetScene();
+    host::KeptAcrossScenes& kept = scene.Kept();
     const bool debug = scene.IsDebugBuild();
     scene.GetLog().Write(std::string(kAttributionStarted));
     AttributionConfig config;
     config.appToken = appToken;
     config.environment = debug ? AttributionEnvironment::Sandbox : AttributionEnvironment::Production;
     config.logLevel = AttributionLogLevel::Verbose;
-    // The log is looked up at each report: the scene may have replaced it since.
-    config.logDelegate = [&scene](const std::string& message) { scene.GetLog().Write(message); };
-    config.eventSuccess = [&scene](const EventSuccessData& d) { EventSuccessCallback(scene.GetLog(), d); };
-    config.eventFailure = [&scene](const EventFailureData& d) { EventFailureCallback(scene.GetLog(), d); };
-    config.sessionSuccess = [&scene](const SessionSuccessData& d) { SessionSuccessCallback(scene.GetLog(), d); };
-    config.sessionFailure = [&scene](const SessionFailureData& d) { SessionFailureCallback(scene.GetLog(), d); };
-    config.deferredDeeplink = [&scene](const std::optional<std::string>& url) {
-        DeferredDeeplinkCallback(scene.GetLog(), url);
+    // The log is looked up at each report: a rebuilt scene has its own.
+    config.logDelegate = [&kept](const std::string& message) { kept.CurrentLog().Write(message); };
+    config.eventSuccess = [&kept](const EventSuccessData& d) { EventSuccessCallback(kept.CurrentLog(), d); };
+    config.eventFailure = [&kept](const EventFailureData& d) { EventFailureCallback(kept.CurrentLog(), d); };
+    config.sessionSuccess = [&kept](const SessionSuccessData& d) { SessionSuccessCallback(kept.CurrentLog(), d); };
+    config.sessionFailure = [&kept](const SessionFailureData& d) { SessionFailureCallback(kept.CurrentLog(), d); };
+    config.deferredDeeplink = [&kept](const std::optional<std::string>& url) {
+        DeferredDeeplinkCallback(kept.CurrentLog(), url);
     };
-    config.attributionChanged = [&scene](const AttributionData& d) { AttributionChangedCallback(scene.GetLog(), d); };
-    scene.Service<SdkServices>().Attribution().Start(config);
+    config.attributionChanged = [&kept](const AttributionData& d) {
+        AttributionChangedCallback(kept.CurrentLog(), d);
+    };
+    kept.Get<SdkServices>().Attribution().Start(config);
 }
 
 void SDKInit::AttributionChangedCallback(host::Log& log, const AttributionData& d) {

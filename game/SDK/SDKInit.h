@@ -3,9 +3,10 @@
 // service and the install-attribution service. Nothing in the game reads what
 // they report; every report is only written to the debug log.
 //
-// A launch is one scene here: the scene lives for the whole run, so the object
-// needs no keeping across scene changes, and `initialized` is cleared again
-// when the object that set it is freed with its scene.
+// An import or a reset of all progress builds the scene anew within one
+// launch. The first start keeps what it started across those scene changes
+// (the services, their reports and the once-only flag), so a later copy in a
+// rebuilt scene does nothing and the reports go on to the running scene's log.
 #include <optional>
 #include <string>
 
@@ -18,6 +19,7 @@
 
 namespace host {
 class Log;
+class Scene;
 }
 
 namespace Game::SDK {
@@ -32,9 +34,9 @@ public:
 
     SDKInit() = default;
     SDKInit(const SDKInit& o) : ComponentOf(o), appToken(o.appToken) {}
-    ~SDKInit() override;
 
-    static bool Initialized() { return initialized; }
+    // The once-only flag of the launch `scene` belongs to.
+    static bool Initialized(host::Scene& scene);
 
     // Configures and starts the attribution service with this object's token.
     void AttributionInit();
@@ -55,8 +57,10 @@ protected:
 private:
     static void DeferredDeeplinkCallback(host::Log& log, const std::optional<std::string>& deeplinkURL);
 
-    static bool initialized;
-    static const SDKInit* starter;
+    // Kept across scene changes for the launch: false until the first start.
+    struct LaunchFlag {
+        bool initialized = false;
+    };
     std::string appToken;
 };
 

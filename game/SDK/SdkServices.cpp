@@ -5,7 +5,7 @@
 
 namespace Game::SDK {
 
-SdkServices::SdkServices(host::Scene&)
+SdkServices::SdkServices()
     : social_(std::make_unique<LocalSocialService>()), attribution_(std::make_unique<LocalAttributionService>()) {}
 
 void SdkServices::SetSocial(std::unique_ptr<SocialService> social) {

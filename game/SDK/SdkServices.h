@@ -1,21 +1,17 @@
 #pragma once
-// The two outside services of the scene (a scene service). This build has
-// only local ones; a platform layer or a test puts others in place before
-// the scene is built.
+// The two outside services of the launch, kept across scene changes
+// (host::KeptAcrossScenes). This build has only local ones; a platform layer
+// or a test puts others in place before the scene is built.
 #include <memory>
 
 #include "game/SDK/AttributionService.h"
 #include "game/SDK/SocialService.h"
 
-namespace host {
-class Scene;
-}
-
 namespace Game::SDK {
 
 class SdkServices {
 public:
-    explicit SdkServices(host::Scene&);
+    SdkServices();
 
     SocialService& Social() { return *social_; }
     AttributionService& Attribution() { return *attribution_; }

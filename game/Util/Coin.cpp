@@ -51,26 +51,56 @@ std::string Exponential(double v) {
     return s.substr(0, e + 2) + digits;
 }
 
+// The leading decimal digits of `v` (a finite amount of at least 1000),
+// rounded once, halves away from zero; `exponent` is the power of ten of the
+// first digit. Read from more digits than a double holds, so the rounding is
+// of the amount itself and not of an amount already rounded or divided.
+struct Rounded {
+    std::string digits;
+    int exponent = 0;
+};
+
+Rounded RoundOnce(double v, size_t significant) {
+    const std::string s = host::NumberText::Scientific(v, 40);
+    const size_t e = s.find('e');
+    Rounded r;
+    if (e == std::string::npos || e < 2) return {std::string(significant, '0'), 0};
+    const std::string all = s.substr(0, 1) + s.substr(2, e - 2);
+    r.exponent = std::atoi(s.c_str() + e + 1);
+    r.digits = all.substr(0, significant);
+    if (all[significant] < '5') return r;
+    size_t i = significant;
+    while (i > 0 && r.digits[i - 1] == '9') r.digits[--i] = '0';
+    if (i > 0) {
+        ++r.digits[i - 1];
+    } else {  // 9.99.. became 10.0..: one more power of ten
+        r.digits.insert(r.digits.begin(), '1');
+        r.digits.pop_back();
+        ++r.exponent;
+    }
+    return r;
+}
+
 // A mantissa with two decimals and the power of ten after a bare e: 1.50e21.
 // The engineering form takes the power down to a multiple of three, so the
-// mantissa runs from 1.00 to 999.99.
+// mantissa runs from 1.00 to 999.99. Both round the amount once, to the
+// digits they show, and choose the power from the rounded amount, so they
+// read the same amount: 9995 is 1.00e4 and 10.00e3.
 std::string PowerOfTen(double v, bool engineering) {
-    const std::string s = host::NumberText::Scientific(v, 2);
-    const size_t e = s.find('e');
-    if (e == std::string::npos) return "0";
-    int exponent = std::atoi(s.c_str() + e + 1);
-    if (!engineering) return s.substr(0, e) + "e" + std::to_string(exponent);
-    int power = exponent - ((exponent % 3) + 3) % 3;
-    double mantissa = v / std::pow(10.0, power);
-    std::string m;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        m = host::NumberText::Fixed(mantissa, 2);
-        // 999.995 rounds up to 1000.00: one step of three further.
-        if (m.size() < 7) break;
-        power += 3;
-        mantissa = v / std::pow(10.0, power);
+    if (!engineering) {
+        const Rounded r = RoundOnce(v, 3);
+        return r.digits.substr(0, 1) + "." + r.digits.substr(1) + "e" + std::to_string(r.exponent);
     }
-    return m + "e" + std::to_string(power);
+    const int exponent = RoundOnce(v, 17).exponent;
+    int power = exponent - ((exponent % 3) + 3) % 3;
+    // Two decimals after the group's one to three whole digits.
+    Rounded r = RoundOnce(v, static_cast<size_t>(3 + exponent - power));
+    // Rounding up may carry into the next group (999.995e3 is 1.00e6).
+    if (r.exponent - power >= 3) power += 3;
+    const size_t whole = static_cast<size_t>(r.exponent - power + 1);
+    // After a carry the digits are a one and zeros, so padding is exact.
+    while (r.digits.size() < whole + 2) r.digits += '0';
+    return r.digits.substr(0, whole) + "." + r.digits.substr(whole, 2) + "e" + std::to_string(power);
 }
 
 }  // namespace

@@ -12,6 +12,12 @@ void Component::SetEnabled(bool on) {
     bool was = enabled_;
     enabled_ = on;
     if (on && !was && !started_ && object_ && !object_->IsTemplate()) GetScene().QueueStart(*this);
+    if (on != was && object_) GetScene().QueueActivityChange(*this);
+}
+
+void Component::WantsActivityNotices() {
+    wantsActivity_ = true;
+    if (object_) GetScene().QueueActivityChange(*this);
 }
 
 bool Component::IsLive() const { return !removed_ && enabled_ && object_ && object_->ActiveInHierarchy(); }

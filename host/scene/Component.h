@@ -65,13 +65,27 @@ protected:
     virtual void OnContactStay(Collider& /*mine*/, Collider& /*other*/) {}
     // Called when the component is freed at the end of the frame.
     virtual void OnDestroy() {}
+    // The pair of activity notices, for components that asked for them with
+    // WantsActivityNotices(). Live (IsLive) changes when the component is
+    // enabled or disabled or its object or a parent of it is switched on or
+    // off; the scene tells the change at the start of the next frame, before
+    // the starts (see Scene), and only when the component's liveness then
+    // differs from what it was last told. A component that is live when it is
+    // made hears OnBecameActive before its Start. A component removed or
+    // freed in the meantime hears nothing more (OnDestroy says it all).
+    virtual void OnBecameActive() {}
+    virtual void OnBecameInactive() {}
     // Colliders are synced into the physics world every frame. Asked of
     // every component made, so it must be cheaper than a dynamic_cast.
     virtual bool IsCollider() const { return false; }
 
     void WantsStep() { wantsStep_ = true; }
+    // Usually asked in the constructor; asked later, the next frame tells
+    // the component whether it is live.
+    void WantsActivityNotices();
 
-    Component(const Component& o) : enabled_(o.enabled_), wantsStep_(o.wantsStep_) {}
+    Component(const Component& o)
+        : enabled_(o.enabled_), wantsStep_(o.wantsStep_), wantsActivity_(o.wantsActivity_) {}
     Component& operator=(const Component&) = delete;
 
 private:
@@ -84,6 +98,9 @@ private:
     bool removed_ = false;
     bool started_ = false;
     bool destroyCalled_ = false;
+    bool wantsActivity_ = false;
+    bool toldLive_ = false;         // what the last activity notice said
+    bool activityQueued_ = false;   // waits in the scene's list of changes
 };
 
 // Gives a component class its type name and copy operation.

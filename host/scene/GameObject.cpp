@@ -20,6 +20,7 @@ void GameObject::RefreshActive() {
     if (now && !template_)
         for (auto& c : components_)
             if (!c->started_ && !c->removed_) scene_->QueueStart(*c);
+    for (auto& c : components_) scene_->QueueActivityChange(*c);
     for (ObjectId id : children_)
         if (GameObject* c = scene_->Find(id)) c->RefreshActive();
 }

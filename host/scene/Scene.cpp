@@ -12,7 +12,11 @@
 namespace host {
 
 Scene::Scene(SceneOptions options)
-    : log_(std::make_shared<Log>()), random_(options.seed), physics_(std::make_unique<PhysicsWorld>()) {
+    : log_(std::make_shared<Log>()),
+      kept_(std::make_shared<KeptAcrossScenes>()),
+      random_(options.seed),
+      physics_(std::make_unique<PhysicsWorld>()) {
+    kept_->SetLog(log_);
     slots_.reserve(1024);
 }
 
@@ -44,6 +48,7 @@ void Scene::Clear() {
         freeSlots_.push_back(i);
     }
     steps_.clear();
+    activityChanges_.clear();
     staleEntries_ = 0;
     pendingStarts_.clear();
     destroyQueue_.clear();
@@ -138,6 +143,13 @@ void Scene::Register(Component& c) {
     if (c.IsCollider()) colliders_.push_back(e);
     if (c.wantsStep_) steps_.push_back(e);
     pendingStarts_.push_back(e);
+    QueueActivityChange(c);
+}
+
+void Scene::QueueActivityChange(Component& c) {
+    if (!c.wantsActivity_ || c.activityQueued_ || c.removed_ || c.object_->IsTemplate()) return;
+    c.activityQueued_ = true;
+    activityChanges_.push_back(EntryOf(c));
 }
 
 bool Scene::Alive(const StepEntry& e) const {
@@ -397,12 +409,34 @@ void Scene::Step(float frameTime) {
     clock_ += deltaTime_;
     unscaledClock_ += frameTime;
     ++frame_;
+    RunActivityNotices();
     RunStarts();
     if (deltaTime_ > 0.f) RunContacts();
     RunSteps(deltaTime_);
     RunInvokes();
     RunRoutines();
     FlushDestroyed();
+}
+
+void Scene::RunActivityNotices() {
+    if (activityChanges_.empty()) return;
+    std::vector<StepEntry> changes = std::move(activityScratch_);
+    changes.clear();
+    changes.swap(activityChanges_);
+    for (auto& e : changes) {
+        if (!Alive(e)) continue;
+        Component& c = *e.component;
+        c.activityQueued_ = false;
+        const bool live = c.IsLive();
+        if (live == c.toldLive_) continue;
+        c.toldLive_ = live;
+        if (live)
+            c.OnBecameActive();
+        else
+            c.OnBecameInactive();
+    }
+    changes.clear();
+    activityScratch_ = std::move(changes);
 }
 
 void Scene::RunStarts() {

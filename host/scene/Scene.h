@@ -4,18 +4,23 @@
 //
 // One frame, in this order (Step):
 //   1. the clock advances by frame time x time scale;
-//   2. Start() of components created since the last frame;
-//   3. contacts: collider poses are synced, the trigger world steps, and
+//   2. activity notices: components that asked for them and whose liveness
+//      changed since the last frame (made, enabled or disabled, their object
+//      or a parent switched on or off) hear OnBecameInactive or
+//      OnBecameActive, in the order the changes came; changes made by these
+//      handlers are told in the next frame;
+//   3. Start() of components created since the last frame;
+//   4. contacts: collider poses are synced, the trigger world steps, and
 //      contact start / stay are dispatched to both sides (skipped while the
 //      time scale is 0);
-//   4. the per-frame steps of live components, in creation order;
-//   5. delayed calls that are due, in due order;
-//   6. routines that are due, in the order they were started;
-//   7. destruction: everything destroyed this frame is freed.
+//   5. the per-frame steps of live components, in creation order;
+//   6. delayed calls that are due, in due order;
+//   7. routines that are due, in the order they were started;
+//   8. destruction: everything destroyed this frame is freed.
 // While the time scale is 0 the clock stands still: contacts, delayed calls
 // and routines (even those waiting for the next frame) halt; steps still run,
 // with a frame time of 0. An object destroyed during a frame still resolves
-// until step 7, but gets no more contacts, delayed calls or routine steps.
+// until step 8, but gets no more contacts, delayed calls or routine steps.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,6 +31,7 @@
 #include <vector>
 
 #include "host/scene/GameObject.h"
+#include "host/scene/KeptAcrossScenes.h"
 #include "host/system/Log.h"
 #include "host/physics/PhysicsWorld.h"
 #include "host/system/Random.h"
@@ -130,12 +136,28 @@ public:
         return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
     }
     // Replaces the log (for example with one that also writes a file).
-    void SetLog(std::shared_ptr<Log> log) { log_ = std::move(log); }
+    void SetLog(std::shared_ptr<Log> log) {
+        log_ = std::move(log);
+        kept_->SetLog(log_);
+    }
+    // What this launch keeps across scene changes (see KeptAcrossScenes).
+    KeptAcrossScenes& Kept() { return *kept_; }
+    std::shared_ptr<KeptAcrossScenes> ShareKept() const { return kept_; }
+    // Takes over what the scene this one replaces kept; call before the
+    // scene is built, so that its objects find it as they wake.
+    void TakeOverKept(std::shared_ptr<KeptAcrossScenes> kept) {
+        if (!kept) return;
+        kept_ = std::move(kept);
+        kept_->SetLog(log_);
+    }
     // Tears down every object now (used by the destructor and by tests).
     void Clear();
 
     // A component that becomes live before its first Start.
     void QueueStart(Component& c) { pendingStarts_.push_back(EntryOf(c)); }
+    // A component whose liveness may have changed: told in the next frame's
+    // activity notices, if it asked for them.
+    void QueueActivityChange(Component& c);
 
 
 private:
@@ -174,6 +196,7 @@ private:
     void MarkDestroyed(GameObject& object);
     void MarkRemoved(Component& c);
     void FreeObject(ObjectId id);
+    void RunActivityNotices();
     void RunStarts();
     void RunContacts();
     void RunSteps(float dt);
@@ -206,6 +229,7 @@ private:
     uint64_t nextSerial_ = 1;
     std::vector<StepEntry> steps_;
     std::vector<StepEntry> pendingStarts_;
+    std::vector<StepEntry> activityChanges_, activityScratch_;
     std::vector<ObjectId> destroyQueue_;
     // Parents that lost children in this flush; their lists are compacted once
     // at its end, so freeing many siblings costs one pass, not one per sibling.
@@ -244,6 +268,7 @@ private:
     bool clearing_ = false;
 
     std::shared_ptr<Log> log_;
+    std::shared_ptr<KeptAcrossScenes> kept_;
     Random random_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;

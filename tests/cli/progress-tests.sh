@@ -104,6 +104,17 @@ check "an export without its parts is refused" 2 "$game" --import "$work/half.js
 expect_in "and says so" "$work/err" "nothing was changed"
 check "a save file is no export" 2 "$game" --import "$work/new/saves/saveData.json" --data-dir "$work/new"
 check "a folder is no export" 2 "$game" --import "$work" --data-dir "$work/new"
+python3 - "$work/moved.json" "$work/beyond.json" <<'PY'
+import json, sys
+j = json.load(open(sys.argv[1]))
+j["SaveData"]["Types"], j["SaveData"]["Levels"] = [102], [99]
+json.dump(j, open(sys.argv[2], "w"))
+PY
+check "a perk beyond the content's table is refused" 2 "$game" --import "$work/beyond.json" --content "$content" \
+  --data-dir "$work/new"
+expect_in "and says which" "$work/err" "perk Penetrate is at level 99"
+check "a refused import makes no folder" 2 "$game" --import "$work/beyond.json" --data-dir "$work/none"
+verdict "no folder was made" test ! -e "$work/none"
 listing "$work/new" >"$work/after.txt"
 verdict "a refused import changed nothing" cmp -s "$work/before.txt" "$work/after.txt"
 check "an export into the save folder is refused" 2 "$game" --export "$work/new/saves/stats.json" \

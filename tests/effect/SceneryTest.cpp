@@ -2,6 +2,7 @@
 // sprite-outline switch.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 
 #include "game/Ingame/Effect/BackgroundObject.h"
@@ -113,6 +114,39 @@ TEST(SpriteOutline, SwitchesTheThreeMaterialPropertiesAndGoesOffWhenRemoved) {
     for (auto name : {SpriteOutline::kOutlineColorR, SpriteOutline::kOutlineColorG, SpriteOutline::kOutlineColorB,
                       SpriteOutline::kOutlineColorA})
         EXPECT_EQ(sprite.GetFloat(name, -1.f), 0.f) << name;
+}
+
+TEST(SpriteOutline, GoesOffWhenSwitchedOffByItselfItsObjectOrAParentAndStaysOffWhenBack) {
+    struct Case {
+        const char* name;
+        std::function<void(SpriteOutline&, host::GameObject& parent, bool on)> switchTo;
+    } cases[] = {
+        {"the component", [](SpriteOutline& c, host::GameObject&, bool on) { c.SetEnabled(on); }},
+        {"its object", [](SpriteOutline& c, host::GameObject&, bool on) { c.Object().SetActive(on); }},
+        {"a parent", [](SpriteOutline&, host::GameObject& parent, bool on) { parent.SetActive(on); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host::Scene scene;
+        host::GameObject& parent = scene.CreateObject("Scenery");
+        host::GameObject& o = scene.CreateObject("Rock", &parent);
+        auto& sprite = o.AddComponent<host::SpriteRenderer>();
+        auto& outline = o.AddComponent<SpriteOutline>();
+        scene.Step(kFrame);
+        outline.UpdateOutline(true);
+        scene.Step(kFrame);
+        ASSERT_EQ(sprite.GetFloat(SpriteOutline::kOutline), 1.f) << "a live outline stays on";
+
+        c.switchTo(outline, parent, false);
+        scene.Step(kFrame);
+        EXPECT_EQ(sprite.GetFloat(SpriteOutline::kOutline, -1.f), 0.f);
+        EXPECT_EQ(sprite.GetFloat(SpriteOutline::kOutlineSize, -1.f), 0.f);
+        EXPECT_EQ(sprite.GetFloat(SpriteOutline::kOutlineColorA, -1.f), 0.f);
+
+        c.switchTo(outline, parent, true);
+        scene.Step(kFrame);
+        EXPECT_EQ(sprite.GetFloat(SpriteOutline::kOutline, -1.f), 0.f) << "becoming active switches nothing on";
+    }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "game/OutGame/ShopPurchase.h"
 #include "game/Util/GetReference.h"
 #include "host/scene/Scene.h"
+#include "host/system/FileFolderLock.h"
 #include "tests/outgame/SaveGame.h"
 
 namespace {
@@ -136,9 +137,17 @@ TEST_F(Progress, ABrokenOrForeignImportChangesNothing) {
         {"a save time of text", patched("/SaveTime/value", "noon"), "\"SaveTime\""},
         {"kills of an unknown enemy", patched("/Statistics/Kills/Dragon", 3), "Dragon"},
         {"a volume out of range", patched("/Settings/MusicVolume", 250), "MusicVolume"},
+        // Checked against the shipped content: Penetrate has 5 levels, the
+        // range table ends at level 31.
+        {"a perk beyond its table", patched("/SaveData/Levels/2", 6), "perk Penetrate is at level 6"},
+        {"a stat beyond a table that ends", patched("/SaveData/Stat/RangeLevel", 32), "ends at level 31"},
     };
     const auto before = Snapshot(folder);
     ASSERT_FALSE(before.empty());
+    const std::string lock = host::FileFolderLock::PathIn(folder);
+    ASSERT_TRUE(fs::exists(lock)) << "the export took the folder's lock";
+    const auto lockWritten = fs::last_write_time(lock);
+    const std::string absent = scratch_ / "absent";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string bad = scratch_ / "bad.json";
@@ -147,7 +156,18 @@ TEST_F(Progress, ABrokenOrForeignImportChangesNothing) {
         EXPECT_NE(said_.find(c.says), std::string::npos) << said_;
         EXPECT_NE(said_.find("nothing was changed"), std::string::npos) << said_;
         EXPECT_EQ(Snapshot(folder), before);
+        EXPECT_EQ(fs::last_write_time(lock), lockWritten) << "the lock file was written again";
+        EXPECT_EQ(Command(absent, "", bad), 2);
+        EXPECT_FALSE(fs::exists(absent)) << "a refused import made its folder";
     }
+    // The last level a table lists, and any level of a table without an end, fit.
+    const std::string fits = scratch_ / "fits.json";
+    nlohmann::json top = nlohmann::json::parse(text);
+    top["SaveData"]["Levels"][2] = 5;
+    top["SaveData"]["Stat"]["RangeLevel"] = 31;
+    top["SaveData"]["Stat"]["AttackLevel"] = 500;
+    WriteText(fits, top.dump());
+    EXPECT_EQ(Command(scratch_ / "top", "", fits), 0) << said_;
     // Not a file at all: a folder, and a device that never ends.
     EXPECT_EQ(Command(folder, "", scratch_.Path().string()), 2);
     EXPECT_EQ(Command(folder, "", "/dev/zero"), 2);
@@ -222,6 +242,16 @@ TEST_F(Progress, ThePanelsOperationsExportImportAndResetKeepingABackup) {
     EXPECT_FALSE(refused.ok);
     EXPECT_NE(refused.message.find("zzz-newest.json"), std::string::npos) << refused.message;
     EXPECT_TRUE(game->Saves().SavingEnabled());
+    EXPECT_FALSE(game->Scene().RestartRequested());
+
+    // So is one whose perk goes beyond what this game's table offers.
+    nlohmann::json beyond = nlohmann::json::parse(ReadText(exported.message.substr(exported.message.find(folder))));
+    beyond["SaveData"]["Levels"][2] = 6;
+    WriteText(folder + "/exports/zzz-newest.json", beyond.dump());
+    fs::last_write_time(folder + "/exports/zzz-newest.json", fs::file_time_type::clock::now() + 1h);
+    const ProgressActions::Outcome tooHigh = ProgressActions::ImportNewest();
+    EXPECT_FALSE(tooHigh.ok);
+    EXPECT_NE(tooHigh.message.find("perk Penetrate is at level 6"), std::string::npos) << tooHigh.message;
     EXPECT_FALSE(game->Scene().RestartRequested());
 }
 

@@ -112,6 +112,11 @@ TEST(CurrencyText, EachNotationWritesLargeAmountsItsWay) {
         {123456789, "123.457M", "1.23e8", "123.46e6"},
         {999999.9996, "1000k", "1.00e6", "1.00e6"},
         {999995, "999.995k", "1.00e6", "1.00e6"},  // 999.995 rounds up past the step of three
+        // Rounded once, then the power chosen: the two forms read one amount.
+        {9995, "9.995k", "1.00e4", "10.00e3"},
+        {99995, "99.995k", "1.00e5", "100.00e3"},
+        {1245, "1.245k", "1.25e3", "1.25e3"},  // a half goes up in both
+        {1244.999, "1.245k", "1.24e3", "1.24e3"},
         {1.5e21, "1.50e+021", "1.50e21", "1.50e21"},
         {4.2e22, "4.20e+022", "4.20e22", "42.00e21"},
         {-1234567, "-1234567", "-1234567", "-1234567"},  // never abbreviated, in any notation
@@ -121,7 +126,7 @@ TEST(CurrencyText, EachNotationWritesLargeAmountsItsWay) {
         EXPECT_EQ(Coin::CurrencyToString(c.value, Notation::Scientific), c.scientific) << c.value;
         EXPECT_EQ(Coin::CurrencyToString(c.value, Notation::Engineering), c.engineering) << c.value;
     }
-    // Without a game, and in a game that was never told otherwise, it is the seed's text.
+    // Without a game, and in a game that was never told otherwise, the unit letters.
     EXPECT_EQ(Coin::CurrencyToString(1.5e21), "1.50e+021");
 }
 

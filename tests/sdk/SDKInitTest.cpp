@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/Core/GameComponents.h"
@@ -53,13 +54,22 @@ protected:
     // Builds a scene of `copies` service objects with fakes in place.
     bool Build(const std::string& token, int copies = 1, bool socialSucceeds = true) {
         scene = std::make_unique<host::Scene>();
-        auto& services = scene->Service<SdkServices>();
+        auto& services = scene->Kept().Get<SdkServices>();
         services.SetAttribution(std::make_unique<FakeAttribution>(starts));
         services.SetSocial(std::make_unique<FakeSocial>(socialDone, socialSucceeds));
         host::RegisterHostComponents(registry);
         Game::RegisterGameComponents(registry);
         host::ContentLoader loader(*scene, registry);
         return loader.LoadSceneText("scene.json", SceneWithToken(token, copies), errors);
+    }
+    // Builds the scene again within the launch, as an import or a reset does.
+    bool Rebuild(const std::string& token) {
+        std::shared_ptr<host::KeptAcrossScenes> kept = scene->ShareKept();
+        scene.reset();
+        scene = std::make_unique<host::Scene>();
+        scene->TakeOverKept(std::move(kept));
+        host::ContentLoader loader(*scene, registry);
+        return loader.LoadSceneText("scene.json", SceneWithToken(token), errors);
     }
     const std::vector<std::string>& Log() { return scene->GetLog().Lines(); }
     std::vector<std::string> LinesAfter(size_t from) {
@@ -76,7 +86,7 @@ protected:
 TEST_F(ServiceStart, BothServicesStartOnceWithTheAuthoredTokenAndTheBuildsEnvironment) {
     ASSERT_TRUE(Build("abc123def456", 2)) << (errors.empty() ? "" : errors[0]);
     ASSERT_EQ(starts.size(), 1u) << "a second copy does nothing";
-    EXPECT_TRUE(SDKInit::Initialized());
+    EXPECT_TRUE(SDKInit::Initialized(*scene));
     const AttributionConfig& config = starts[0];
     EXPECT_EQ(config.appToken, "abc123def456");
     EXPECT_EQ(config.environment,
@@ -90,8 +100,26 @@ TEST_F(ServiceStart, BothServicesStartOnceWithTheAuthoredTokenAndTheBuildsEnviro
     config.logDelegate("a message of the service");
     EXPECT_EQ(Log().back(), "a message of the service");
 
-    scene.reset();
-    EXPECT_FALSE(SDKInit::Initialized()) << "the next launch starts them again";
+    scene = std::make_unique<host::Scene>();
+    EXPECT_FALSE(SDKInit::Initialized(*scene)) << "the next launch starts them again";
+}
+
+TEST_F(ServiceStart, ScenesRebuiltWithinALaunchStartNothingAndReportToTheirOwnLog) {
+    ASSERT_TRUE(Build("abc123def456"));
+    ASSERT_TRUE(socialDone);
+    std::function<void()> firstSocialDone = std::exchange(socialDone, nullptr);
+    for (int rebuild = 1; rebuild <= 2; ++rebuild) {
+        SCOPED_TRACE(rebuild);
+        ASSERT_TRUE(Rebuild("abc123def456")) << (errors.empty() ? "" : errors[0]);
+        EXPECT_TRUE(SDKInit::Initialized(*scene));
+        EXPECT_EQ(starts.size(), 1u);
+        EXPECT_FALSE(socialDone) << "the social service was started again";
+        EXPECT_TRUE(Log().empty()) << Log().front();
+    }
+    // The services started by the first scene report into the one running now.
+    firstSocialDone();
+    starts.at(0).logDelegate("a message after two rebuilds");
+    EXPECT_EQ(Log(), (std::vector<std::string>{"Social SDK initialized successfully", "a message after two rebuilds"}));
 }
 
 TEST_F(ServiceStart, ASocialStartThatFailsIsOnlyLogged) {
@@ -189,6 +217,24 @@ TEST(ServiceStartInTheGame, TheShippedGameStartsTheLocalServicesAndNeverLogsTheT
     EXPECT_TRUE(has("Social SDK initialized successfully"));
     EXPECT_TRUE(has("Attribution SDK initialization started manually"));
     for (const std::string& line : lines) EXPECT_EQ(line.find(token), std::string::npos) << line;
+}
+
+TEST(ServiceStartInTheGame, AnImportOrAResetStartsNoServiceAgain) {
+    testing_support::TestGame game;
+    ASSERT_TRUE(game.Load());
+    std::vector<AttributionConfig> starts;
+    std::function<void()> socialDone;
+    auto& services = game.Scene().Kept().Get<SdkServices>();
+    services.SetAttribution(std::make_unique<FakeAttribution>(starts));
+    services.SetSocial(std::make_unique<FakeSocial>(socialDone, true));
+    for (int restart = 0; restart < 2; ++restart) {
+        std::vector<std::string> errors;
+        ASSERT_TRUE(game.Session().Restart(errors)) << (errors.empty() ? "" : errors[0]);
+    }
+    EXPECT_TRUE(starts.empty());
+    EXPECT_FALSE(socialDone);
+    const auto& lines = game.Scene().GetLog().Lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Attribution SDK initialization started manually"), 0);
 }
 
 }  // namespace

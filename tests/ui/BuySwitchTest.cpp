@@ -105,7 +105,7 @@ TEST_F(BuySwitch, RowsShowTheLevelsAPressTakesAndTheirPriceAndGreyWhenNotOneIsAf
     EXPECT_EQ(Picture(row), row.CannotBuySprite());
 
     Click("StatPanel/BuyMode/X1");
-    EXPECT_EQ(Cost(row), x1) << "back to the seed's text";
+    EXPECT_EQ(Cost(row), x1) << "back to the single level's cost alone";
 }
 
 TEST_F(BuySwitch, APressBuysTheLevelsItShowedAndTheRowMovesOn) {

@@ -25,6 +25,7 @@
 #include "game/OutGame/UI/SettingPanel.h"
 #include "game/OutGame/UI/UIManager.h"
 #include "game/Util/Coin.h"
+#include "game/Util/Gem.h"
 #include "game/Util/GetReference.h"
 #include "host/audio/AudioSystem.h"
 #include "host/draw/EffectLevel.h"
@@ -111,15 +112,21 @@ TEST_F(SettingsControls, TheNotationChoiceRewritesEveryAmountShownTheOfflineRewa
     offline.Init(90, 4.5e6);
     offline.Object().SetActive(true);
     Game::Util::Coin::AddCoin(15000 - Vars().Coin);
+    Game::Util::Gem::AddGem(9995 - Vars().Gem);
     EXPECT_EQ(Text("OfflineReward/Reward"), "4.5M");
+    EXPECT_EQ(Text("Gem"), "9995") << "gems stay whole digits beside the unit letters";
     Click("Settings/Notation/Scientific");
     EXPECT_EQ(Now().notation, Game::OutGame::Notation::Scientific);
     EXPECT_EQ(Text("Coin"), "1.50e4");
+    EXPECT_EQ(Text("Gem"), "1.00e4");
     EXPECT_EQ(Text("OfflineReward/Reward"), "4.50e6");
     EXPECT_EQ(Text("OfflineReward/PerMinute"), "5.00e4\n/1MIN");
     EXPECT_EQ(Text("OfflineReward/Time"), "TOTAL TIME: 90MIN");
     Click("Settings/Notation/Engineering");
     EXPECT_EQ(Text("Coin"), "15.00e3");
+    EXPECT_EQ(Text("Gem"), "10.00e3");
+    Game::Util::Gem::RemoveGem(Vars().Gem - 999);
+    EXPECT_EQ(Text("Gem"), "999") << "under a thousand, every notation writes the number in full";
     Click("Settings/Notation/Suffix");
     EXPECT_EQ(Text("OfflineReward/Reward"), "4.5M");
 }

@@ -6,7 +6,9 @@
 
 namespace Game::Ingame::Effect {
 
-void SpriteOutline::Awake() { spriteRenderer = Object().GetComponent<host::SpriteRenderer>(); }
+void SpriteOutline::OnBecameActive() { spriteRenderer = Object().GetComponent<host::SpriteRenderer>(); }
+
+void SpriteOutline::OnBecameInactive() { UpdateOutline(false); }
 
 void SpriteOutline::OnDestroy() { UpdateOutline(false); }
 

@@ -25,13 +25,18 @@ public:
     host::Colour color{1.f, 1.f, 1.f, 1.f};
     int outlineSize = 1;
 
+    SpriteOutline() { WantsActivityNotices(); }
+    SpriteOutline(const SpriteOutline&) = default;
+
     void LoadFields(host::FieldReader& in) override;
     void VisitRefs(host::RefVisitor& v) override;
 
 protected:
-    // The host has no separate activation hooks: the renderer is found when
-    // the component comes to life, and the outline goes off when it is freed.
-    void Awake() override;
+    // Becoming active finds the renderer and leaves the outline as it is;
+    // becoming inactive switches it off, and so does being freed, which an
+    // object may be without ever being switched off first.
+    void OnBecameActive() override;
+    void OnBecameInactive() override;
     void OnDestroy() override;
 
 private:

@@ -22,6 +22,10 @@ void EnemyChecker::OnContactStart(host::Collider& mine, host::Collider& other) {
     if (&mine.Object() != &Object()) return;
     if (other.Object().CompareTag("Enemy")) {
         auto* enemy = other.Object().GetComponent<Enemy::EnemyBase>();
+        // A body still lying at the line is no threat: it died earlier in
+        // this frame's contacts (a shot, or the loss that the fiftieth
+        // raised) and its death event, which alone takes it off, has gone.
+        if (enemy && enemy->IsDead()) enemy = nullptr;
         bool already = enemy && std::any_of(counted.begin(), counted.end(),
                                             [&](const host::Ref<Enemy::EnemyBase>& r) { return r.Get() == enemy; });
         if (enemy && !already) {

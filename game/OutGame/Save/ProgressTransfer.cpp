@@ -64,6 +64,35 @@ std::string ProgressTransfer::ToJson(const ProgressBundle& b, host::DateTime exp
     return j.dump(2) + "\n";
 }
 
+bool ProgressTransfer::FitsContent(const SaveData& save, const Data::GameTables& tables, std::string& error) {
+    for (size_t i = 0; i < save.Types.size() && i < save.Levels.size(); ++i) {
+        const Data::PerkType type = save.Types[i];
+        if (type == Data::PerkType::None) continue;
+        const Data::PerkData* perk = nullptr;
+        for (const Data::PerkData& p : tables.perkTable.perkDatas)
+            if (p.type == type) {
+                perk = &p;
+                break;
+            }
+        const int levels = perk ? static_cast<int>(perk->perkLevels.size()) : 0;
+        if (save.Levels[i] <= levels) continue;
+        error = "SaveData: \"Levels\"[" + std::to_string(i) + "]: perk " + Data::NameOf(type) + " is at level " +
+                std::to_string(save.Levels[i]) + ", but this game's perk table " +
+                (perk ? "lists " + std::to_string(levels) + " levels of it" : "does not offer it");
+        return false;
+    }
+    for (const Data::StatTable& table : tables.statTables) {
+        if (!table.hasEnd) continue;
+        const int last = static_cast<int>(table.statDatas.size());
+        const int level = save.Stat.LevelOf(table.type);
+        if (level <= last) continue;
+        error = "SaveData: \"Stat\": " + Data::NameOf(table.type) + " is at level " + std::to_string(level) +
+                ", but this game's table of it ends at level " + std::to_string(last);
+        return false;
+    }
+    return true;
+}
+
 bool ProgressTransfer::FromJson(const std::string& text, ProgressBundle& out, std::string& error) {
     const json j = json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (j.is_discarded() || !j.is_object()) return Fail(error, "it is not a JSON object, so not a progress export");

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/Data/GameTables.h"
 #include "game/OutGame/Save/SaveData.h"
 #include "game/OutGame/Settings/GameSettings.h"
 #include "game/OutGame/Statistics/GameStatistics.h"
@@ -47,6 +48,12 @@ public:
     // without repair, a save time, statistics and settings it could have
     // written. False with `error` naming the part and what is wrong.
     static bool FromJson(const std::string& text, ProgressBundle& out, std::string& error);
+
+    // Whether the game running `tables` could hold the progress: no perk
+    // above the levels its table lists (a perk the table lacks has none),
+    // no stat above the last row of a table that ends. False with `error`
+    // naming the first that does not fit.
+    static bool FitsContent(const SaveData& save, const Data::GameTables& tables, std::string& error);
 
     // Reads an export file: a regular file of at most kMaxFileSize (counted
     // while reading), then FromJson.

@@ -13,7 +13,7 @@ namespace Game::OutGame {
 // as the purse allows.
 enum class BuyMode { X1, X10, Max };
 
-// How coin amounts are written: the seed's unit letters (1.5k, 2M), or a
+// How coin amounts are written: the unit letters (1.5k, 2M), or a
 // mantissa and a power of ten (1.50e21), the power a multiple of three for
 // the engineering form.
 enum class Notation { Suffix, Scientific, Engineering };

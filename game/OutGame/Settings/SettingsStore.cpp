@@ -87,7 +87,10 @@ void SettingsStore::Apply() {
     // interface's own listeners refresh the rest.
     auto* ui = Util::GetReference::UIManager();
     if (!ui || !ui->IsInit()) return;
-    if (auto* events = Util::GetReference::OutGameEvents()) events->UpdateCoin.Invoke();
+    if (auto* events = Util::GetReference::OutGameEvents()) {
+        events->UpdateCoin.Invoke();
+        events->UpdateGem.Invoke();
+    }
     onChanged_.Invoke();
 }
 

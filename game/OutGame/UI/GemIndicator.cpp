@@ -4,6 +4,9 @@
 
 #include "game/OutGame/OutGameEvents.h"
 #include "game/OutGame/OutGameVariables.h"
+#include "game/OutGame/Settings/GameSettings.h"
+#include "game/OutGame/Settings/SettingsStore.h"
+#include "game/Util/Coin.h"
 #include "game/Util/GetReference.h"
 #include "host/content/FieldReader.h"
 
@@ -18,7 +21,12 @@ void GemIndicator::Init() {
 void GemIndicator::UpdateCoinText() {
     auto* vars = Util::GetReference::OutGameVariables();
     host::UILabel* label = gemText.Get();
-    if (vars && label) label->SetText(std::to_string(vars->Gem));
+    if (!vars || !label) return;
+    // The unit letters are for coins: in them the gems stay whole digits.
+    const auto* settings = Util::GetReference::Settings();
+    const Notation notation = settings ? settings->Current().notation : Notation::Suffix;
+    label->SetText(notation == Notation::Suffix ? std::to_string(vars->Gem)
+                                                : Util::Coin::CurrencyToString(vars->Gem, notation));
 }
 
 void GemIndicator::LoadFields(host::FieldReader& in) { in.Component("gemText", gemText, host::Need::Required); }

@@ -78,7 +78,8 @@ void UIManager::Init() {
     if (SettingPanel* p = settingPanel.Get()) p->Init();
     if (StatPanel* p = statPanel.Get()) p->Init();
     if (PerkPanel* p = perkPanel.Get()) p->Init();
-    // Beside the seed's widgets, after them: their listeners come later.
+    // The statistics widgets and the setting controls go after the shop and
+    // settings widgets: their listeners come later.
     if (StatisticsButton* b = statisticsButton.Get()) b->Init();
     if (StatisticsPanel* p = statisticsPanel.Get()) p->Init();
     SettingControl::InitAll(Object());

@@ -28,8 +28,16 @@ public:
     std::function<void(Probe&)> onStart, onDestroy;
     std::function<void(Probe&, float)> onStep;
     std::function<void(Probe&, host::Collider&)> onContact;
+    std::function<void(Probe&, bool)> onActivity;
+    void HearActivity() { WantsActivityNotices(); }
 
 protected:
+    void OnBecameActive() override {
+        if (onActivity) onActivity(*this, true);
+    }
+    void OnBecameInactive() override {
+        if (onActivity) onActivity(*this, false);
+    }
     void Start() override {
         if (onStart) onStart(*this);
     }
@@ -104,6 +112,8 @@ TEST(SceneFrameOrder, OneStepRunsItsPhasesInOrder) {
     };
     Probe& a = addBody("A");
     addBody("B");
+    a.HearActivity();
+    a.onActivity = [&log](Probe&, bool on) { log.push_back(on ? "became active A" : "became inactive A"); };
     auto& victim = scene.CreateObject("Victim").AddComponent<Probe>();
     victim.onDestroy = [&log](Probe&) { log.push_back("freed Victim"); };
     a.onStep = [&log, &victim](Probe&, float) {
@@ -117,8 +127,57 @@ TEST(SceneFrameOrder, OneStepRunsItsPhasesInOrder) {
 
     scene.Step(0.1f);
 
-    EXPECT_EQ(log, (Lines{"start A", "start B", "contact A", "contact B", "step A", "step B", "delayed call",
-                          "routine resumed", "freed Victim"}));
+    EXPECT_EQ(log, (Lines{"became active A", "start A", "start B", "contact A", "contact B", "step A", "step B",
+                          "delayed call", "routine resumed", "freed Victim"}));
+}
+
+// What a component hears of its liveness: at the start of the next frame,
+// for itself, its object and every parent above, and only a real change.
+TEST(SceneFrameOrder, ActivityNoticesComeAtTheNextFrameForEveryChangeAboveAComponent) {
+    Lines log;
+    host::Scene scene;
+    host::GameObject& top = scene.CreateObject("Top");
+    host::GameObject& mid = scene.CreateObject("Mid", &top);
+    auto hear = [&](host::GameObject& o) -> Probe& {
+        auto& p = o.AddComponent<Probe>();
+        p.HearActivity();
+        const std::string name = o.Name();
+        p.onActivity = [&log, &scene, name](Probe&, bool on) {
+            log.push_back(std::to_string(scene.FrameCount()) + (on ? " on " : " off ") + name);
+        };
+        return p;
+    };
+    Probe& low = hear(scene.CreateObject("Low", &mid));
+    hear(mid);
+    Probe& deaf = scene.CreateObject("Deaf", &mid).AddComponent<Probe>();  // did not ask
+    deaf.onActivity = [&log](Probe&, bool) { log.push_back("told Deaf"); };
+    scene.Step(0.1f);
+    EXPECT_EQ(log, (Lines{"1 on Low", "1 on Mid"})) << "made live: told before its start";
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        Lines heard;
+    } cases[] = {
+        {"a grandparent off", [&] { top.SetActive(false); }, {"off Mid", "off Low"}},
+        {"a grandparent on again", [&] { top.SetActive(true); }, {"on Mid", "on Low"}},
+        {"the component disabled", [&] { low.SetEnabled(false); }, {"off Low"}},
+        {"its object off while disabled", [&] { low.Object().SetActive(false); }, {}},
+        {"enabled while its object is off", [&] { low.SetEnabled(true); }, {}},
+        {"its object on", [&] { low.Object().SetActive(true); }, {"on Low"}},
+        {"off and on within a frame", [&] { mid.SetActive(false), mid.SetActive(true); }, {}},
+        {"a parent off, then removed", [&] { mid.SetActive(false), low.Destroy(); }, {"off Mid"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        c.change();
+        EXPECT_TRUE(log.empty()) << "told at once: " << log.front();
+        scene.Step(0.1f);
+        Lines heard;
+        for (const std::string& line : c.heard) heard.push_back(std::to_string(scene.FrameCount()) + " " + line);
+        EXPECT_EQ(log, heard);
+    }
 }
 
 TEST(SceneFrameOrder, StepsRunInComponentCreationOrder) {
