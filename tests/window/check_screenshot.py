@@ -26,6 +26,8 @@ check_screenshot.py FILE CHECK...   with CHECK one of
   no-banner    no such banner
   in-use       the banner over a dark backdrop that hides the game: another game holds the folder
   same:OTHER   the same file as OTHER (one encoder: the same pixels give the same bytes)
+  like:OTHER   the same picture as OTHER up to what another renderer's filtering and blending
+               explain: the same size, and at most 3 % of the pixels differ by more than 32 in a channel
 Positions are in the game's logical screen (540 x 960 for the battlefield,
 and whatever the window shows beside or above it), mapped into the image as
 the window letterboxes it; HUD positions count from the edges of what the
@@ -277,10 +279,37 @@ def check(shot, name, path):
         dark = shot.count(0, 80, 540, 700, lambda p: near(p, (0x0e, 0x13, 0x20), 12))
         ok = banner and dark > 0.95 * shot.area(0, 80, 540, 700)
         return ok, "%d banner-red pixels, %d backdrop pixels" % (red, dark)
+    if name.startswith("like:"):
+        return like(shot, Shot(name[5:]))
     if name.startswith("same:"):
         with open(path, "rb") as a, open(name[5:], "rb") as b:
             return a.read() == b.read(), "compared with " + name[5:]
     raise ValueError("unknown check " + name)
+
+
+# Another renderer filters scaled sprites and blends edges its own way: most
+# pixels differ a little, text and sprite edges more. A picture drawn wrong
+# (missing, shifted, flipped, mis-scaled or mis-coloured) differs by far more
+# in a far larger share.
+LIKE_CHANNEL = 32
+LIKE_SHARE = 0.03
+
+
+def like(a, b):
+    if (a.w, a.h) != (b.w, b.h):
+        return False, "%dx%d against %dx%d" % (a.w, a.h, b.w, b.h)
+    over, small = 0, 0
+    for ra, rb in zip(a.rows, b.rows):
+        for x in range(a.w):
+            i, j = x * a.bpp, x * b.bpp
+            d = max(abs(ra[i] - rb[j]), abs(ra[i + 1] - rb[j + 1]), abs(ra[i + 2] - rb[j + 2]))
+            if d > LIKE_CHANNEL:
+                over += 1
+            elif d:
+                small += 1
+    share = over / (a.w * a.h)
+    return share <= LIKE_SHARE, "%.2f %% of the pixels differ by more than %d, %.1f %% by less" % (
+        100 * share, LIKE_CHANNEL, 100 * small / (a.w * a.h))
 
 
 def main():
