@@ -169,6 +169,12 @@ if command -v xvfb-run >/dev/null; then
       fail "X11 $r run exited $?" "$work/err"
     fi
   done
+  # and the comparison tells another picture from a renderer's own.
+  if python3 "$here/check_screenshot.py" "$work/start.png" "like:$work/x11-software.png" >/dev/null; then
+    fail "the first wave passes for the boss wave"
+  else
+    ok
+  fi
   # Xvfb's OpenGL is Mesa's software rasteriser: the window's bench draws
   # with SDL's software renderer, as the game does, unless told otherwise.
   if xvfb-run -a -s "-screen 0 1280x1024x24" env -u SDL_RENDER_DRIVER SDL_AUDIODRIVER=dummy \
