@@ -148,11 +148,14 @@ if command -v xvfb-run >/dev/null; then
   # Each renderer SDL has here draws the boss wave as the software renderer
   # does, up to what its filtering explains. Told that OpenGL is a graphics
   # card's, the game's own choice is SDL's OpenGL renderer, and it draws the
-  # same.
-  for r in software opengl opengles2 graphics-card; do
+  # same. A renderer this system lacks leaves the choice to SDL, which makes
+  # the window anew for OpenGL: the game plays on in the new one.
+  for r in software opengl opengles2 graphics-card direct3d; do
     boss_save "$work/x11-$r"
     if [ "$r" = graphics-card ]; then
       pick=(IDLE_DEFENCE_GL_RENDERER="Test Graphics Card") want=opengl
+    elif [ "$r" = direct3d ]; then
+      pick=(SDL_RENDER_DRIVER=$r) want=opengl
     else
       pick=(SDL_RENDER_DRIVER=$r) want=$r
     fi
@@ -163,6 +166,8 @@ if command -v xvfb-run >/dev/null; then
       ok
       expect_in "X11 $r: drawn by the '$want' renderer" "$work/x11-$r.log" "Drawn by the '$want' renderer"
       expect_in "X11 $r: every frame of the run" "$work/out" "game time 40.0 s"
+      [ "$r" = direct3d ] &&
+        expect_in "X11 $r: said not to start" "$work/x11-$r.log" "The 'direct3d' renderer asked for does not start here"
       [ "$r" = software ] ||
         pixels "X11 $r: the boss wave as the software renderer draws it" "$work/x11-$r.png" "like:$work/x11-software.png"
     else
