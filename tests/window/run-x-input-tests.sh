@@ -189,6 +189,8 @@ if start boss 540 960 "$fixtures/boss-wave" --speed 2; then
 assert s["LiveEnemies"] >= 20, s["LiveEnemies"]
 assert ui["Panels"] == ["UI/StatPanel"], ui["Panels"]
 assert ui["Labels"].get("UI/BossBar/Bar/Name") == "BOSS", sorted(ui["Labels"])'
+  # The crowd's shots crowd the mix: what it leaves unheard is told, by clip.
+  expect_in "boss wave: the mixer tells the plays it dropped" "$work/boss.log" "dropped at the mix's caps: sfx/"
 fi
 
 # The statistics and the settings of a played game, by key and by finger:
