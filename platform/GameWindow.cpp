@@ -42,6 +42,12 @@ bool SoftwareRasteriser(const std::string& renderer) {
     return false;
 }
 
+// SDL's renderers that draw through an OpenGL context.
+bool NeedsOpenGL(const char* renderer) {
+    return renderer && (SDL_strcasecmp(renderer, "opengl") == 0 || SDL_strcasecmp(renderer, "opengles2") == 0 ||
+                        SDL_strcasecmp(renderer, "opengles") == 0);
+}
+
 // The OpenGL renderer string of a small hidden window's context; empty when
 // there is no OpenGL.
 std::string OpenGLRenderer() {
@@ -112,18 +118,31 @@ void GameWindow::ChooseRenderer() {
     // A browser's WebGL is the page's only way to draw fast.
     return;
 #endif
+    if (!forcedRenderer_.empty()) {
+        SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, forcedRenderer_.c_str(), SDL_HINT_OVERRIDE);
+        notes_.push_back("Renderer chosen by the caller: '" + forcedRenderer_ + "'");
+        return;
+    }
     if (Asked("SDL_RENDER_DRIVER")) {
         notes_.push_back(std::string("Renderer named by SDL_RENDER_DRIVER: '") + SDL_getenv("SDL_RENDER_DRIVER") + "'");
         return;
     }
-    StderrCapture quiet;
-    const std::string gl = OpenGLRenderer();
-    for (std::string& line : quiet.Finish()) notes_.push_back("While OpenGL was asked: " + line);
+    std::string gl;
+    if (Asked(kGlRendererVariable)) {
+        gl = SDL_getenv(kGlRendererVariable);
+        notes_.push_back(std::string("OpenGL taken to be '") + gl + "', as " + kGlRendererVariable + " says");
+    } else {
+        StderrCapture quiet;
+        gl = OpenGLRenderer();
+        for (std::string& line : quiet.Finish()) notes_.push_back("While OpenGL was asked: " + line);
+    }
     if (gl.empty()) return;
     if (SoftwareRasteriser(gl)) {
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
         notes_.push_back("OpenGL here is '" + gl + "', a software rasteriser: SDL's software renderer draws faster");
     } else {
+        // SDL then picks its OpenGL renderer first.
+        openGLWindow_ = true;
         notes_.push_back("OpenGL here is '" + gl + "'");
     }
 }
@@ -141,14 +160,19 @@ GameWindow::Opened GameWindow::Open(const WindowContent& content, const std::str
     // Before the game's window: the probe's own window is gone by the time
     // the game's appears, for anyone looking for it.
     ChooseRenderer();
+    const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (NeedsOpenGL(named)) openGLWindow_ = true;
+    // A window meant for an OpenGL renderer is made with OpenGL from the
+    // start: made without, SDL replaces it by a new native window when the
+    // renderer comes, which anything that knew the first one sees destroyed.
+    Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (openGLWindow_) windowFlags |= SDL_WINDOW_OPENGL;
     window_ = SDL_CreateWindow(content.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               content.windowWidth, content.windowHeight,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               content.windowWidth, content.windowHeight, windowFlags);
     if (!window_) {
         error = std::string("no window: ") + SDL_GetError();
         return Opened::Failed;
     }
-    X11Guard::Watch(window_);
     // The software renderer draws into the window's own pixels; presenting
     // them through a second, GL renderer costs more than the drawing when GL
     // itself runs on the CPU (a virtual display).
@@ -166,13 +190,22 @@ GameWindow::Opened GameWindow::Open(const WindowContent& content, const std::str
         error = std::string("no renderer: ") + SDL_GetError();
         return Opened::Failed;
     }
+    // Only now: the native window is the one the renderer draws into, even
+    // where SDL had to make it anew.
+    X11Guard::Watch(window_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     notes_.push_back(std::string("Drawn by the '") + RendererName() + "' renderer");
+    if (named && *named && SDL_strcasecmp(named, RendererName()) != 0)
+        notes_.push_back(std::string("The '") + named + "' renderer asked for does not start here");
     scene_ = std::make_unique<SceneRenderer>(renderer_, content, contentDir);
     if (!scene_->Open(error)) return Opened::Failed;
     RefreshOutputSize();
     return Opened::Yes;
+}
+
+bool GameWindow::LostButThere() const {
+    return X11Guard::WindowLost() && X11Guard::WindowExists(window_);
 }
 
 std::string GameWindow::LostBecause() const {
@@ -192,6 +225,19 @@ const char* GameWindow::RendererName() const {
     SDL_RendererInfo info;
     if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) return info.name;
     return "none";
+}
+
+std::vector<std::string> GameWindow::OtherRenderers() const {
+    std::vector<std::string> out;
+#ifndef __EMSCRIPTEN__
+    if (Asked("SDL_RENDER_DRIVER")) return out;
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, RendererName()) != 0)
+            out.emplace_back(info.name);
+    }
+#endif
+    return out;
 }
 
 const std::vector<SceneRenderer::DrawnLabel>& GameWindow::LabelsDrawn() const {
@@ -304,11 +350,17 @@ GameWindow::Events GameWindow::Poll(host::Scene& scene) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: out.quit = true; break;
+            case SDL_QUIT:
+                if (!out.quit) out.quitReason = "asked to quit";
+                out.quit = true;
+                break;
             case SDL_SYSWMEVENT: X11Guard::OnSystemEvent(e); break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_CLOSE: out.quit = true; break;
+                    case SDL_WINDOWEVENT_CLOSE:
+                        if (!out.quit) out.quitReason = "the window was closed";
+                        out.quit = true;
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_LOST: out.focusLost = true; break;
                     case SDL_WINDOWEVENT_MINIMIZED:
                     case SDL_WINDOWEVENT_HIDDEN: hidden_ = true; break;
@@ -355,7 +407,10 @@ GameWindow::Events GameWindow::Poll(host::Scene& scene) {
     }
     // Destroyed by another client: nothing more can be drawn; the game quits
     // the way it does when the window is closed.
-    if (X11Guard::WindowLost()) out.quit = true;
+    if (X11Guard::WindowLost()) {
+        out.quit = true;
+        out.quitReason = LostBecause();
+    }
     // What a panel now covers can no longer be held down.
     if (host::UIButton* b = held_.Get(); b && host::UIHitTest::CoveredBy(scene, *b)) {
         held_ = nullptr;
@@ -419,6 +474,7 @@ void GameWindow::Present() {
     } else {
         SDL_RenderPresent(renderer_);
     }
+    ++framesShown_;
     FramePacer::Shown();
 }
 

@@ -4,6 +4,7 @@
 // into the drawable area (high-DPI aware), telling the scene's layout how
 // much room the window has beside the portrait screen. It knows no game
 // rules: keys are handed back by name for the runner to act on.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@ class GameWindow {
 public:
     struct Events {
         bool quit = false;       // the window was closed
+        std::string quitReason;  // what closed it, for the log
         bool focusLost = false;  // the window lost the keyboard focus
         std::vector<std::string> keys;  // keys pressed this frame, by SDL's names
     };
@@ -49,7 +51,17 @@ public:
     // Without SDL_RENDER_DRIVER the renderer is SDL's choice (OpenGL on a
     // real graphics card), unless OpenGL here is a software rasteriser,
     // which draws far slower than SDL's own software renderer: then that.
+    //
+    // The window is made for OpenGL from the start when its renderer will
+    // need it (named so, or SDL's choice on a graphics card).
     Opened Open(const WindowContent& content, const std::string& contentDir, bool vsync, std::string& error);
+    // Draws with this renderer of SDL's ("software", "opengl", ...) whatever
+    // the environment names; call before Open. The bench compares them so.
+    void ForceRenderer(std::string name) { forcedRenderer_ = std::move(name); }
+    // What the renderer choice takes for the OpenGL renderer string instead
+    // of asking a hidden probe window: a way to make this machine's OpenGL
+    // pass for a graphics card's ("Some GPU") or a software rasteriser's.
+    static constexpr const char* kGlRendererVariable = "IDLE_DEFENCE_GL_RENDERER";
     // What opening found out, for the game's log: the drivers in use, and
     // what the libraries printed while they started.
     const std::vector<std::string>& Notes() const { return notes_; }
@@ -67,6 +79,9 @@ public:
     // Destroyed by another program (an X client): what it left behind, for
     // the log; empty while the window is there.
     std::string LostBecause() const;
+    // Taken for destroyed, yet the X server still has it: the reason the game
+    // would quit for did not happen.
+    bool LostButThere() const;
 
     // Where a press reaches a button, in drawable pixels (y down); false when
     // the button is hidden or something is drawn over it.
@@ -89,8 +104,13 @@ public:
     // The back buffer as a PNG; call between Draw and Present.
     bool SaveScreenshot(const std::string& path, std::string& error);
     void Present();
+    // Frames presented since the window opened.
+    uint64_t FramesShown() const { return framesShown_; }
 
     const char* RendererName() const;
+    // SDL's other renderers here, by name, for the bench to compare; none
+    // when SDL_RENDER_DRIVER names one, or in a browser (one canvas).
+    std::vector<std::string> OtherRenderers() const;
     const char* VideoDriver() const;
     // What the last frame drew.
     // Where the last frame's labels went (see SceneRenderer::LastLabels).
@@ -127,6 +147,9 @@ private:
     int logicalWidth_ = 540, logicalHeight_ = 960;
     bool hidden_ = false;
     bool videoStarted_ = false;
+    bool openGLWindow_ = false;
+    std::string forcedRenderer_;
+    uint64_t framesShown_ = 0;
     host::Vec2 pointer_{};          // logical pixels
     host::Ref<host::UIButton> held_;  // the button a press went to, until its release
     std::vector<std::string> notes_;

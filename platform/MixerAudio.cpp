@@ -75,6 +75,11 @@ Mix_Chunk* MixerAudio::Clip(const std::string& clip) {
     return chunk;
 }
 
+void MixerAudio::Tell(double now) {
+    if (!log_) return;
+    if (const std::string line = drops_.Report(now); !line.empty()) log_(line);
+}
+
 int MixerAudio::VolumeOf(const Voice& voice) const {
     const float level = voice.group == host::AudioChannel::Music ? music_ : effects_;
     return static_cast<int>(voice.authored * level * static_cast<float>(MIX_MAX_VOLUME) + 0.5f);
@@ -95,13 +100,19 @@ void MixerAudio::Play(uint64_t id, const std::string& clip, bool loop, host::Aud
         // The clip is crowding the mix: this one is not heard, and the
         // source's own sound plays on.
         ++dropped_;
+        drops_.Drop(clip);
+        Tell(now);
         return;
     }
+    Tell(now);
     Stop(id);
     Mix_Chunk* chunk = Clip(clip);
     if (!chunk) return;
     int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    if (channel < 0) return;  // every channel busy: this one-shot is dropped
+    if (channel < 0) {  // every channel busy: this one-shot is dropped
+        drops_.Drop(clip);
+        return;
+    }
     // A channel taken from another source (its sound had ended) is now ours.
     for (auto it = channelOf_.begin(); it != channelOf_.end();)
         it = it->second == channel ? channelOf_.erase(it) : std::next(it);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/audio/AudioSystem.h"
+#include "host/audio/DroppedPlays.h"
 #include "host/audio/MixSettings.h"
 #include "host/audio/VoiceLimiter.h"
 
@@ -45,6 +46,9 @@ public:
     std::optional<int> ChannelOf(uint64_t id) const;
     // Sounds asked for but not started because their clip was at its cap.
     uint64_t Dropped() const { return dropped_; }
+    // Where the mixer says, at most once a second, how many plays it left
+    // unheard and of which clips (the game's log).
+    void SetLog(std::function<void(const std::string&)> log) { log_ = std::move(log); }
 
 private:
     // What each mixer channel plays, for a change of the player's levels: its
@@ -55,6 +59,8 @@ private:
     };
 
     Mix_Chunk* Clip(const std::string& clip);
+    // Logs what was dropped, when a line is due.
+    void Tell(double now);
     // The authored volume times the player's level of the group, in the mixer's units.
     int VolumeOf(const Voice& voice) const;
 
@@ -70,6 +76,8 @@ private:
     host::VoiceLimiter limiter_;
     std::function<double()> now_;
     uint64_t dropped_ = 0;
+    host::DroppedPlays drops_;
+    std::function<void(const std::string&)> log_;
     std::unordered_map<int, Voice> voiceOf_;
     float music_ = 1.f;
     float effects_ = 1.f;

@@ -19,17 +19,25 @@ char firstError[160] = "";
 #if IDLE_HAVE_X11
 unsigned long watched = 0;  // the window's X id
 Display* display = nullptr;  // its connection
+// Set while WindowExists asks: the error it may get is its answer, not news.
+std::atomic<bool> asking{false};
+std::atomic<bool> askFailed{false};
 
 // Runs inside Xlib: it must not call back into it beyond what it allows here.
 int OnXError(Display* d, XErrorEvent* e) {
+    if (asking) {
+        askFailed = true;
+        return 0;
+    }
     if (errors.fetch_add(1) == 0) {
         char text[96] = "";
         XGetErrorText(d, e->error_code, text, sizeof text);
         std::snprintf(firstError, sizeof firstError, "%s (request %d.%d, resource 0x%lx)", text,
                       e->request_code, e->minor_code, static_cast<unsigned long>(e->resourceid));
     }
-    // A request on a window that no longer exists: it was destroyed under us.
-    if (e->error_code == BadWindow || e->error_code == BadDrawable) lost = true;
+    // A request on the window that no longer exists: it was destroyed under
+    // us. One on a window SDL replaced (its old id) is no news of ours.
+    if ((e->error_code == BadWindow || e->error_code == BadDrawable) && e->resourceid == watched) lost = true;
     return 0;
 }
 #endif
@@ -58,6 +66,25 @@ void X11Guard::Watch([[maybe_unused]] SDL_Window* window) {
         watched = static_cast<unsigned long>(info.info.x11.window);
         display = info.info.x11.display;
     }
+#endif
+}
+
+bool X11Guard::WindowExists([[maybe_unused]] SDL_Window* window) {
+#if IDLE_HAVE_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    Display* d = info.info.x11.display;
+    XSync(d, False);  // errors of earlier requests are news, not this answer
+    askFailed = false;
+    asking = true;
+    XWindowAttributes attributes;
+    const Status got = XGetWindowAttributes(d, info.info.x11.window, &attributes);
+    XSync(d, False);
+    asking = false;
+    return got != 0 && !askFailed;
+#else
+    return true;
 #endif
 }
 

@@ -16,8 +16,16 @@ class X11Guard {
 public:
     // Call once the video driver has started; only the "x11" driver is guarded.
     static void Install();
-    // Watches for the window's own destruction among the window system's events.
+    // Watches for the window's own destruction among the window system's
+    // events. Call after the renderer is made, and again whenever SDL may
+    // have made the native window anew (a renderer that needs an OpenGL
+    // context replaces a window made without one): the window watched is
+    // the one SDL draws into at the time of the call.
     static void Watch(SDL_Window* window);
+    // Asks the X server whether the window SDL draws into still exists;
+    // true where there is nothing to ask (no X11). Its own errors are not
+    // counted as news.
+    static bool WindowExists(SDL_Window* window);
     // Waits for the answers to every request made so far, taking their
     // errors: call after the window is destroyed and before the video
     // system ends, which hands errors to Xlib's own handler again.

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/common/ContentFolder.h"
 #include "app/common/RunnerOptions.h"
 #include "game/Data/GameTables.h"
 #include "game/OutGame/Save/ProgressTransfer.h"
@@ -37,7 +38,11 @@ bool ReadImport(const RunnerOptions& o, ProgressBundle& bundle, std::ostream& er
         err << "idle-defence: --import: " << error << "; nothing was changed\n";
         return false;
     }
-    const std::string contentDir = o.contentDir.empty() ? IDLE_DEFAULT_CONTENT : o.contentDir;
+    std::string contentDir = o.contentDir;
+    if (contentDir.empty() && !ContentFolder::OfThisProgram(contentDir, error)) {
+        err << "idle-defence: --import: " << error << "; nothing was changed\n";
+        return false;
+    }
     std::vector<std::string> errors;
     const Game::Data::GameTables tables = Game::Data::LoadGameTables(contentDir, errors);
     if (!errors.empty()) {

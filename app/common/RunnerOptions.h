@@ -15,6 +15,9 @@ inline constexpr uint64_t kMaxRunFrames = 10'000'000'000ULL;
 // The exit code of a run whose last state could not be saved (bad flags and
 // content exit with 2).
 inline constexpr int kExitNotSaved = 1;
+// The exit code of a window run that drew no frame, or quit for a reason
+// that did not happen (a window taken for destroyed that is still there).
+inline constexpr int kExitWindowFault = 3;
 // Game time of a run given neither --frames nor --seconds.
 inline constexpr double kDefaultRunSeconds = 600.0;
 

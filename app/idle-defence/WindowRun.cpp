@@ -43,6 +43,9 @@ constexpr double kMaxFrameSeconds = 0.1;
 // Without vsync the loop waits out the rest of a 60th of a second.
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr int kBenchEnemies = 500;
+// The window's frame goals, which the bench judges each renderer by.
+constexpr double kBenchGoalMedianMs = 8.0;
+constexpr double kBenchGoalP99Ms = 16.7;
 constexpr uint64_t kMaxBenchFrames = 1'000'000;
 constexpr const char* kAppFolder = "idle-defence";
 // Window sizes the flag takes, in window points.
@@ -216,6 +219,8 @@ void WindowRun::StartAudio(GameSession& session) {
     }
     for (const std::string& line : audio->Noise()) scene.GetLog().Write("While the sound started: " + line);
     scene.GetLog().Write("Sound through the '" + audio->Driver() + "' audio driver");
+    // The scene owns the mixer from here on, so its log outlives it.
+    audio->SetLog([log = &scene.GetLog()](const std::string& line) { log->Write(line); });
     platform::MixerAudio& backend = *audio;
     auto& system = scene.Service<host::AudioSystem>();
     system.SetBackend(std::move(audio));
@@ -244,8 +249,10 @@ int WindowRun::Run(GameSession& session, std::vector<Action> actions, std::share
         session.Scene().Service<host::ScreenLayout>().SetUiScale(static_cast<float>(*window_.uiScalePercent) / 100.f);
         session.Scene().GetLog().Write("The interface at " + std::to_string(*window_.uiScalePercent) + " %");
     }
-    StartAudio(session);
+    // The bench opens a window for each renderer, and SDL ends with each:
+    // it runs without sound.
     if (window_.benchFrames) return RunBench(session);
+    StartAudio(session);
 
     // Made afresh when the game starts again (an import or a reset).
     host::Scene* scene = &session.Scene();
@@ -311,20 +318,24 @@ int WindowRun::Run(GameSession& session, std::vector<Action> actions, std::share
     constexpr double kRateSeconds = 0.5;
     auto rateStart = Clock::now();
     int rateFrames = 0;
+    std::string windowQuit;  // what the window said when it closed the run
     bool quit = act();
     while (!quit && !done()) {
         const auto frameStart = Clock::now();
         platform::GameWindow::Events ev = gameWindow_->Poll(*scene);
         if (ev.quit) {
-            if (const std::string why = gameWindow_->LostBecause(); !why.empty())
-                scene->GetLog().Write("Quitting: " + why);
+            scene->GetLog().Write("Quitting: " + ev.quitReason);
+            windowQuit = ev.quitReason;
             break;
         }
         for (const std::string& key : ev.keys) HandleKey(session, key);
         // Leaving the window may be the last the game sees of the player.
         if (ev.focusLost)
             if (auto* out = Game::OutGame::OutGameManager::Instance()) out->OnApplicationQuit();
-        if (stop && stop()) break;
+        if (stop && stop()) {
+            scene->GetLog().Write("Quitting: asked to stop");
+            break;
+        }
 
         float dt = fixedDt;
         if (!fixed) {
@@ -362,10 +373,27 @@ int WindowRun::Run(GameSession& session, std::vector<Action> actions, std::share
     }
     // A run that ended before its first frame, or was closed or stopped,
     // still leaves its picture.
+    const uint64_t drawnInRun = gameWindow_->FramesShown();
     if (!shot && !window_.screenshot.empty()) {
         gameWindow_->Draw(*scene);
         screenshot();
         gameWindow_->Present();
+    }
+    return CheckWindowQuit(windowQuit, drawnInRun, code);
+}
+
+int WindowRun::CheckWindowQuit(const std::string& reason, uint64_t drawn, int code) const {
+    if (reason.empty()) return code;
+    // The guard's word is checked against the X server's: quitting on a
+    // false report looks like a normal close and loses the player's game.
+    if (gameWindow_->LostButThere()) {
+        std::cerr << "idle-defence: the window quit as destroyed by another program, yet it is still there: "
+                  << reason << "\n";
+        return kExitWindowFault;
+    }
+    if (drawn == 0 && !gameWindow_->Hidden()) {
+        std::cerr << "idle-defence: the window drew no frame before it quit (" << reason << ")\n";
+        return kExitWindowFault;
     }
     return code;
 }
@@ -422,15 +450,48 @@ int WindowRun::RunBench(GameSession& session) {
     // Awake and Start of the crowd before timing.
     session.Step(0.f);
 
+    // The game's own choice first, then each other renderer SDL has here,
+    // each in a window of its own over the same crowd.
+    const std::vector<std::string> others = gameWindow_->OtherRenderers();
+    std::printf("bench: %d enemies, %llu frames a renderer at %dx%d (video %s)\n", made,
+                static_cast<unsigned long long>(*window_.benchFrames), gameWindow_->OutputWidth(),
+                gameWindow_->OutputHeight(), gameWindow_->VideoDriver());
+    // A window closed mid-way ends the bench: the player wants it gone.
+    if (!BenchRenderer(session, true)) return kExitWindowFault;
+    for (const std::string& name : others) {
+        gameWindow_.reset();  // SDL ends with a window: one at a time
+        gameWindow_ = std::make_unique<platform::GameWindow>();
+        gameWindow_->ForceRenderer(name);
+        std::string why;
+        if (gameWindow_->Open(content_, contentDir_, false, why) != platform::GameWindow::Opened::Yes) {
+            std::printf("bench: renderer %s: does not open here (%s)\n", name.c_str(), why.c_str());
+            continue;
+        }
+        if (name != gameWindow_->RendererName()) {
+            std::printf("bench: renderer %s: does not start here (SDL gave '%s')\n", name.c_str(),
+                        gameWindow_->RendererName());
+            continue;
+        }
+        if (!BenchRenderer(session, false)) return kExitWindowFault;
+    }
+    return 0;
+}
+
+bool WindowRun::BenchRenderer(GameSession& session, bool gamesChoice) {
+    host::Scene& scene = session.Scene();
     std::vector<double> frameMs, drawMs;
+    std::string quitReason;
     for (uint64_t f = 0; f < *window_.benchFrames; ++f) {
         const auto t0 = Clock::now();
         platform::GameWindow::Events ev = gameWindow_->Poll(scene);
-        if (ev.quit) break;
+        if (ev.quit) {
+            quitReason = ev.quitReason;
+            break;
+        }
         session.Step(1.f / 60.f);
         const auto t1 = Clock::now();
         gameWindow_->Draw(scene);
-        if (f + 1 == *window_.benchFrames && !window_.screenshot.empty()) {
+        if (gamesChoice && f + 1 == *window_.benchFrames && !window_.screenshot.empty()) {
             std::string error;
             if (!gameWindow_->SaveScreenshot(window_.screenshot, error))
                 std::cerr << "idle-defence: --screenshot: " << error << "\n";
@@ -440,15 +501,19 @@ int WindowRun::RunBench(GameSession& session) {
         frameMs.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
         drawMs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
     }
-    std::printf("bench: %d enemies, %zu frames at %dx%d, renderer %s (video %s); a frame drew %d sprites, %d texts, "
-                "%d widgets\n",
-                made, frameMs.size(), gameWindow_->OutputWidth(), gameWindow_->OutputHeight(),
-                gameWindow_->RendererName(), gameWindow_->VideoDriver(), gameWindow_->SpritesDrawn(),
-                gameWindow_->TextsDrawn(), gameWindow_->WidgetsDrawn());
-    std::printf("bench: frame median %.2f ms  p99 %.2f ms  (drawing alone: median %.2f ms  p99 %.2f ms)\n",
-                Percentile(frameMs, 0.5), Percentile(frameMs, 0.99), Percentile(drawMs, 0.5),
-                Percentile(drawMs, 0.99));
-    return 0;
+    const double median = Percentile(frameMs, 0.5), p99 = Percentile(frameMs, 0.99);
+    const bool met = median <= kBenchGoalMedianMs && p99 <= kBenchGoalP99Ms;
+    std::printf("bench: renderer %s%s: %zu frames, frame median %.2f ms  p99 %.2f ms  (drawing alone: median %.2f ms  "
+                "p99 %.2f ms); goals %.1f / %.1f ms %s; a frame drew %d sprites, %d texts, %d widgets\n",
+                gameWindow_->RendererName(), gamesChoice ? " (the game's choice)" : "", frameMs.size(), median, p99,
+                Percentile(drawMs, 0.5), Percentile(drawMs, 0.99), kBenchGoalMedianMs, kBenchGoalP99Ms,
+                met ? "met" : "MISSED", gameWindow_->SpritesDrawn(), gameWindow_->TextsDrawn(),
+                gameWindow_->WidgetsDrawn());
+    if (frameMs.size() == *window_.benchFrames) return true;
+    std::cerr << "idle-defence: --bench-frames: the '" << gameWindow_->RendererName() << "' renderer drew "
+              << frameMs.size() << " of " << *window_.benchFrames << " frames; the window quit: "
+              << (quitReason.empty() ? "for no reason given" : quitReason) << "\n";
+    return false;
 }
 
 }  // namespace app

@@ -80,6 +80,12 @@ private:
     void StartAudio(GameSession& session);
     void HandleKey(GameSession& session, const std::string& key);
     int RunBench(GameSession& session);
+    // Times the bench's frames with the window open now; false when it drew
+    // fewer than asked (said on stderr).
+    bool BenchRenderer(GameSession& session, bool gamesChoice);
+    // The exit code of a run the window closed for `reason` after `drawn`
+    // frames: `code`, unless no frame was drawn or the reason is false.
+    int CheckWindowQuit(const std::string& reason, uint64_t drawn, int code) const;
 
     const RunnerOptions& runner_;
     WindowOptions window_;

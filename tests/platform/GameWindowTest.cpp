@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -88,6 +90,40 @@ TEST_F(WindowInput, LettingGoElsewhereReleasesWithoutAClick) {
     EXPECT_FLOAT_EQ(scene.Service<host::Pointer>().Position().x, 20.f);
     EXPECT_FLOAT_EQ(scene.Service<host::Pointer>().Position().y, 20.f);
     EXPECT_FALSE(scene.Service<host::Pointer>().IsPressed());
+}
+
+// Fingers arrive as SDL's touch events, at fractions of the drawable; the
+// mouse events SDL makes of the same touch are not a second press.
+TEST_F(WindowInput, AFingerTapsTheButtonUnderItOnce) {
+    auto finger = [](Uint32 type, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.x = x / 540.f;
+        e.tfinger.y = (960.f - y) / 960.f;
+        SDL_PushEvent(&e);
+    };
+    auto touchMouse = [](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.which = SDL_TOUCH_MOUSEID;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = 270;
+        e.button.y = 480;
+        SDL_PushEvent(&e);
+    };
+    finger(SDL_FINGERDOWN, 270.f, 480.f);
+    touchMouse(SDL_MOUSEBUTTONDOWN);
+    window.Poll(scene);
+    EXPECT_TRUE(front->IsPressed());
+    finger(SDL_FINGERUP, 272.f, 478.f);
+    touchMouse(SDL_MOUSEBUTTONUP);
+    window.Poll(scene);
+    EXPECT_EQ(heard, (std::vector<std::string>{"Front press", "Front release", "Front click"}));
+    heard.clear();
+    finger(SDL_FINGERDOWN, 120.f, 330.f);
+    finger(SDL_FINGERUP, 120.f, 330.f);
+    window.Poll(scene);
+    EXPECT_EQ(heard, (std::vector<std::string>{"Back press", "Back release", "Back click"}));
 }
 
 TEST_F(WindowInput, AHiddenButtonIsNotThere) {

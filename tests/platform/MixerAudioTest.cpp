@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/MixerAudio.h"
 
@@ -64,6 +65,30 @@ TEST(MixerAudio, ACrowdedClipIsHeldToItsCapsAndTheMusicPlaysUnderTheEffects) {
     audio.Play(11, "sfx/stage_clear.wav", false, host::AudioChannel::Effects);
     ASSERT_TRUE(audio.ChannelOf(11).has_value());
     EXPECT_EQ(Mix_Volume(*audio.ChannelOf(11), -1), MIX_MAX_VOLUME / 4);
+}
+
+TEST(MixerAudio, TheLogSaysAtMostOnceASecondHowManyPlaysOfWhichClipWereDropped) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    double now = 0.0;
+    platform::MixerAudio audio(IDLE_TEST_CONTENT, Mix(), [&] { return now; });
+    std::vector<std::string> log;
+    audio.SetLog([&](const std::string& line) { log.push_back(line); });
+    std::string error;
+    ASSERT_TRUE(audio.Open(error)) << error;
+    const std::string clip = "sfx/electric.wav";
+    // One voice, then four too soon: the first drop is told at once.
+    for (uint64_t source = 1; source <= 5; ++source) audio.Play(source, clip, true, host::AudioChannel::Effects);
+    ASSERT_EQ(log, (std::vector<std::string>{"Sound: 1 play dropped at the mix's caps: sfx/electric.wav 1"}));
+    // A second voice, then two over the cap, all within the second.
+    now = 0.5;
+    for (uint64_t source = 6; source <= 8; ++source) audio.Play(source, clip, true, host::AudioChannel::Effects);
+    EXPECT_EQ(log.size(), 1u);
+    // A play that is heard, a second later, tells what the mixer left out meanwhile.
+    now = 1.0;
+    audio.Play(9, "sfx/stage_clear.wav", false, host::AudioChannel::Effects);
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[1], "Sound: 5 plays dropped at the mix's caps: sfx/electric.wav 5");
+    EXPECT_EQ(audio.Dropped(), 6u);
 }
 
 }  // namespace

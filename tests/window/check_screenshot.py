@@ -26,6 +26,9 @@ check_screenshot.py FILE CHECK...   with CHECK one of
   no-banner    no such banner
   in-use       the banner over a dark backdrop that hides the game: another game holds the folder
   same:OTHER   the same file as OTHER (one encoder: the same pixels give the same bytes)
+  like:OTHER   the same picture as OTHER up to what another renderer's filtering and blending
+               explain: the same size, and at most 4 % of its 8 x 8 blocks differ from OTHER's in
+               mean colour by more than 12 in a channel
 Positions are in the game's logical screen (540 x 960 for the battlefield,
 and whatever the window shows beside or above it), mapped into the image as
 the window letterboxes it; HUD positions count from the edges of what the
@@ -281,10 +284,50 @@ def check(shot, name, path):
         dark = shot.count(0, 80, 540, 700, lambda p: near(p, (0x0e, 0x13, 0x20), 12))
         ok = banner and dark > 0.95 * shot.area(0, 80, 540, 700)
         return ok, "%d banner-red pixels, %d backdrop pixels" % (red, dark)
+    if name.startswith("like:"):
+        return like(shot, Shot(name[5:]))
     if name.startswith("same:"):
         with open(path, "rb") as a, open(name[5:], "rb") as b:
             return a.read() == b.read(), "compared with " + name[5:]
     raise ValueError("unknown check " + name)
+
+
+# Another renderer filters scaled sprites and text its own way (linear where
+# SDL's software renderer takes the nearest pixel) and blends edges its own
+# way: edges move by up to a pixel, and most pixels differ a little. Over
+# blocks of LIKE_BLOCK pixels that averages out; a picture drawn wrong
+# (missing, shifted, flipped, mis-scaled or mis-coloured) changes the mean
+# colour of far more blocks. Drawn a pixel off everywhere, a frame changes
+# about 2.6 % of them, as OpenGL's scaled text at 360 x 740 does; two pixels
+# off, 4.9 %; a panel's switches and slider moved, 6 %.
+LIKE_BLOCK = 8
+LIKE_CHANNEL = 12
+LIKE_SHARE = 0.04
+
+
+def block_means(shot):
+    across = (shot.w + LIKE_BLOCK - 1) // LIKE_BLOCK
+    down = (shot.h + LIKE_BLOCK - 1) // LIKE_BLOCK
+    sums = [[0, 0, 0, 0] for _ in range(across * down)]
+    for y, row in enumerate(shot.rows):
+        base = (y // LIKE_BLOCK) * across
+        for x in range(shot.w):
+            t, i = sums[base + x // LIKE_BLOCK], x * shot.bpp
+            t[0] += row[i]
+            t[1] += row[i + 1]
+            t[2] += row[i + 2]
+            t[3] += 1
+    return [(r / n, g / n, b / n) for r, g, b, n in sums]
+
+
+def like(a, b):
+    if (a.w, a.h) != (b.w, b.h):
+        return False, "%dx%d against %dx%d" % (a.w, a.h, b.w, b.h)
+    ma, mb = block_means(a), block_means(b)
+    off = sum(1 for p, q in zip(ma, mb) if max(abs(p[k] - q[k]) for k in range(3)) > LIKE_CHANNEL)
+    share = off / len(ma)
+    return share <= LIKE_SHARE, "%.2f %% of its %dx%d blocks differ in mean colour by more than %d" % (
+        100 * share, LIKE_BLOCK, LIKE_BLOCK, LIKE_CHANNEL)
 
 
 def main():

@@ -145,13 +145,51 @@ if command -v xvfb-run >/dev/null; then
   else
     fail "X11 run exited $?" "$work/err"
   fi
+  # Each renderer SDL has here draws the boss wave as the software renderer
+  # does, up to what its filtering explains. Told that OpenGL is a graphics
+  # card's, the game's own choice is SDL's OpenGL renderer, and it draws the
+  # same. A renderer this system lacks leaves the choice to SDL, which makes
+  # the window anew for OpenGL: the game plays on in the new one.
+  for r in software opengl opengles2 graphics-card direct3d; do
+    boss_save "$work/x11-$r"
+    if [ "$r" = graphics-card ]; then
+      pick=(IDLE_DEFENCE_GL_RENDERER="Test Graphics Card") want=opengl
+    elif [ "$r" = direct3d ]; then
+      pick=(SDL_RENDER_DRIVER=$r) want=opengl
+    else
+      pick=(SDL_RENDER_DRIVER=$r) want=$r
+    fi
+    if xvfb-run -a -s "-screen 0 1280x1024x24" env -u SDL_RENDER_DRIVER -u IDLE_DEFENCE_GL_RENDERER \
+        SDL_AUDIODRIVER=dummy "${pick[@]}" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+        "$game" "${boss_run[@]}" --data-dir "$work/x11-$r" --screenshot "$work/x11-$r.png" --log "$work/x11-$r.log" \
+        >"$work/out" 2>"$work/err"; then
+      ok
+      expect_in "X11 $r: drawn by the '$want' renderer" "$work/x11-$r.log" "Drawn by the '$want' renderer"
+      expect_in "X11 $r: every frame of the run" "$work/out" "game time 40.0 s"
+      [ "$r" = direct3d ] &&
+        expect_in "X11 $r: said not to start" "$work/x11-$r.log" "The 'direct3d' renderer asked for does not start here"
+      [ "$r" = software ] ||
+        pixels "X11 $r: the boss wave as the software renderer draws it" "$work/x11-$r.png" "like:$work/x11-software.png"
+    else
+      fail "X11 $r run exited $?" "$work/err"
+    fi
+  done
+  # and the comparison tells another picture from a renderer's own.
+  if python3 "$here/check_screenshot.py" "$work/start.png" "like:$work/x11-software.png" >/dev/null; then
+    fail "the first wave passes for the boss wave"
+  else
+    ok
+  fi
   # Xvfb's OpenGL is Mesa's software rasteriser: the window's bench draws
   # with SDL's software renderer, as the game does, unless told otherwise.
   if xvfb-run -a -s "-screen 0 1280x1024x24" env -u SDL_RENDER_DRIVER SDL_AUDIODRIVER=dummy \
       ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
       "$game" --content "$content" --data-dir "$work/xbench" --bench-frames 3 >"$work/out" 2>"$work/err"; then
     ok
-    expect_in "X11 bench: the software renderer" "$work/out" "renderer software"
+    expect_in "X11 bench: the software renderer" "$work/out" "renderer software (the game's choice): 3 frames"
+    # and then each other renderer, side by side.
+    expect_in "X11 bench: then OpenGL" "$work/out" "renderer opengl: 3 frames"
+    expect_in "X11 bench: then OpenGL ES 2" "$work/out" "renderer opengles2: 3 frames"
   else
     fail "X11 bench exited $?" "$work/err"
   fi

@@ -3,10 +3,17 @@
 # as a person would (xdotool: clicks, a held button, keys, a resize, and
 # another client closing the window), checked by the state the game writes
 # and by the window's pixels: what a press does is what is drawn.
-# Usage: run-x-input-tests.sh GAME CONTENT_DIR
+# Usage: run-x-input-tests.sh GAME CONTENT_DIR [RENDERER]
+# RENDERER is one of SDL's (software, opengl, opengles2): the whole suite is
+# played with it. "graphics-card" plays it with the game's own choice, told
+# that OpenGL here is a graphics card's (it is Mesa's llvmpipe): the choice
+# a machine with one makes, which must be SDL's 'opengl'. Without it, the
+# game's own choice here.
 set -u
 game=$1
 content=$2
+mode=${3:-}
+renderer=$mode
 here=$(cd "$(dirname "$0")" && pwd)
 fixtures="$here/../fixtures/window"
 work=$(mktemp -d)
@@ -21,6 +28,13 @@ export MESA_SHADER_CACHE_DISABLE=true
 export XDG_RUNTIME_DIR="$work/runtime"
 export HOME="$work/home"
 export SDL_AUDIODRIVER=dummy
+unset SDL_RENDER_DRIVER IDLE_DEFENCE_GL_RENDERER
+if [ "$mode" = graphics-card ]; then
+  export IDLE_DEFENCE_GL_RENDERER="Test Graphics Card (not a software rasteriser)"
+  renderer=opengl
+elif [ -n "$mode" ]; then
+  export SDL_RENDER_DRIVER=$mode
+fi
 # The GL probe and SDL's session-bus connection keep memory to the end of the
 # process, from libraries unloaded by then: the leak checker of a sanitizer
 # build does not ask here.
@@ -135,6 +149,7 @@ assert ui["Panels"] == ["UI/PerkPanel"], ui["Panels"]
 assert ui["Labels"]["UI/FastButton/Caption"] == "X2", ui["Labels"]
 assert ui["Camera"] == [0.0, -6.0, -10.0], ui["Camera"]'
   expect_in "portrait: the settings panel took the clicks" "$work/portrait.log" "Key Escape: pressed UI/Settings/Close"
+  [ -n "$renderer" ] && expect_in "portrait: drawn by the renderer asked for" "$work/portrait.log" "Drawn by the '$renderer' renderer"
   pixels "portrait: each locked perk row shows its own perk's icon" "$work/portrait-perks.png" drawn hud locked-icons
 fi
 
@@ -174,6 +189,8 @@ if start boss 540 960 "$fixtures/boss-wave" --speed 2; then
 assert s["LiveEnemies"] >= 20, s["LiveEnemies"]
 assert ui["Panels"] == ["UI/StatPanel"], ui["Panels"]
 assert ui["Labels"].get("UI/BossBar/Bar/Name") == "BOSS", sorted(ui["Labels"])'
+  # The crowd's shots crowd the mix: what it leaves unheard is told, by clip.
+  expect_in "boss wave: the mixer tells the plays it dropped" "$work/boss.log" "dropped at the mix's caps: sfx/"
 fi
 
 # The statistics and the settings of a played game, by key and by finger:
@@ -251,5 +268,36 @@ if start closed 540 960 "$work/rich" --trace "$work/closed.trace"; then
   fi
 fi
 
-echo "X input tests: $passed passed, $failed failed"
+# The window manager's close (its close button): the game quits, says why,
+# and saves on the way out.
+if start wm-closed 540 960 "$work/rich"; then
+  click 112 55
+  click 460 514
+  python3 "$here/wm_close.py" "$win"
+  for _ in $(seq 1 100); do kill -0 $gp 2>/dev/null || break; sleep 0.1; done
+  if kill -0 $gp 2>/dev/null; then
+    fail "closed by the window manager: the game did not end"
+    finish wm-closed
+  else
+    if wait $gp; then ok; else fail "closed by the window manager: exited $?" "$work/wm-closed.err"; fi
+    gp=""
+    expect_in "closed by the window manager: the log says so" "$work/wm-closed.log" "Quitting: the window was closed"
+    expect_in "closed by the window manager: saved" "$work/wm-closed/saves/saveData.json" '"AttackLevel":2'
+  fi
+fi
+
+# The bench's window destroyed by another client: it stops, says after how
+# many frames and why, and does not pass for a finished bench.
+if start bench 540 960 "$work/rich" --bench-frames 1000000; then
+  sleep 1
+  xdotool windowclose "$win"
+  for _ in $(seq 1 100); do kill -0 $gp 2>/dev/null || break; sleep 0.1; done
+  wait $gp
+  rc=$?
+  gp=""
+  [ $rc -eq 3 ] && ok || fail "a bench cut short exits 3, not $rc" "$work/bench.err"
+  expect_in "a bench cut short says why" "$work/bench.err" "of 1000000 frames; the window quit: the window was destroyed by another program"
+fi
+
+echo "X input tests${mode:+ ($mode)}: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
