@@ -60,6 +60,12 @@ int RunProgressCommand(const RunnerOptions& o, std::ostream& out, std::ostream& 
     }
 
     if (exporting) {
+        // As for the run's own outputs: the content the game reads is never written over.
+        const std::string contentDir = o.contentDir.empty() ? std::string(IDLE_DEFAULT_CONTENT) : o.contentDir;
+        if (!CheckOutputs(o, {{"--export", o.exportFile}}, contentDir, {}, error)) {
+            err << "idle-defence: " << error << "; nothing was written\n";
+            return 2;
+        }
         if (AmongOwnFiles(o.exportFile, dataDir)) {
             err << "idle-defence: --export: '" << o.exportFile
                 << "' lies in the save folder, beside the game's own files; choose a file elsewhere\n";

@@ -1,12 +1,10 @@
 #include "game/Data/TableJson.h"
 
-#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -20,6 +18,7 @@
 #include "game/Data/SoundTable.h"
 #include "game/Data/StatTable.h"
 #include "game/Data/WaveTable.h"
+#include "host/system/Files.h"
 #include "host/system/NumberText.h"
 
 namespace Game::Data {
@@ -818,19 +817,10 @@ bool TableJson::Load(const std::string& path, Table& out, std::vector<std::strin
 }
 
 bool TableJson::ReadText(const std::string& path, std::string& text, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot open: " + std::strerror(errno);
-        return false;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
-        error = path + ": cannot read";
-        return false;
-    }
-    text = buffer.str();
-    return true;
+    // A table is a regular file of a few kilobytes: a pipe, a device or a
+    // file that never ends is refused at once rather than waited on or read
+    // until memory runs out.
+    return host::Files::ReadAll(path, text, error);
 }
 
 AuthoringKind TableJson::DetectAuthoringKind(std::string_view text, const std::string& fileName,

@@ -342,6 +342,37 @@ bool Files::CreateDirectories(const std::string& path, std::string& error) {
     return true;
 }
 
+bool Files::MakeOwnFolder(const std::string& path, std::string& error) {
+    std::string folder = path;
+    // "saves/" would name what the link leads to, not the link.
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    struct stat st;
+    if (::lstat(folder.c_str(), &st) != 0) {
+        if (errno != ENOENT) {
+            error = OsError("cannot use folder", folder, errno);
+            return false;
+        }
+        if (!CreateDirectories(folder, error)) return false;
+        if (::lstat(folder.c_str(), &st) != 0) {
+            error = OsError("cannot use folder", folder, errno);
+            return false;
+        }
+    }
+    if (S_ISDIR(st.st_mode)) return true;
+    if (S_ISLNK(st.st_mode)) {
+        char target[4096];
+        const ssize_t n = ::readlink(folder.c_str(), target, sizeof target - 1);
+        const std::string to = n > 0 ? std::string(target, static_cast<size_t>(n)) : std::string("?");
+        error = "'" + folder + "' is a symbolic link to '" + to +
+                "': the game writes only into a real folder of its own there, never through a link; put a "
+                "folder in its place (with what the link leads to moved in, to keep it)";
+        return false;
+    }
+    error = "cannot use folder '" + folder + "': it is " + (S_ISREG(st.st_mode) ? "a file" : KindOf(st.st_mode)) +
+            ", not a folder";
+    return false;
+}
+
 bool Files::ReadAll(const std::string& path, std::string& out, std::string& error, size_t maxBytes) {
     if (path.empty()) {
         error = "cannot read a file: the path is empty";

@@ -2,6 +2,7 @@
 // and the shipped tables themselves.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -468,7 +469,7 @@ TEST(GameTablesLoad, RulesAcrossFilesAndMissingFiles) {
     EXPECT_THAT(errors, Contains(tables + "/stats/range.json: type: must be 'RangeLevel' in this file"));
     EXPECT_THAT(errors, Contains(tables + "/guns.json: gunData: needs a ShotGun row, since " + tables +
                                  "/perks.json has the MutipleBullet perk"));
-    EXPECT_THAT(errors, Contains(HasSubstr(tables + "/sounds.json: cannot open")));
+    EXPECT_THAT(errors, Contains(HasSubstr("cannot read '" + tables + "/sounds.json': No such file")));
     // Waves 3 to 9 and boss record 1 each name the missing enemy once.
     EXPECT_EQ(errors.size(), 11u) << Joined(errors);
 }
@@ -479,6 +480,45 @@ TEST(GameTablesLoad, AFolderWithoutTablesIsErrorsNotACrash) {
     const GameTables t = LoadGameTables(dir.Path().string(), errors);
     EXPECT_EQ(errors.size(), 13u) << Joined(errors);  // one per file
     EXPECT_EQ(t.statTables.size(), 5u);
+}
+
+// A table that is a pipe, an endless device or a file far too large must be
+// refused at once: reading it would hang the game or fill its memory.
+TEST(GameTablesLoad, TablesThatAreNoRegularFileOfSaneSizeAreRefusedAtOnce) {
+    enum class Kind { Pipe, Link, Huge };
+    struct Case {
+        Kind kind;
+        const char* file;
+        const char* linkTo;
+        const char* says;
+    } cases[] = {
+        {Kind::Pipe, "tables/waves.json", "", "it is a pipe, not a regular file"},
+        {Kind::Link, "tables/stats/attack.json", "/dev/zero", "not a regular file"},
+        {Kind::Link, "tables/perks.json", "/dev/urandom", "not a regular file"},
+        {Kind::Huge, "tables/bosses.json", "", "it holds more than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ScratchDir dir;
+        fs::copy(kSmall, dir.Path(), fs::copy_options::recursive);
+        const fs::path file = dir.Path() / c.file;
+        switch (c.kind) {
+            case Kind::Pipe:
+                fs::remove(file);
+                ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+                break;
+            case Kind::Link:
+                fs::remove(file);
+                fs::create_symlink(c.linkTo, file);
+                break;
+            case Kind::Huge:
+                fs::resize_file(file, 17u << 20);
+                break;
+        }
+        std::vector<std::string> errors;
+        LoadGameTables(dir.Path().string(), errors);
+        EXPECT_THAT(errors, Contains(::testing::AllOf(HasSubstr(file.generic_string()), HasSubstr(c.says)))) << Joined(errors);
+    }
 }
 
 // --- the shipped content ---

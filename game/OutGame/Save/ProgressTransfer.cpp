@@ -8,6 +8,7 @@
 #include "game/OutGame/Save/JsonDateTime.h"
 #include "game/OutGame/Save/JsonReading.h"
 #include "game/OutGame/Save/SaveManager.h"
+#include "game/OutGame/Save/SaveMark.h"
 #include "game/OutGame/Save/SaveWriter.h"
 #include "game/OutGame/Settings/SettingsStore.h"
 #include "game/OutGame/Statistics/StatisticsKeeper.h"
@@ -118,7 +119,7 @@ bool ProgressTransfer::WriteExport(const std::string& path, const ProgressBundle
 bool ProgressTransfer::WriteOwnExport(const std::string& path, const ProgressBundle& bundle, host::DateTime exportedAt,
                                       std::string& error) {
     const std::string folder = fs::path(path).parent_path().string();
-    if (!host::Files::IsDirectory(folder) && !host::Files::CreateDirectories(folder, error)) return false;
+    if (!host::Files::MakeOwnFolder(folder, error)) return false;
     return host::Files::WritePrivate(path, ToJson(bundle, exportedAt), error);
 }
 
@@ -167,6 +168,8 @@ bool ProgressTransfer::ReplaceDataFolder(const std::string& dataDir, const Progr
                                          std::string_view why, std::string& backup, std::string& error) {
     backup.clear();
     const std::string saves = SavesOf(dataDir);
+    // Told before the backup is made, so that a refused folder changes nothing.
+    if (!host::Files::MakeOwnFolder(saves, error)) return Fail(error, "nothing was replaced: " + error);
     ProgressBundle current;
     std::vector<std::string> notes;
     std::string none;
@@ -177,7 +180,6 @@ bool ProgressTransfer::ReplaceDataFolder(const std::string& dataDir, const Progr
             return Fail(error, "the progress there could not be kept first, so nothing was replaced: " + error);
         }
     }
-    if (!host::Files::IsDirectory(saves) && !host::Files::CreateDirectories(saves, error)) return false;
     std::string warning;
     // The save files last, the save time after the save data, as every save writes them.
     const std::string bak(SaveManager::kBackupSuffix);
@@ -187,7 +189,8 @@ bool ProgressTransfer::ReplaceDataFolder(const std::string& dataDir, const Progr
     const std::string timeFile = saves + std::string(SaveManager::saveTimeFileName) + std::string(SaveManager::kExtension);
     const bool ok =
         SaveWriter::WriteWithBackup(settingsFile, bundle.settings.ToJson(), settingsFile + bak, error, warning) &&
-        SaveWriter::WriteWithBackup(statsFile, bundle.statistics.ToJson(), statsFile + bak, error, warning) &&
+        SaveWriter::WriteWithBackup(statsFile, bundle.statistics.ToJson(SaveMark::Of(bundle.save.ToJson())),
+                                    statsFile + bak, error, warning) &&
         SaveWriter::WriteWithBackup(dataFile, bundle.save.ToJson(), dataFile + bak, error, warning) &&
         host::Files::WriteAtomic(timeFile, JsonDateTime(bundle.saveTime).ToJson(), error);
     if (!ok && !backup.empty()) error += "; the progress before is kept in " + backup;

@@ -69,7 +69,7 @@ void SettingsStore::Apply() {
     onChanged_.Invoke();
 }
 
-std::optional<Save::TextMaker> SettingsStore::TextForSave() {
+std::optional<Save::TextMaker> SettingsStore::TextForSave(std::string_view) {
     if (!loaded_ || !changed_) return std::nullopt;
     changed_ = false;
     return [settings = current_] { return settings.ToJson(); };
