@@ -235,6 +235,10 @@ a missing perk icon|tables/perks.json|j["perkDatas"][0]["perkSprite"] = "ui/none
 a fast caption of X2|scene.json|comp(obj("UI/FastButton/Caption"), "UILabel")["text"] = "X2"|the fast button's caption
 a misspelt clear colour|window.json|j["clearColor"] = j.pop("clearColour")|field 'clearColor'
 a key to no button|window.json|j["keys"]["P"] = ["UI/Nothing"]|field 'keys.P[0]'
+an enemy faster than a float holds|templates/enemies/Enemy2.json|comp(j, "BasicEnemy")["moveSpeed"] = 1e39|moveSpeed: is out of range for a float
+a gun placed beyond a float|templates/guns/Pistol.json|j["position"] = [1e39, 0.05]|position: is out of range for a float
+a perk level taking away|tables/perks.json|j["perkDatas"][1]["perkLevels"][0]["Variable"] = -1|perkDatas[1].perkLevels[0].Variable: must not be negative
+a critical hit weaker than a normal one|tables/stats/critdamage.json|j["statDatas"][0]["Stat"] = -1|statDatas[0].Stat: must not be negative for CriticalDamageLevel
 CASES
 
 # --- tables that are no regular file: refused at once, naming the file ---

@@ -138,7 +138,7 @@ TEST(TableJsonRoundTrip, EveryTableReadsBackEqual) {
     p.perkSprite = "ui/electric.png";
     p.perkScriptName = "Electric";
     p.perkLevels.push_back({1, 3, 15, {PerkType::InstantDeath, PerkType::Stun}});
-    p.perkLevels.push_back({2, 0, -1, {}});
+    p.perkLevels.push_back({2, 0, 0, {}});
     p.isUnlocked = true;
     perks.perkDatas.push_back(p);
     EXPECT_EQ(RoundTripped(perks), perks);
@@ -175,12 +175,12 @@ TEST(TableJsonRoundTrip, FloatsReadBackBitExactInTheirShortestForm) {
     StatTable stat;
     stat.statName = "x";
     stat.statUI = "x";
-    // A stat whose values may take any sign, so that every float is allowed.
+    // Stat values must not be negative; the sign is covered through statAdd below.
     stat.type = StatType::CriticalDamageLevel;
     for (int i = 0; i < 20000; ++i) {
         float a, b;
         do {
-            const std::uint32_t bits = random();
+            const std::uint32_t bits = random() & 0x7fffffffu;
             std::memcpy(&a, &bits, sizeof a);
         } while (!std::isfinite(a));
         // Ordinary magnitudes as well, where the shortest text differs most
@@ -197,6 +197,21 @@ TEST(TableJsonRoundTrip, FloatsReadBackBitExactInTheirShortestForm) {
         ASSERT_EQ(std::memcmp(&back.statDatas[i].Stat, &stat.statDatas[i].Stat, sizeof(float)), 0) << i;
         ASSERT_EQ(std::memcmp(&back.statDatas[i].NeedGold, &stat.statDatas[i].NeedGold, sizeof(float)), 0)
             << i;
+    }
+
+    StatTable blank;
+    blank.statName = blank.statUI = "x";
+    blank.goldMultiplier = 1.f;
+    for (int i = 0; i < 500; ++i) {
+        StatTable signed_ = blank;
+        errors.clear();
+        const std::uint32_t bits = random() | 0x80000000u;
+        std::memcpy(&signed_.statAdd, &bits, sizeof(float));
+        if (!std::isfinite(signed_.statAdd)) continue;
+        StatTable read;
+        ASSERT_TRUE(TableJson::Parse(TableJson::Dump(signed_), "a.json", read, errors, TableCheck::Structure))
+            << Joined(errors);
+        ASSERT_EQ(std::memcmp(&read.statAdd, &signed_.statAdd, sizeof(float)), 0) << signed_.statAdd;
     }
 
     StatTable small;

@@ -88,7 +88,8 @@ TEST_F(SaveFiles, FirstStartMakesTheFolderAndANewSave) {
     const int made = g.FindLine("Made New Save: " + g.SaveFile());
     ASSERT_GE(missing, 0);
     EXPECT_GT(made, missing);
-    EXPECT_EQ(Listing(g.SaveFolder()), (std::set<std::string>{"saveData.json", "saveTime.json"}));
+    // The two save files, and the statistics of that save.
+    EXPECT_EQ(Listing(g.SaveFolder()), (std::set<std::string>{"saveData.json", "saveTime.json", "stats.json"}));
 
     auto& v = g.Vars();
     EXPECT_TRUE(v.SoundOn);

@@ -271,4 +271,22 @@ TEST_F(StatisticsFile, AfterAKillBetweenTheFilesTheStatisticsAreThoseOfTheSaveTh
     EXPECT_EQ(Stats().bossesKilled, 7);
 }
 
+// The same cut in the first save after a brand-new one: the new save wrote no
+// statistics of its own, so the start wrote them for it.
+TEST_F(StatisticsFile, AfterAKillInTheFirstSaveOfANewGameTheStatisticsStartFromZero) {
+    SaveGame& g = Launch();
+    const std::string folder = g.SaveFolder();
+    const std::string newData = ReadText(folder + "saveData.json");
+    const std::string newTime = ReadText(folder + "saveTime.json");
+    ASSERT_EQ(Game::OutGame::ShopPurchase::BuyStat(StatType::AttackLevel, nullptr),
+              Game::OutGame::PurchaseResult::Bought);
+    g.Saves().Flush();
+    game_.reset();
+    WriteText(folder + "saveData.json", newData);
+    WriteText(folder + "saveTime.json", newTime);
+    Launch();
+    EXPECT_EQ(Stats().coinsSpent, 0.0) << "the purchase of the save that never landed is not counted";
+    EXPECT_EQ(GetReference::GetPlayerLevelOf(StatType::AttackLevel), 1);
+}
+
 }  // namespace

@@ -199,12 +199,14 @@ SaveData SaveManager::MakeNewSave() {
     }
     // Written before anything else runs, so the files exist once loading goes on.
     writer.Flush();
-    const bool ok = SaveWriter::WriteNow(Texts(data, false), error, warning);
+    const SaveTexts texts = Texts(data, false);
+    const bool ok = SaveWriter::WriteNow(texts, error, warning);
     if (!warning.empty()) Log("Save warning: " + warning);
     if (!ok) {
         TellFailure(error);
         return data;
     }
+    loadedMark = SaveMark::Of(texts.dataText);
     Log("Made New Save: " + SaveDataFile());
     return data;
 }

@@ -52,27 +52,29 @@ void StatisticsKeeper::Load(Save::SaveManager& saves) {
     // run was killed between the two; its backup is then the one of this save.
     // A file without a mark (an older game's) is taken as it is.
     const std::string& saveMark = saves.LoadedSaveMark();
+    const std::string file = saves.CompanionPath(kFileName);
+    const bool fileAgrees = outcome == Save::CompanionFile::Outcome::Loaded && mark == saveMark;
     if (outcome == Save::CompanionFile::Outcome::Loaded && !mark.empty() && !saveMark.empty() && mark != saveMark) {
-        const std::string file = saves.CompanionPath(kFileName);
         const std::string backup = file + std::string(Save::SaveManager::kBackupSuffix);
         std::string text, error, backupMark;
         GameStatistics older;
         if (host::Files::Exists(backup) && Save::SaveManager::ReadSaveFile(backup, text, error) &&
             GameStatistics::FromJson(text, older, error, &backupMark) && backupMark == saveMark) {
             read = std::move(older);
-            // Put back in the file's place too: the next save keeps the file
-            // as the backup, and the statistics of a save that never landed
-            // must not become the backup of the next one.
-            std::string restoreError;
-            const bool restored = saves.SavingEnabled() && host::Files::WritePrivate(file, text, restoreError);
             saves.Log("Statistics file " + file + " is of a save that never landed; loaded its backup " + backup +
-                      ", which belongs to the save loaded" +
-                      (restored ? std::string(", and put it back in the file's place")
-                                : restoreError.empty() ? std::string() : " (it could not be put back: " + restoreError + ")"));
+                      ", which belongs to the save loaded");
         } else {
             saves.Log("Statistics file " + file + " belongs to another save than the one loaded, and so does " +
                       "its backup; kept the file");
         }
+    }
+    // From here on the file must be the one of the save loaded: the next save
+    // keeps it as the backup, the statistics to fall back on should that save
+    // be cut short. A missing, replaced or unmarked file is written so now.
+    if (!saveMark.empty() && !fileAgrees && !file.empty() && saves.SavingEnabled()) {
+        std::string error;
+        if (!host::Files::WritePrivate(file, read.ToJson(saveMark), error))
+            saves.Log("Statistics file " + file + " could not be written for the save loaded: " + error);
     }
     // Events of this run before the load (there are none in the game's own
     // start order) would be lost here; the file is what counts.
