@@ -239,7 +239,13 @@ an enemy faster than a float holds|templates/enemies/Enemy2.json|comp(j, "BasicE
 a gun placed beyond a float|templates/guns/Pistol.json|j["position"] = [1e39, 0.05]|position: is out of range for a float
 a perk level taking away|tables/perks.json|j["perkDatas"][1]["perkLevels"][0]["Variable"] = -1|perkDatas[1].perkLevels[0].Variable: must not be negative
 a critical hit weaker than a normal one|tables/stats/critdamage.json|j["statDatas"][0]["Stat"] = -1|statDatas[0].Stat: must not be negative for CriticalDamageLevel
+music louder than full|mix.json|j["musicVolume"] = 2|musicVolume: must be a number from 0 to 1
 CASES
+rm -rf "$work/c" && cp -r "$content" "$work/c" && rm "$work/c/window.json"
+check "content: no window.json: the game refuses" 2 "$game" --headless --content "$work/c" --frames 1 --data-dir "$work/cd"
+expect_in "content: no window.json: the game names it" "$work/err" "window.json': No such file or directory"
+check "content: no window.json: validate refuses" 2 "$tool" validate --content "$work/c"
+expect_in "content: no window.json: validate names it" "$work/err" "window.json': No such file or directory"
 
 # --- tables that are no regular file: refused at once, naming the file ---
 for kind in pipe zeros full; do
