@@ -45,6 +45,8 @@ a button the scene lacks|nobutton.actions:1: there is no button UI/NoSuchButton|
 the log over the actions|is the --actions file|--actions "$work/quit.actions" --log "$work/quit.actions"
 the state in the content folder|lies in the content folder|--state "$content/scene.json"
 the log and the trace in one file|--log and --trace name the same file|--log "$work/one.txt" --trace "$work/one.txt"
+a data folder given twice|--data-dir is given more than once|--data-dir "$work/other"
+a screenshot given twice|--screenshot is given more than once|--screenshot "$work/a.png" --screenshot "$work/b.png"
 CASES
 verdict "a huge action line is quoted short" test "$(timeout 30 "$game" "${run[@]}" --data-dir "$work/fresh" \
   --actions "$work/huge.actions" 2>&1 >/dev/null | wc -c)" -lt 1000
