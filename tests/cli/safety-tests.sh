@@ -76,6 +76,19 @@ for target in "$work/cx/tables/waves.json" "$work/cx/new.json"; do
 done
 verdict "refused: --export into the content folder: the content is whole" diff -r "$content" "$work/cx"
 
+# An output no one reads any more costs the summary line, never the exit code.
+mkdir -p "$work/piped-unsaved" && ln -s saves "$work/piped-unsaved/saves"
+for want in 0 1; do  # 1: a run whose saves fail
+  if [ $want = 0 ]; then dir="$work/piped"; else dir="$work/piped-unsaved"; fi
+  got=$(python3 -c '
+import os, subprocess, sys
+r, w = os.pipe()
+os.close(r)
+print(subprocess.run(sys.argv[1:], stdout=w, stderr=subprocess.DEVNULL).returncode)
+' "$game" "${run[@]}" --frames 10 --data-dir "$dir")
+  verdict "stdout closed by its reader: exit $want (got $got)" test "$got" = "$want"
+done
+
 # --- one game per data folder ---
 "$game" "${run[@]}" --seconds 100000 --data-dir "$work/shared" --log "$work/first.log" \
   --state "$work/first.json" >/dev/null 2>&1 &

@@ -337,10 +337,10 @@ void SaveManager::Repair(const std::string& path, const std::string& text, SaveD
     std::string fixes;
     for (const std::string& r : repaired) fixes += (fixes.empty() ? "" : "; ") + r;
     if (Files::WritePrivate(aside, text, copyError))
-        Log("Save file " + path + " held values out of range, repaired: " + fixes + "; the original is kept as " +
+        Log("Save file " + path + " held values no game writes, repaired: " + fixes + "; the original is kept as " +
             aside);
     else
-        Log("Save file " + path + " held values out of range, repaired: " + fixes +
+        Log("Save file " + path + " held values no game writes, repaired: " + fixes +
             "; the original could not be kept (" + copyError + ")");
 }
 
