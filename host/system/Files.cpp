@@ -360,12 +360,8 @@ bool Files::MakeOwnFolder(const std::string& path, std::string& error) {
     }
     if (S_ISDIR(st.st_mode)) return true;
     if (S_ISLNK(st.st_mode)) {
-        char target[4096];
-        const ssize_t n = ::readlink(folder.c_str(), target, sizeof target - 1);
-        const std::string to = n > 0 ? std::string(target, static_cast<size_t>(n)) : std::string("?");
-        error = "'" + folder + "' is a symbolic link to '" + to +
-                "': the game writes only into a real folder of its own there, never through a link; put a "
-                "folder in its place (with what the link leads to moved in, to keep it)";
+        // Short: the settings panel shows it whole.
+        error = "'" + folder + "' is a symbolic link, and the game writes through no link: make it a real folder";
         return false;
     }
     error = "cannot use folder '" + folder + "': it is " + (S_ISREG(st.st_mode) ? "a file" : KindOf(st.st_mode)) +

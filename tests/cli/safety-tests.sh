@@ -135,7 +135,7 @@ expect_failure() {  # expect_failure NAME REASON DATA_DIR [ENV...]
 }
 mkdir -p "$work/loop"
 ln -s saves "$work/loop/saves"
-expect_failure "a saves link to itself" "is a symbolic link to 'saves'" "$work/loop"
+expect_failure "a saves link to itself" "'$work/loop/saves' is a symbolic link" "$work/loop"
 if [ "$(id -u)" -eq 0 ]; then
   # Root writes through permissions: a read-only and a full file system instead.
   mkdir -p "$work/ro" "$work/full"
@@ -199,7 +199,7 @@ mv "$work/fl/saves" "$work/elsewhere/saves"
 ln -s "$work/elsewhere/saves" "$work/fl/saves"
 ls -l --time-style=full-iso "$work/elsewhere/saves" >"$work/elsewhere.before"
 check "saves/ a link to a folder outside: exit 1" 1 "$game" "${run[@]}" --seconds 30 --data-dir "$work/fl"
-expect_in "saves/ a link: said, with where it leads" "$work/err" "'$work/fl/saves' is a symbolic link to '$work/elsewhere/saves'"
+expect_in "saves/ a link: said, naming it" "$work/err" "'$work/fl/saves' is a symbolic link"
 ls -l --time-style=full-iso "$work/elsewhere/saves" >"$work/elsewhere.after"
 verdict "saves/ a link: the folder it leads to is untouched" cmp -s "$work/elsewhere.before" "$work/elsewhere.after"
 verdict "saves/ a link: the link stays" test -L "$work/fl/saves"

@@ -194,10 +194,10 @@ TEST_F(FilesTest, MakeOwnFolderMakesRealFoldersAndRefusesLinks) {
         {Path("new/saves"), true, ""},
         {Path("real"), true, ""},
         {Path("real") + "/", true, ""},
-        {Path("to-folder"), false, " is a symbolic link to '" + Path("outside") + "'"},
-        {Path("to-folder") + "/", false, " is a symbolic link to '" + Path("outside") + "'"},
-        {Path("dangling"), false, " is a symbolic link to '" + Path("nowhere") + "'"},
-        {Path("looped"), false, " is a symbolic link to 'looped'"},
+        {Path("to-folder"), false, " is a symbolic link"},
+        {Path("to-folder") + "/", false, " is a symbolic link"},
+        {Path("dangling"), false, " is a symbolic link"},
+        {Path("looped"), false, " is a symbolic link"},
         {Path("file"), false, ": it is a file, not a folder"},
     };
     for (const Case& c : cases) {
