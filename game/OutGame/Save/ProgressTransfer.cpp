@@ -128,8 +128,12 @@ bool ProgressTransfer::ReadDataFolder(const std::string& dataDir, host::DateTime
     const std::string saves = SavesOf(dataDir);
     const std::string dataFile = saves + std::string(SaveManager::saveFileName) + std::string(SaveManager::kExtension);
     ProgressBundle b;
-    std::string used, why;
-    if (!ReadWithBackup(dataFile, [&](const std::string& t, std::string& e) { return SaveData::FromJson(t, b.save, e); },
+    std::string used, why, saveText;
+    if (!ReadWithBackup(dataFile,
+                        [&](const std::string& t, std::string& e) {
+                            saveText = t;
+                            return SaveData::FromJson(t, b.save, e);
+                        },
                         used, why))
         return Fail(error, "there is no progress to export in '" + dataDir + "': " + dataFile + " " + why);
     if (used != dataFile) notes.push_back(dataFile + " " + why + "; took its backup " + used);
@@ -146,11 +150,25 @@ bool ProgressTransfer::ReadDataFolder(const std::string& dataDir, host::DateTime
         notes.push_back(timeFile + " cannot be used; the save time is now, as the game would take it");
     }
     const std::string statsFile = saves + std::string(StatisticsKeeper::kFileName);
+    std::string statsMark;
     if (!ReadWithBackup(statsFile,
-                        [&](const std::string& t, std::string& e) { return GameStatistics::FromJson(t, b.statistics, e); },
+                        [&](const std::string& t, std::string& e) {
+                            return GameStatistics::FromJson(t, b.statistics, e, &statsMark);
+                        },
                         used, why)) {
         b.statistics = GameStatistics{};
         notes.push_back(statsFile + " " + why + "; the statistics start from zero");
+    } else if (const std::string saveMark = SaveMark::Of(saveText);
+               used == statsFile && !statsMark.empty() && statsMark != saveMark) {
+        // As the game would take them: a file one save ahead of a save cut short gives way to its backup.
+        const std::string backup = statsFile + std::string(SaveManager::kBackupSuffix);
+        std::string text, ignored, backupMark;
+        GameStatistics older;
+        if (host::Files::Exists(backup) && SaveManager::ReadSaveFile(backup, text, ignored) &&
+            GameStatistics::FromJson(text, older, ignored, &backupMark) && backupMark == saveMark) {
+            b.statistics = std::move(older);
+            notes.push_back(statsFile + " is of a save that never landed; took its backup " + backup);
+        }
     }
     const std::string settingsFile = saves + std::string(SettingsStore::kFileName);
     if (!ReadWithBackup(settingsFile,
