@@ -44,8 +44,9 @@ const char* const kUsage =
     "\n"
     "Checking:\n"
     "  validate [--content DIR] load every table of a content folder (and, when it\n"
-    "                           has them, its templates and scene) and report\n"
-    "                           each problem (default: " IDLE_DEFAULT_CONTENT
+    "                           has them, its templates and scene, window.json and\n"
+    "                           mix.json, as every run does) and report each\n"
+    "                           problem (default: " IDLE_DEFAULT_CONTENT
     ")\n"
     "\n"
     "  --help                   this text\n"
