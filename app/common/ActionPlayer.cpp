@@ -45,13 +45,13 @@ host::AudioSource* ShopSource() {
     return root ? root->OGMAudioSource() : nullptr;
 }
 
-std::string Held(PurchaseResult result, int price) {
+std::string Held(PurchaseResult result, double price) {
     auto* vars = GetReference::OutGameVariables();
-    char buf[120] = "";
+    char buf[720] = "";
     if (vars && result == PurchaseResult::TooFewCoins)
-        std::snprintf(buf, sizeof buf, " (costs %d coins, %.0f held)", price, vars->Coin);
+        std::snprintf(buf, sizeof buf, " (costs %.0f coins, %.0f held)", price, vars->Coin);
     if (vars && result == PurchaseResult::TooFewGems)
-        std::snprintf(buf, sizeof buf, " (costs %d gems, %d held)", price, vars->Gem);
+        std::snprintf(buf, sizeof buf, " (costs %.0f gems, %d held)", price, vars->Gem);
     return buf;
 }
 
@@ -143,7 +143,7 @@ void ActionPlayer::Perform(const Action& a, host::Log& log) {
         case Action::Kind::BuyStat: {
             // One press of the row's button, in the buy mode set.
             const std::string item = "stat " + std::string(Game::Data::NameOf(a.stat));
-            const int price = ShopPurchase::StatCost(a.stat);
+            const double price = ShopPurchase::StatPrice(a.stat);
             const BuyMode mode = CurrentMode();
             const Game::OutGame::BatchQuote quote = ShopPurchase::QuoteStat(a.stat, mode);
             const Game::OutGame::BatchResult r = ShopPurchase::BuyStatBatch(a.stat, mode, ShopSource());

@@ -54,7 +54,10 @@ bool ParseTime(const std::string& word, double& out) {
 std::optional<std::vector<Action>> ActionScript::Parse(const std::string& text, const std::string& fileName,
                                                        std::string& error) {
     std::vector<Action> actions;
-    std::istringstream in(text);
+    // Editors on some systems open a UTF-8 file with a byte-order mark; it is
+    // no part of the first line.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    std::istringstream in(text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size()) : text);
     int number = 0;
     for (std::string line; std::getline(in, line);) {
         ++number;

@@ -23,11 +23,13 @@ bool AutoBuyer::Step() {
     const auto* data = GetReference::DataManager();
     if (!vars || !data || vars->Coin < cheapest_) return false;
     std::optional<Game::Data::StatType> pick;
-    int pickPrice = 0;
+    double pickPrice = 0.0;
     double cheapestAny = std::numeric_limits<double>::infinity();
     for (const auto& table : data->GetStatTableOf()) {
         if (data->CheckStatMaxLevel(table.type)) continue;
-        const int price = ShopPurchase::StatCost(table.type);
+        // The whole price: the int one stops at its range, where every late
+        // level would look equally dear.
+        const double price = ShopPurchase::StatPrice(table.type);
         if (price < cheapestAny) cheapestAny = price;
         if (price <= vars->Coin && (!pick || price < pickPrice)) {
             pick = table.type;

@@ -11,6 +11,7 @@
 #include "game/OutGame/Save/SaveEnvironment.h"
 #include "game/OutGame/UI/UIManager.h"
 #include "game/Util/GetReference.h"
+#include "host/audio/MixSettings.h"
 #include "host/content/ContentFiles.h"
 #include "host/scene/GameObject.h"
 #include "host/system/Files.h"
@@ -122,12 +123,14 @@ void WarnOfFloods(const std::vector<Game::Data::WaveData>& waves, const std::str
 
 void GameSession::CheckLoaded(const std::string& contentDir, const std::string& sceneFile,
                               std::vector<std::string>& errors) {
-    // The window's file, when there is one, is checked in every run, so that a
-    // folder that runs headless also opens a window, and the data tool agrees.
+    // The window's file and the sound mix are checked in every run, as the
+    // window reads them, so that a folder that runs headless also opens a
+    // window, and the data tool, which builds the game this way, agrees.
     platform::WindowContent window;
     const std::string windowFile = contentDir + "/" + platform::WindowContent::kFileName;
-    if (host::Files::NameTaken(windowFile) && platform::WindowContent::Load(contentDir, window, errors))
-        window.CheckAgainstScene(*scene_, windowFile, errors);
+    if (platform::WindowContent::Load(contentDir, window, errors)) window.CheckAgainstScene(*scene_, windowFile, errors);
+    host::MixSettings mix;
+    host::MixSettings::Load(contentDir, mix, errors);
 
     std::vector<host::ContentFileRef> files = loader_->FileReferences();
     for (auto& ref : TableFiles(scene_->Service<Game::GameContent>().Tables(), contentDir))

@@ -94,6 +94,15 @@ int RunProgressCommand(const RunnerOptions& o, std::ostream& out, std::ostream& 
     }
 
     if (exporting) {
+        // As for the run's own outputs: the content the game reads is never written over.
+        // With no content found there is none to guard; the run would say so.
+        std::string contentDir = o.contentDir;
+        std::string unfound;
+        if (contentDir.empty() && !ContentFolder::OfThisProgram(contentDir, unfound)) contentDir.clear();
+        if (!CheckOutputs(o, {{"--export", o.exportFile}}, contentDir, {}, error)) {
+            err << "idle-defence: " << error << "; nothing was written\n";
+            return 2;
+        }
         if (AmongOwnFiles(o.exportFile, dataDir)) {
             err << "idle-defence: --export: '" << o.exportFile
                 << "' lies in the save folder, beside the game's own files; choose a file elsewhere\n";

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 
 #include <filesystem>
 #include <sys/stat.h>
@@ -71,8 +72,14 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
     RunnerOptions o;
     // As typed, for the messages about the run's length.
     std::string dtText = "1/60", secondsText;
+    // A second one would quietly win over the first (another data folder, another log).
+    std::set<std::string> seen;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (!a.empty() && a[0] == '-' && !seen.insert(a == "-h" ? "--help" : a).second) {
+            error = a + " is given more than once; give each option once";
+            return std::nullopt;
+        }
         auto value = [&](std::string& out) {
             if (i + 1 >= args.size()) {
                 error = a + " needs a value";

@@ -40,6 +40,10 @@ void StopSignals::Install() {
     sigemptyset(&ignore.sa_mask);
     ::sigaction(SIGUSR1, &ignore, nullptr);
     ::sigaction(SIGUSR2, &ignore, nullptr);
+    // A reader of the output that has gone away (a pipe closed early) must
+    // not kill the run at its summary line: the line is lost, the exit code
+    // and the saves are not.
+    ::sigaction(SIGPIPE, &ignore, nullptr);
 }
 
 bool StopSignals::Requested() { return stopRequested != 0; }

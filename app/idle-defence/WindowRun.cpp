@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <set>
 
 #include "app/common/ActionPlayer.h"
 #include "app/common/AutoBuyer.h"
@@ -74,12 +75,17 @@ double Percentile(std::vector<double> v, double p) {
 
 bool ExtractWindowOptions(std::vector<std::string>& args, WindowOptions& out, std::string& error) {
     std::vector<std::string> rest;
+    std::set<std::string> seen;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a != "--screenshot" && a != "--bench-frames" && a != "--ui-scale" && a != "--window-size" &&
             a != "--pixel-density") {
             rest.push_back(a);
             continue;
+        }
+        if (!seen.insert(a).second) {
+            error = a + " is given more than once; give each option once";
+            return false;
         }
         if (i + 1 >= args.size()) {
             error = a + " needs a value";

@@ -15,12 +15,15 @@
 // hand to the writer ("b C G"); after it, having waited for the writer, the
 // worth on disk ("w C G"). Killed at any moment, the next start must load a
 // worth between the last "w" (surely on disk) and the last "b" (the newest
-// that may have landed).
+// that may have landed). The statistics loaded with it must agree with it:
+// every stat and perk level held counted as bought, and every gem the perk
+// levels cost counted as spent.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -40,6 +43,7 @@
 #include "game/OutGame/Save/SaveData.h"
 #include "game/OutGame/Save/SaveManager.h"
 #include "game/OutGame/ShopPurchase.h"
+#include "game/OutGame/Statistics/StatisticsKeeper.h"
 #include "game/Util/Amount.h"
 #include "game/Util/Coin.h"
 #include "game/Util/Gem.h"
@@ -149,6 +153,36 @@ Worth WorthOf(const Game::OutGame::OutGameVariables& v, const Game::DataManager&
     return w;
 }
 
+// Whether the statistics count the levels the state holds, all of them bought
+// in this soak's folder; empty when they do, else what differs.
+std::string StatisticsDisagreement(const Game::OutGame::OutGameVariables& v, const Game::DataManager& data) {
+    auto* keeper = Game::Util::GetReference::Statistics();
+    if (!keeper || !keeper->IsLoaded()) return "no statistics loaded";
+    const Game::OutGame::GameStatistics& s = keeper->Current();
+    auto count = [](const auto& counts, auto key) {
+        const auto it = counts.find(key);
+        return it == counts.end() ? int64_t{0} : it->second;
+    };
+    for (StatType t : kStats) {
+        const int64_t held = Game::Util::GetReference::GetPlayerLevelOf(t) - 1;
+        if (count(s.statLevelsBought, t) != held)
+            return "stat " + std::to_string(static_cast<int>(t)) + ": " + std::to_string(held) + " levels held, " +
+                   std::to_string(count(s.statLevelsBought, t)) + " counted as bought";
+    }
+    int64_t gems = 0;
+    for (const auto& [type, level] : v.CurrentPerks) {
+        if (type == PerkType::None) continue;
+        if (count(s.perkLevelsBought, type) != level)
+            return "perk " + std::to_string(static_cast<int>(type)) + ": " + std::to_string(level) + " levels held, " +
+                   std::to_string(count(s.perkLevelsBought, type)) + " counted as bought";
+        for (int l = 0; l < level; ++l) gems += data.FindPerkCostAtLevel(type, l);
+    }
+    if (s.gemsSpent != gems)
+        return std::to_string(gems) + " gems paid for the perks held, " + std::to_string(s.gemsSpent) +
+               " counted as spent";
+    return {};
+}
+
 std::string Text(double x) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.17g", x);
@@ -191,8 +225,10 @@ int RunChild(const Options& o) {
     for (const auto& [type, level] : vars.CurrentPerks)
         if (type != PerkType::None) perks += (perks.empty() ? "" : ",") + std::to_string(data->FindPerkCostAtLevel(type, level));
     const Worth loaded = WorthOf(vars, *data);
+    // The disagreement goes last, on a line of its own: it holds spaces.
     Say("loaded " + Text(loaded.coin) + " " + Text(loaded.gem) + " leftovers " + std::to_string(CountTemporaries(folder)) +
         " unusable " + std::to_string(unusable) + " stat " + stats + " perk " + perks);
+    Say("statistics " + StatisticsDisagreement(vars, *data));
 
     std::mt19937 random(static_cast<unsigned>(o.seed));
     std::vector<PerkType> perkTypes;
@@ -233,6 +269,8 @@ struct ChildReport {
     std::vector<double> statPrices, perkPrices;  // of the next level of each item, as loaded
     int leftovers = 0;
     int unusable = 0;
+    bool statisticsTold = false;
+    std::string statisticsDisagree;  // empty when the statistics agree with the save
     Worth written{NAN, NAN};  // last worth surely on disk
     Worth mayHave{NAN, NAN};  // newest worth that may have landed
     bool midBurst = false;  // killed between a "b" and its "w"
@@ -265,6 +303,9 @@ void ReadReport(const std::string& text, ChildReport& r) {
             r.statPrices = Numbers(stats);
             r.perkPrices = Numbers(perks);
             r.written = r.mayHave = r.loadedWorth;
+        } else if (line.rfind("statistics", 0) == 0) {
+            r.statisticsTold = true;
+            r.statisticsDisagree = line.size() > 11 ? line.substr(11) : std::string();
         } else if (line.rfind("b ", 0) == 0) {
             std::sscanf(line.c_str(), "b %lf %lf", &r.mayHave.coin, &r.mayHave.gem);
             r.midBurst = true;
@@ -325,7 +366,7 @@ bool RunOnce(const char* self, const Options& o, uint64_t childSeed, std::chrono
         const ssize_t n = ::read(pipeFds[0], buf, sizeof buf);
         if (n <= 0) break;
         text.append(buf, static_cast<size_t>(n));
-        if (text.find('\n') != std::string::npos) break;
+        if (std::count(text.begin(), text.end(), '\n') >= 2) break;  // the load and its statistics
     }
     ::fcntl(pipeFds[0], F_SETFL, O_NONBLOCK);
     const auto until = std::chrono::steady_clock::now() + saveFor;
@@ -376,6 +417,8 @@ int RunParent(const char* self, Options o) {
         }
         if (r.leftovers != 0) fail(k, std::to_string(r.leftovers) + " temporary files left after loading");
         if (k > 0 && r.unusable != 0) fail(k, "the save could not be loaded as written");
+        if (!r.statisticsTold) fail(k, "the statistics were not told");
+        else if (!r.statisticsDisagree.empty()) fail(k, "the statistics disagree with the save: " + r.statisticsDisagree);
         if (havePrevious) {
             const Loaded judged = Judge(r, previous);
             const std::string loaded = "loaded a worth of " + Text(r.loadedWorth.coin) + " coins and " +

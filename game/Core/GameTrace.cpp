@@ -105,8 +105,11 @@ void GameTrace::Killed(std::string_view enemy, Data::EnemyType type, std::string
 void GameTrace::Purchase(std::string_view kind, std::string_view what, int level, double price,
                          std::string_view reason) {
     if (!On()) return;
+    // A price is whole: written with all its digits, never as a power of
+    // ten, so that a reader comparing prices sees them exactly.
+    const bool whole = std::isfinite(price) && price == std::trunc(price);
     std::string f = "\"kind\":" + Text(kind) + ",\"what\":" + Text(what) + ",\"level\":" + std::to_string(level) +
-                    ",\"price\":" + Number(price);
+                    ",\"price\":" + (whole ? host::NumberText::Fixed(price, 0) : Number(price));
     if (reason.empty())
         Emit("purchase-made", f);
     else

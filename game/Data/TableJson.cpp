@@ -1,12 +1,10 @@
 #include "game/Data/TableJson.h"
 
-#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -20,6 +18,7 @@
 #include "game/Data/SoundTable.h"
 #include "game/Data/StatTable.h"
 #include "game/Data/WaveTable.h"
+#include "host/system/Files.h"
 #include "host/system/NumberText.h"
 
 namespace Game::Data {
@@ -329,7 +328,10 @@ void Read(ObjectReader& in, PerkTable& out) {
             level.Int("Level", l.Level);
             if (level.Int("GemNeed", l.GemNeed) && l.GemNeed < 0)
                 level.Out().Error(level.PathOf("GemNeed"), "must not be negative");
-            level.Int("Variable", l.Variable);
+            // Every perk's parameter is a count, a chance, a length or a
+            // strength: below 0 a bought level would do nothing or harm.
+            if (level.Int("Variable", l.Variable) && l.Variable < 0)
+                level.Out().Error(level.PathOf("Variable"), "must not be negative");
             level.List("UnlockPerks", [&](const Json& v, const std::string& path) {
                 PerkType t = PerkType::None;
                 if (ObjectReader::ReadEnum(v, path, level.Out(), t)) {
@@ -353,10 +355,12 @@ void Read(ObjectReader& in, StatTable& out) {
     // The gun waits one over the fire rate between shots, so a rate of 0 or
     // below would stop it for good or worse.
     const bool fireRate = out.type == StatType::FireDelayLevel;
-    // Damage, range and a chance below 0 have no meaning: a negative attack
-    // would heal, a negative range would never see an enemy.
+    // Damage, range, a chance and a bonus below 0 have no meaning: a negative
+    // attack would heal, a negative range would never see an enemy, and a
+    // critical hit with a negative bonus would be weaker than a normal one.
     const bool notNegative = out.type == StatType::AttackLevel || out.type == StatType::RangeLevel ||
-                             out.type == StatType::CriticalChanceLevel;
+                             out.type == StatType::CriticalChanceLevel ||
+                             out.type == StatType::CriticalDamageLevel;
     in.ObjectList("statDatas", [&](ObjectReader& row) {
         StatData d;
         row.Int("level", d.level);
@@ -818,19 +822,10 @@ bool TableJson::Load(const std::string& path, Table& out, std::vector<std::strin
 }
 
 bool TableJson::ReadText(const std::string& path, std::string& text, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot open: " + std::strerror(errno);
-        return false;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
-        error = path + ": cannot read";
-        return false;
-    }
-    text = buffer.str();
-    return true;
+    // A table is a regular file of a few kilobytes: a pipe, a device or a
+    // file that never ends is refused at once rather than waited on or read
+    // until memory runs out.
+    return host::Files::ReadAll(path, text, error);
 }
 
 AuthoringKind TableJson::DetectAuthoringKind(std::string_view text, const std::string& fileName,

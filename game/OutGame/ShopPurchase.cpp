@@ -41,7 +41,7 @@ bool PerkUnlocked(PerkType type) {
 // level held afterwards and the price of the level asked for) and as the
 // display shows it.
 PurchaseResult Traced(PurchaseResult result, const DataManager* data, std::string_view kind, std::string what,
-                      int level, int price, const PurchaseReport& report) {
+                      int level, double price, const PurchaseReport& report) {
     if (!data) return result;
     if (auto* trace = GameTrace::Of(data->GetScene()))
         trace->Purchase(kind, what, level, price,
@@ -90,12 +90,11 @@ PurchaseResult ShopPurchase::BuyStat(StatType type, host::AudioSource* audioSour
     const DataManager* data = GetReference::DataManager();
     auto* vars = GetReference::OutGameVariables();
     if (!data || !vars) return PurchaseResult::TooFewCoins;
-    const int cost = StatCost(type);
     // A late level can cost more than the int price holds: the coins test and
-    // spend the whole price, never the saturated one.
+    // spend the whole price, never the saturated one, and the trace tells it.
     const double price = StatPrice(type);
     auto done = [&](PurchaseResult r) {
-        return Traced(r, data, "stat", Data::NameOf(type), GetReference::GetPlayerLevelOf(type), cost,
+        return Traced(r, data, "stat", Data::NameOf(type), GetReference::GetPlayerLevelOf(type), price,
                       StatReport(type, price));
     };
     if (data->CheckStatMaxLevel(type)) return done(PurchaseResult::MaxLevel);
@@ -110,7 +109,7 @@ PurchaseResult ShopPurchase::BuyStat(StatType type, host::AudioSource* audioSour
 PurchaseResult ShopPurchase::RefuseAtMaxLevel(StatType type) {
     const DataManager* data = GetReference::DataManager();
     return Traced(PurchaseResult::MaxLevel, data, "stat", Data::NameOf(type), GetReference::GetPlayerLevelOf(type),
-                  StatCost(type), StatReport(type, StatPrice(type)));
+                  StatPrice(type), StatReport(type, StatPrice(type)));
 }
 
 PurchaseResult ShopPurchase::RefuseAtMaxLevel(PerkType type) {

@@ -1,6 +1,8 @@
 #include "host/content/ContentLoader.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <filesystem>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
@@ -59,6 +61,15 @@ struct Pending {
     std::vector<ContentFileRef> files;
 };
 
+// A number past the float range would become infinity (a speed that jumps
+// across the field, a position nothing can reach); not a value to play with.
+bool FitsFloat(const json& v) {
+    const double d = v.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= static_cast<double>(FLT_MAX);
+}
+
+constexpr const char* kBeyondFloat = "is out of range for a float";
+
 class JsonFieldReader : public FieldReader {
 public:
     JsonFieldReader(const json& fields, std::string file, std::string where, GameObject* treeRoot, GameObject* self,
@@ -76,6 +87,10 @@ public:
         const json* v = Get(key, need);
         if (!v) return false;
         if (!v->is_number()) return Wrong(key, *v, "a number");
+        if (!FitsFloat(*v)) {
+            Error(key, kBeyondFloat);
+            return false;
+        }
         out = v->get<float>();
         return true;
     }
@@ -83,6 +98,10 @@ public:
         const json* v = Get(key, need);
         if (!v) return false;
         if (!v->is_number()) return Wrong(key, *v, "a number");
+        if (!std::isfinite(v->get<double>())) {
+            Error(key, "is out of range");
+            return false;
+        }
         out = v->get<double>();
         return true;
     }
@@ -131,6 +150,10 @@ public:
         std::vector<float> r;
         for (auto& e : *v) {
             if (!e.is_number()) return Wrong(key, e, "a list of numbers");
+            if (!FitsFloat(e)) {
+                Error(key, kBeyondFloat);
+                return false;
+            }
             r.push_back(e.get<float>());
         }
         out = std::move(r);
@@ -140,8 +163,13 @@ public:
         const json* v = Get(key, need);
         if (!v) return false;
         if (!v->is_array() || v->size() < 2 || v->size() > 3) return Wrong(key, *v, "[x, y] or [x, y, z]");
-        for (auto& e : *v)
+        for (auto& e : *v) {
             if (!e.is_number()) return Wrong(key, *v, "[x, y] or [x, y, z]");
+            if (!FitsFloat(e)) {
+                Error(key, kBeyondFloat);
+                return false;
+            }
+        }
         out = {(*v)[0].get<float>(), (*v)[1].get<float>(), v->size() == 3 ? (*v)[2].get<float>() : 0.f};
         return true;
     }
@@ -285,6 +313,10 @@ bool ReadVec(const json& obj, const char* key, Vec3& out, const std::string& fil
     if (it == obj.end()) return true;
     const json& v = *it;
     if (key == std::string("rotation") && v.is_number()) {
+        if (!FitsFloat(v)) {
+            errors.push_back(file + ": " + where + "." + key + ": " + kBeyondFloat);
+            return false;
+        }
         out = {0.f, 0.f, v.get<float>()};
         return true;
     }
@@ -292,6 +324,10 @@ bool ReadVec(const json& obj, const char* key, Vec3& out, const std::string& fil
               std::all_of(v.begin(), v.end(), [](const json& e) { return e.is_number(); });
     if (!ok) {
         errors.push_back(file + ": " + where + "." + key + ": must be [x, y] or [x, y, z]");
+        return false;
+    }
+    if (!std::all_of(v.begin(), v.end(), FitsFloat)) {
+        errors.push_back(file + ": " + where + "." + key + ": " + kBeyondFloat);
         return false;
     }
     out = {v[0].get<float>(), v[1].get<float>(), v.size() == 3 ? v[2].get<float>() : 0.f};

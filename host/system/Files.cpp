@@ -342,6 +342,33 @@ bool Files::CreateDirectories(const std::string& path, std::string& error) {
     return true;
 }
 
+bool Files::MakeOwnFolder(const std::string& path, std::string& error) {
+    std::string folder = path;
+    // "saves/" would name what the link leads to, not the link.
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    struct stat st;
+    if (::lstat(folder.c_str(), &st) != 0) {
+        if (errno != ENOENT) {
+            error = OsError("cannot use folder", folder, errno);
+            return false;
+        }
+        if (!CreateDirectories(folder, error)) return false;
+        if (::lstat(folder.c_str(), &st) != 0) {
+            error = OsError("cannot use folder", folder, errno);
+            return false;
+        }
+    }
+    if (S_ISDIR(st.st_mode)) return true;
+    if (S_ISLNK(st.st_mode)) {
+        // Short: the settings panel shows it whole.
+        error = "'" + folder + "' is a symbolic link, and the game writes through no link: make it a real folder";
+        return false;
+    }
+    error = "cannot use folder '" + folder + "': it is " + (S_ISREG(st.st_mode) ? "a file" : KindOf(st.st_mode)) +
+            ", not a folder";
+    return false;
+}
+
 bool Files::ReadAll(const std::string& path, std::string& out, std::string& error, size_t maxBytes) {
     if (path.empty()) {
         error = "cannot read a file: the path is empty";

@@ -28,6 +28,12 @@ public:
     // Far more than any file of ours holds; a larger one is not one of them.
     static constexpr size_t kMaxReadBytes = 16u << 20;
 
+    // A folder of the game's own inside its data folder (the saves, the
+    // backups, the exports), made when missing. A symbolic link at its name
+    // is refused, not followed, whatever it leads to: the game's files would
+    // otherwise land wherever the link points. A file of that name is
+    // refused too. False with `error` naming the path and what stands there.
+    static bool MakeOwnFolder(const std::string& path, std::string& error);
     // Reads a regular file whole; `out` is only replaced on success. Anything
     // else at the path once links are followed (a pipe, a device, a folder,
     // a socket) is refused without waiting on it, and so is a file of more

@@ -52,6 +52,19 @@ TEST(ActionScript, ReadsEveryActionInTimeOrderKeepingTheFileOrderOfTies) {
     EXPECT_EQ(a[6].time, 20.0);
 }
 
+// A file saved with a byte-order mark reads as one without; a mark anywhere
+// else is still a stray character.
+TEST(ActionScript, AByteOrderMarkAtTheStartIsNoPartOfTheFirstLine) {
+    std::string error;
+    auto actions = ActionScript::Parse("\xEF\xBB\xBF" "1 fast\n2 quit\n", "bom.txt", error);
+    ASSERT_TRUE(actions) << error;
+    ASSERT_EQ(actions->size(), 2u);
+    EXPECT_EQ((*actions)[0].kind, Action::Kind::Fast);
+    EXPECT_EQ((*actions)[0].text, "1 fast");
+    EXPECT_FALSE(ActionScript::Parse("1 fast\n\xEF\xBB\xBF" "2 quit\n", "bom.txt", error));
+    EXPECT_NE(error.find("bom.txt:2:"), std::string::npos) << error;
+}
+
 TEST(ActionScript, AMalformedLineIsRefusedWithItsNumber) {
     struct Case {
         const char* line;

@@ -2,7 +2,15 @@
 #include <gtest/gtest.h>
 
 
+#include <climits>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "app/common/AutoBuyer.h"
+#include "game/Core/DataManager.h"
+#include "game/Core/GameTrace.h"
 #include "game/OutGame/OutGameVariables.h"
 #include "game/OutGame/ShopPurchase.h"
 #include "game/OutGame/UI/ShopPanelElement.h"
@@ -54,6 +62,57 @@ TEST(AutoBuyer, BuysTheCheapestAffordableStatUntilNoneIsAffordable) {
 }
 
 }  // namespace
+
+// Late levels cost more than an int holds. The buyer and the trace must see
+// the whole prices: held to the int range, every late stat looks as dear as
+// the next, and the buyer keeps asking for the first of them.
+TEST(AutoBuyer, ComparesWholePricesBeyondTheIntRangeAndTheTraceTellsThemExactly) {
+    testing_support::TestGame game;
+    ASSERT_TRUE(game.Load());
+    game.Session().StartUp();
+    std::vector<nlohmann::json> trace;
+    game.Session().Scene().Service<Game::GameTrace>().SetSink(
+        [&](const std::string& line) { trace.push_back(nlohmann::json::parse(line)); });
+    auto& vars = *GetReference::OutGameVariables();
+    auto raiseBeyond = [&](int& level, Game::Data::StatType type, double floor) {
+        while (ShopPurchase::StatPrice(type) <= floor) {
+            ASSERT_LT(level, 100000) << "the price never passes " << floor;
+            level += 10;
+        }
+    };
+    using Game::Data::StatType;
+    raiseBeyond(vars.Stat.FireDelayLevel, StatType::FireDelayLevel, 2.0 * INT_MAX);
+    const double fireRate = ShopPurchase::StatPrice(StatType::FireDelayLevel);
+    raiseBeyond(vars.Stat.AttackLevel, StatType::AttackLevel, 10.0 * fireRate);
+    // The others dearer still, or at the end of their tables.
+    const std::pair<int*, StatType> others[] = {{&vars.Stat.RangeLevel, StatType::RangeLevel},
+                                                {&vars.Stat.CriticalChanceLevel, StatType::CriticalChanceLevel},
+                                                {&vars.Stat.CriticalDamageLevel, StatType::CriticalDamageLevel}};
+    for (const auto& [level, type] : others)
+        for (const auto& table : GetReference::DataManager()->GetStatTableOf())
+            if (table.type == type && table.hasEnd)
+                *level = static_cast<int>(table.statDatas.size());
+            else if (table.type == type)
+                raiseBeyond(*level, type, 10.0 * fireRate);
+    vars.Coin = fireRate + 1.0;
+    const int level = vars.Stat.FireDelayLevel;
+    app::AutoBuyer buyer;
+    ASSERT_TRUE(buyer.Step()) << "the affordable fire rate is bought";
+    EXPECT_EQ(vars.Stat.FireDelayLevel, level + 1);
+    EXPECT_EQ(vars.Coin, 1.0);
+    EXPECT_FALSE(buyer.Step()) << "nothing else is affordable";
+    bool told = false;
+    for (const nlohmann::json& line : trace)
+        if (line["event"] == "purchase-made") {
+            told = true;
+            EXPECT_EQ(line["what"], "FireDelayLevel");
+            ASSERT_TRUE(line["price"].is_number_integer()) << line.dump();
+            EXPECT_EQ(line["price"].get<double>(), fireRate) << line.dump();
+        } else {
+            EXPECT_NE(line["event"], "purchase-refused") << "no refused asks: " << line.dump();
+        }
+    EXPECT_TRUE(told);
+}
 
 TEST(AutoBuyer, SpendsGemsOnTheCheapestUnlockedPerkLevel) {
     testing_support::TestGame game;

@@ -2,6 +2,7 @@
 // with its file and field named.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -93,6 +94,10 @@ TEST(ContentChecks, EachCaseIsRefusedNamingItsFileAndField) {
          "window.json: field 'worldTextUnits': must be a number from"},
         {"a missing font", "window.json", [](json& j) { j["font"] = "/nonexistent/font.ttf"; },
          "window.json: field 'font': '/nonexistent/font.ttf': No such file or directory"},
+        {"music louder than full", "mix.json", [](json& j) { j["musicVolume"] = 2; },
+         "mix.json: musicVolume: must be a number from 0 to 1"},
+        {"a misspelt field of a clip's mix", "mix.json", [](json& j) { j["clips"]["sfx/bg.wav"]["volme"] = 0.5; },
+         "mix.json: clips.sfx/bg.wav.volme: is not a field of a clip's mix"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,6 +109,17 @@ TEST(ContentChecks, EachCaseIsRefusedNamingItsFileAndField) {
         ASSERT_FALSE(errors.empty()) << "accepted";
         EXPECT_NE(all.find(c.expected), std::string::npos) << all;
     }
+}
+
+// Every run reads the window's file as the window does: a folder without one
+// would play headless and then fail to open a window.
+TEST(ContentChecks, AFolderWithoutTheWindowsFileIsRefused) {
+    TestGame game;
+    std::filesystem::remove(game.ContentDir() / "window.json");
+    const std::vector<std::string> errors = game.LoadErrors();
+    std::string all;
+    for (const auto& e : errors) all += e + "\n";
+    EXPECT_NE(all.find("window.json': No such file or directory"), std::string::npos) << all;
 }
 
 }  // namespace

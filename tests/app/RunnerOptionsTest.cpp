@@ -86,6 +86,11 @@ TEST(RunnerOptions, BadValuesAreRefusedNamingTheFlag) {
         {{"--export", ""}, "--export"},
         {{"--import"}, "--import"},
         {{"--export", "a.json", "--import", "b.json"}, "--export and --import"},
+        // The second would quietly win: another folder, another log.
+        {{"--data-dir", "a", "--data-dir", "b"}, "--data-dir is given more than once"},
+        {{"--headless", "--frames", "1", "--headless"}, "--headless is given more than once"},
+        {{"--log", "a.txt", "--seconds", "2", "--log", "b.txt"}, "--log is given more than once"},
+        {{"-h", "--help"}, "--help is given more than once"},
     };
     for (const Case& c : cases) {
         std::string joined;
@@ -94,6 +99,14 @@ TEST(RunnerOptions, BadValuesAreRefusedNamingTheFlag) {
         EXPECT_FALSE(ParseRunnerOptions(c.args, error)) << joined;
         EXPECT_NE(error.find(c.flag), std::string::npos) << joined << ": " << error;
     }
+}
+
+TEST(RunnerOptions, AValueThatLooksLikeAFlagIsNoRepeat) {
+    std::string error;
+    const auto o = ParseRunnerOptions({"--log", "--state", "--state", "s.json"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->logFile, "--state");
+    EXPECT_EQ(o->stateFile, "s.json");
 }
 
 TEST(RunnerOptions, TheWaysOfBuyingAndTheProgressFiles) {

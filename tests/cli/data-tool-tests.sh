@@ -62,7 +62,7 @@ expect_err "unknown command 'x'"
 run 2 make-datas
 expect_err "make-datas needs exactly one FILE"
 run 2 make-datas "$work/missing.json"
-expect_err "missing.json: cannot open"
+expect_err "missing.json': No such file or directory"
 
 # --- make-datas, then delete-datas brings the same records back ---
 run 0 make-datas "$waves"
@@ -149,7 +149,7 @@ sed 's/"cycle": 2.0/"cycle": 0/' "$fixtures/tables-small/tables/waves.json" >"$w
 run 2 validate --content "$work/content"
 expect_err "waves.json: waveDatas[0].enemyWave[0].cycle: must be greater than 0"
 run 2 validate --content "$work/nowhere"
-expect_err "guns.json: cannot open"
+expect_err "guns.json': No such file or directory"
 run 2 validate --bogus
 expect_err "unknown argument '--bogus'"
 

@@ -46,7 +46,8 @@ PY
 
 # --- statistics through a SIGKILL and a restart ---
 # A long run killed at moments of its saving: every restart loads the
-# statistics on disk as they are, whole.
+# statistics of the save on disk (the file, or its backup when the file is of
+# a save cut short), whole, and they count every level the save holds.
 for k in 1 2 3 4 5; do
   # The game itself in the background, not a shell around it, so that the kill reaches it.
   "$game" --headless --content "$content" --seconds 100000 --speed 2 --auto-buy cheapest \
@@ -55,17 +56,30 @@ for k in 1 2 3 4 5; do
   sleep "0.$((k * 2))"
   kill -9 "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
-  cp "$work/kill/saves/stats.json" "$work/stats-on-disk.json" 2>/dev/null || echo '{}' >"$work/stats-on-disk.json"
+  rm -rf "$work/on-disk" && cp -r "$work/kill/saves" "$work/on-disk"
   check "restart $k after a SIGKILL" 0 run --frames 0 --data-dir "$work/kill" --now "$now" \
     --log "$work/kill.log" --state "$work/kill.json"
-  verdict "restart $k loaded the statistics on disk whole" python3 - "$work/stats-on-disk.json" "$work/kill.json" \
+  verdict "restart $k loaded the statistics of the save on disk whole" python3 - "$work/on-disk" "$work/kill.json" \
     "$work/kill.log" <<'PY'
-import json, sys
-disk, state, log = json.load(open(sys.argv[1])), json.load(open(sys.argv[2])), open(sys.argv[3]).read()
+import json, os, sys
+disk, state, log = sys.argv[1], json.load(open(sys.argv[2])), open(sys.argv[3]).read()
 assert "cannot be used" not in log, log
-if disk:
-    assert state["Statistics"]["Kills"] == disk["Kills"], (state["Statistics"]["Kills"], disk["Kills"])
-    assert state["Statistics"]["CoinsSpent"] == disk["CoinsSpent"]
+def mark(data):  # 64-bit FNV-1a, as the game marks the save a statistics file belongs to
+    h = 14695981039346656037
+    for c in data:
+        h = ((h ^ c) * 1099511628211) & 0xFFFFFFFFFFFFFFFF
+    return "%016x" % h
+if os.path.exists(disk + "/stats.json"):
+    save_text = open(disk + "/saveData.json", "rb").read()
+    own = [f for f in ("stats.json", "stats.json.bak")
+           if os.path.exists(disk + "/" + f) and json.load(open(disk + "/" + f)).get("SaveMark") == mark(save_text)]
+    assert own, "no statistics file belongs to the save"
+    stats = json.load(open(disk + "/" + own[0]))
+    assert state["Statistics"]["Kills"] == stats["Kills"], (state["Statistics"]["Kills"], stats["Kills"])
+    assert state["Statistics"]["CoinsSpent"] == stats["CoinsSpent"]
+    save = json.loads(save_text)
+    for stat, bought in state["Statistics"]["StatLevelsBought"].items():
+        assert bought == save["Stat"][stat] - 1, (stat, bought, save["Stat"])
 PY
 done
 verdict "the killed runs left statistics that grew" python3 -c '

@@ -45,6 +45,8 @@ a button the scene lacks|nobutton.actions:1: there is no button UI/NoSuchButton|
 the log over the actions|is the --actions file|--actions "$work/quit.actions" --log "$work/quit.actions"
 the state in the content folder|lies in the content folder|--state "$content/scene.json"
 the log and the trace in one file|--log and --trace name the same file|--log "$work/one.txt" --trace "$work/one.txt"
+a data folder given twice|--data-dir is given more than once|--data-dir "$work/other"
+a screenshot given twice|--screenshot is given more than once|--screenshot "$work/a.png" --screenshot "$work/b.png"
 CASES
 verdict "a huge action line is quoted short" test "$(timeout 30 "$game" "${run[@]}" --data-dir "$work/fresh" \
   --actions "$work/huge.actions" 2>&1 >/dev/null | wc -c)" -lt 1000
@@ -63,6 +65,28 @@ for out in --state --log --trace; do
     $out "$work/data1/saves/saveData.json"
   expect_in "refused: $out over the save says so" "$work/err" "one of the game's own files"
   verdict "refused: $out over the save: the save is whole" cmp -s "$work/save-before" "$work/data1/saves/saveData.json"
+done
+# An export never replaces what the game reads (a copy of the content, so
+# that a failure here cannot spoil the shipped one).
+rm -rf "$work/cx" && cp -r "$content" "$work/cx"
+for target in "$work/cx/tables/waves.json" "$work/cx/new.json"; do
+  check "refused: --export into the content folder ($(basename "$target"))" 2 "$game" --content "$work/cx" \
+    --data-dir "$work/data1" --export "$target"
+  expect_in "refused: --export into the content folder says so" "$work/err" "lies in the content folder"
+done
+verdict "refused: --export into the content folder: the content is whole" diff -r "$content" "$work/cx"
+
+# An output no one reads any more costs the summary line, never the exit code.
+mkdir -p "$work/piped-unsaved" && ln -s saves "$work/piped-unsaved/saves"
+for want in 0 1; do  # 1: a run whose saves fail
+  if [ $want = 0 ]; then dir="$work/piped"; else dir="$work/piped-unsaved"; fi
+  got=$(python3 -c '
+import os, subprocess, sys
+r, w = os.pipe()
+os.close(r)
+print(subprocess.run(sys.argv[1:], stdout=w, stderr=subprocess.DEVNULL).returncode)
+' "$game" "${run[@]}" --frames 10 --data-dir "$dir")
+  verdict "stdout closed by its reader: exit $want (got $got)" test "$got" = "$want"
 done
 
 # --- one game per data folder ---
@@ -111,7 +135,7 @@ expect_failure() {  # expect_failure NAME REASON DATA_DIR [ENV...]
 }
 mkdir -p "$work/loop"
 ln -s saves "$work/loop/saves"
-expect_failure "a saves link to itself" "Too many levels of symbolic links" "$work/loop"
+expect_failure "a saves link to itself" "'$work/loop/saves' is a symbolic link" "$work/loop"
 if [ "$(id -u)" -eq 0 ]; then
   # Root writes through permissions: a read-only and a full file system instead.
   mkdir -p "$work/ro" "$work/full"
@@ -168,6 +192,33 @@ for _ in 1 2 3; do "$game" "${run[@]}" --frames 30 --data-dir "$work/linked" >/d
 verdict "no .bak.link or temporary after clean starts" test -z "$(ls -A "$work/linked/saves" | grep -v -x -e saveData.json -e saveData.json.bak -e saveTime.json \
   -e stats.json -e stats.json.bak)"
 
+# --- the data folder's own folders as links: refused, nothing written where they lead ---
+rm -rf "$work/fl" "$work/elsewhere" && mkdir -p "$work/elsewhere"
+check "a first game in the folder" 0 "$game" "${run[@]}" --frames 10 --data-dir "$work/fl"
+mv "$work/fl/saves" "$work/elsewhere/saves"
+ln -s "$work/elsewhere/saves" "$work/fl/saves"
+ls -l --time-style=full-iso "$work/elsewhere/saves" >"$work/elsewhere.before"
+check "saves/ a link to a folder outside: exit 1" 1 "$game" "${run[@]}" --seconds 30 --data-dir "$work/fl"
+expect_in "saves/ a link: said, naming it" "$work/err" "'$work/fl/saves' is a symbolic link"
+ls -l --time-style=full-iso "$work/elsewhere/saves" >"$work/elsewhere.after"
+verdict "saves/ a link: the folder it leads to is untouched" cmp -s "$work/elsewhere.before" "$work/elsewhere.after"
+verdict "saves/ a link: the link stays" test -L "$work/fl/saves"
+rm "$work/fl/saves" && mv "$work/elsewhere/saves" "$work/fl/saves"
+check "an export to import" 0 "$game" --export "$work/fl.json" --data-dir "$work/fl"
+for own in backups exports; do
+  rm -rf "$work/elsewhere/$own" "$work/fl/$own" && mkdir -p "$work/elsewhere/$own"
+  ln -s "$work/elsewhere/$own" "$work/fl/$own"
+done
+cp -r "$work/fl/saves" "$work/saves-before"
+check "backups/ a link: the import is refused" 2 "$game" --import "$work/fl.json" --data-dir "$work/fl"
+expect_in "backups/ a link: said" "$work/err" "'$work/fl/backups' is a symbolic link"
+verdict "backups/ a link: nothing was replaced" diff -r "$work/saves-before" "$work/fl/saves"
+printf '1 export\n' >"$work/export.actions"
+check "exports/ a link: the game plays on" 0 "$game" "${run[@]}" --seconds 3 --data-dir "$work/fl" \
+  --actions "$work/export.actions" --log "$work/fl.log"
+expect_in "exports/ a link: the export says why it failed" "$work/fl.log" "'$work/fl/exports' is a symbolic link"
+verdict "nothing was written where the links lead" test -z "$(find "$work/elsewhere" -mindepth 2)"
+
 # --- content refused alike by the game and the data tool, naming the field ---
 while IFS='|' read -r name file code field; do
   rm -rf "$work/c" && cp -r "$content" "$work/c"
@@ -199,7 +250,33 @@ a missing perk icon|tables/perks.json|j["perkDatas"][0]["perkSprite"] = "ui/none
 a fast caption of X2|scene.json|comp(obj("UI/FastButton/Caption"), "UILabel")["text"] = "X2"|the fast button's caption
 a misspelt clear colour|window.json|j["clearColor"] = j.pop("clearColour")|field 'clearColor'
 a key to no button|window.json|j["keys"]["P"] = ["UI/Nothing"]|field 'keys.P[0]'
+an enemy faster than a float holds|templates/enemies/Enemy2.json|comp(j, "BasicEnemy")["moveSpeed"] = 1e39|moveSpeed: is out of range for a float
+a gun placed beyond a float|templates/guns/Pistol.json|j["position"] = [1e39, 0.05]|position: is out of range for a float
+a perk level taking away|tables/perks.json|j["perkDatas"][1]["perkLevels"][0]["Variable"] = -1|perkDatas[1].perkLevels[0].Variable: must not be negative
+a critical hit weaker than a normal one|tables/stats/critdamage.json|j["statDatas"][0]["Stat"] = -1|statDatas[0].Stat: must not be negative for CriticalDamageLevel
+music louder than full|mix.json|j["musicVolume"] = 2|musicVolume: must be a number from 0 to 1
 CASES
+rm -rf "$work/c" && cp -r "$content" "$work/c" && rm "$work/c/window.json"
+check "content: no window.json: the game refuses" 2 "$game" --headless --content "$work/c" --frames 1 --data-dir "$work/cd"
+expect_in "content: no window.json: the game names it" "$work/err" "window.json': No such file or directory"
+check "content: no window.json: validate refuses" 2 "$tool" validate --content "$work/c"
+expect_in "content: no window.json: validate names it" "$work/err" "window.json': No such file or directory"
+
+# --- tables that are no regular file: refused at once, naming the file ---
+for kind in pipe zeros full; do
+  rm -rf "$work/c" && cp -r "$content" "$work/c"
+  rm "$work/c/tables/waves.json"
+  case $kind in
+    pipe) mkfifo "$work/c/tables/waves.json" ;;
+    zeros) ln -s /dev/zero "$work/c/tables/waves.json" ;;
+    full) ln -s /dev/full "$work/c/tables/waves.json" ;;
+  esac
+  check "a waves table that is $kind: the game refuses at once" 2 timeout 30 "$game" --headless --content "$work/c" \
+    --frames 1 --data-dir "$work/cd"
+  expect_in "a waves table that is $kind: the game names it" "$work/err" "$work/c/tables/waves.json"
+  check "a waves table that is $kind: validate refuses at once" 2 timeout 30 "$tool" validate --content "$work/c"
+  expect_in "a waves table that is $kind: validate says why" "$work/err" "not a regular file"
+done
 
 # --- a flood of enemies is held to the live-enemy bound ---
 rm -rf "$work/flood" && cp -r "$content" "$work/flood"

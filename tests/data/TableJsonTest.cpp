@@ -2,6 +2,7 @@
 // and the shipped tables themselves.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -137,7 +138,7 @@ TEST(TableJsonRoundTrip, EveryTableReadsBackEqual) {
     p.perkSprite = "ui/electric.png";
     p.perkScriptName = "Electric";
     p.perkLevels.push_back({1, 3, 15, {PerkType::InstantDeath, PerkType::Stun}});
-    p.perkLevels.push_back({2, 0, -1, {}});
+    p.perkLevels.push_back({2, 0, 0, {}});
     p.isUnlocked = true;
     perks.perkDatas.push_back(p);
     EXPECT_EQ(RoundTripped(perks), perks);
@@ -174,12 +175,12 @@ TEST(TableJsonRoundTrip, FloatsReadBackBitExactInTheirShortestForm) {
     StatTable stat;
     stat.statName = "x";
     stat.statUI = "x";
-    // A stat whose values may take any sign, so that every float is allowed.
+    // Stat values must not be negative; the sign is covered through statAdd below.
     stat.type = StatType::CriticalDamageLevel;
     for (int i = 0; i < 20000; ++i) {
         float a, b;
         do {
-            const std::uint32_t bits = random();
+            const std::uint32_t bits = random() & 0x7fffffffu;
             std::memcpy(&a, &bits, sizeof a);
         } while (!std::isfinite(a));
         // Ordinary magnitudes as well, where the shortest text differs most
@@ -196,6 +197,21 @@ TEST(TableJsonRoundTrip, FloatsReadBackBitExactInTheirShortestForm) {
         ASSERT_EQ(std::memcmp(&back.statDatas[i].Stat, &stat.statDatas[i].Stat, sizeof(float)), 0) << i;
         ASSERT_EQ(std::memcmp(&back.statDatas[i].NeedGold, &stat.statDatas[i].NeedGold, sizeof(float)), 0)
             << i;
+    }
+
+    StatTable blank;
+    blank.statName = blank.statUI = "x";
+    blank.goldMultiplier = 1.f;
+    for (int i = 0; i < 500; ++i) {
+        StatTable signed_ = blank;
+        errors.clear();
+        const std::uint32_t bits = random() | 0x80000000u;
+        std::memcpy(&signed_.statAdd, &bits, sizeof(float));
+        if (!std::isfinite(signed_.statAdd)) continue;
+        StatTable read;
+        ASSERT_TRUE(TableJson::Parse(TableJson::Dump(signed_), "a.json", read, errors, TableCheck::Structure))
+            << Joined(errors);
+        ASSERT_EQ(std::memcmp(&read.statAdd, &signed_.statAdd, sizeof(float)), 0) << signed_.statAdd;
     }
 
     StatTable small;
@@ -468,7 +484,7 @@ TEST(GameTablesLoad, RulesAcrossFilesAndMissingFiles) {
     EXPECT_THAT(errors, Contains(tables + "/stats/range.json: type: must be 'RangeLevel' in this file"));
     EXPECT_THAT(errors, Contains(tables + "/guns.json: gunData: needs a ShotGun row, since " + tables +
                                  "/perks.json has the MutipleBullet perk"));
-    EXPECT_THAT(errors, Contains(HasSubstr(tables + "/sounds.json: cannot open")));
+    EXPECT_THAT(errors, Contains(HasSubstr("cannot read '" + tables + "/sounds.json': No such file")));
     // Waves 3 to 9 and boss record 1 each name the missing enemy once.
     EXPECT_EQ(errors.size(), 11u) << Joined(errors);
 }
@@ -479,6 +495,45 @@ TEST(GameTablesLoad, AFolderWithoutTablesIsErrorsNotACrash) {
     const GameTables t = LoadGameTables(dir.Path().string(), errors);
     EXPECT_EQ(errors.size(), 13u) << Joined(errors);  // one per file
     EXPECT_EQ(t.statTables.size(), 5u);
+}
+
+// A table that is a pipe, an endless device or a file far too large must be
+// refused at once: reading it would hang the game or fill its memory.
+TEST(GameTablesLoad, TablesThatAreNoRegularFileOfSaneSizeAreRefusedAtOnce) {
+    enum class Kind { Pipe, Link, Huge };
+    struct Case {
+        Kind kind;
+        const char* file;
+        const char* linkTo;
+        const char* says;
+    } cases[] = {
+        {Kind::Pipe, "tables/waves.json", "", "it is a pipe, not a regular file"},
+        {Kind::Link, "tables/stats/attack.json", "/dev/zero", "not a regular file"},
+        {Kind::Link, "tables/perks.json", "/dev/urandom", "not a regular file"},
+        {Kind::Huge, "tables/bosses.json", "", "it holds more than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ScratchDir dir;
+        fs::copy(kSmall, dir.Path(), fs::copy_options::recursive);
+        const fs::path file = dir.Path() / c.file;
+        switch (c.kind) {
+            case Kind::Pipe:
+                fs::remove(file);
+                ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+                break;
+            case Kind::Link:
+                fs::remove(file);
+                fs::create_symlink(c.linkTo, file);
+                break;
+            case Kind::Huge:
+                fs::resize_file(file, 17u << 20);
+                break;
+        }
+        std::vector<std::string> errors;
+        LoadGameTables(dir.Path().string(), errors);
+        EXPECT_THAT(errors, Contains(::testing::AllOf(HasSubstr(file.generic_string()), HasSubstr(c.says)))) << Joined(errors);
+    }
 }
 
 // --- the shipped content ---

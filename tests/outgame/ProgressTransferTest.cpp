@@ -20,6 +20,7 @@
 #include "game/OutGame/Save/ProgressTransfer.h"
 #include "game/OutGame/Settings/SettingsStore.h"
 #include "game/OutGame/ShopPurchase.h"
+#include "game/OutGame/Statistics/GameStatistics.h"
 #include "game/Util/GetReference.h"
 #include "host/scene/Scene.h"
 #include "host/system/FileFolderLock.h"
@@ -29,6 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using Game::OutGame::GameStatistics;
 using Game::OutGame::ProgressActions;
 using Game::OutGame::Save::ProgressBundle;
 using Game::OutGame::Save::ProgressTransfer;
@@ -105,6 +107,33 @@ TEST_F(Progress, ExportThenImportOnANewFolderGivesTheSameGame) {
     EXPECT_EQ(state["StatLevels"]["RangeLevel"], 2);
     EXPECT_GT(state["Statistics"]["Kills"]["Enemy1"].get<int>(), 0);
     EXPECT_EQ(state["Statistics"]["TimesOffline"], 1);
+}
+
+// An export made after a kill between the statistics and the save data
+// holds the statistics of the save that landed, as the game would load them.
+TEST_F(Progress, AnExportAfterACutShortSaveTakesTheStatisticsOfTheSave) {
+    const std::string a = scratch_ / "a";
+    PlayIn(a);
+    const std::string saves = a + "/saves/";
+    const std::string landedData = ReadText(saves + "saveData.json");
+    GameStatistics landed;
+    std::string error;
+    ASSERT_TRUE(GameStatistics::FromJson(ReadText(saves + "stats.json"), landed, error)) << error;
+    {
+        SaveGame g(a, clock_);
+        g.Start();
+        ASSERT_EQ(Game::OutGame::ShopPurchase::BuyStat(Game::Data::StatType::AttackLevel, nullptr),
+                  Game::OutGame::PurchaseResult::Bought);
+        g.Saves().Flush();
+    }
+    WriteText(saves + "saveData.json", landedData);  // the purchase's save data never landed
+    ProgressBundle bundle;
+    std::vector<std::string> notes;
+    ASSERT_TRUE(ProgressTransfer::ReadDataFolder(a, clock_->Now(), bundle, notes, error)) << error;
+    EXPECT_EQ(bundle.statistics.coinsSpent, landed.coinsSpent);
+    EXPECT_EQ(bundle.statistics.statLevelsBought, landed.statLevelsBought);
+    ASSERT_FALSE(notes.empty());
+    EXPECT_NE(notes.back().find("stats.json is of a save that never landed"), std::string::npos) << notes.back();
 }
 
 TEST_F(Progress, ABrokenOrForeignImportChangesNothing) {

@@ -2,6 +2,8 @@
 // back, the offline reward, and files that are broken, missing or replaced.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -88,7 +90,8 @@ TEST_F(SaveFiles, FirstStartMakesTheFolderAndANewSave) {
     const int made = g.FindLine("Made New Save: " + g.SaveFile());
     ASSERT_GE(missing, 0);
     EXPECT_GT(made, missing);
-    EXPECT_EQ(Listing(g.SaveFolder()), (std::set<std::string>{"saveData.json", "saveTime.json"}));
+    // The two save files, and the statistics of that save.
+    EXPECT_EQ(Listing(g.SaveFolder()), (std::set<std::string>{"saveData.json", "saveTime.json", "stats.json"}));
 
     auto& v = g.Vars();
     EXPECT_TRUE(v.SoundOn);
@@ -349,7 +352,7 @@ TEST_F(SaveFiles, WavesAtTheIntegerLimitAreRepairedAndPlayOn) {
     EXPECT_EQ(g.Vars().WaveNum, SaveData::kMaxCount);
     EXPECT_EQ(g.Vars().ClearedWave, SaveData::kMaxCount);
     EXPECT_EQ(g.Vars().Stat.AttackLevel, SaveData::kMaxCount);
-    EXPECT_GE(g.FindLine("Save file " + g.SaveFile() + " held values out of range, repaired: WaveNum was 2147483647, now " +
+    EXPECT_GE(g.FindLine("Save file " + g.SaveFile() + " held values no game writes, repaired: WaveNum was 2147483647, now " +
                          std::to_string(SaveData::kMaxCount)),
               0);
     // The wave that far out still plays (the sanitizer build checks the arithmetic on the way).
@@ -428,8 +431,32 @@ TEST_F(SaveFiles, ValuesOutOfRangeAreRepairedKeepingTheRestAndTheOriginal) {
     EXPECT_EQ(v.FindLevelOfPerk(PerkType::KnockBack), 1);
     EXPECT_EQ(v.Stat.CriticalDamageLevel, 5);
     EXPECT_LT(g.FindLine("Made New Save"), 0);
-    EXPECT_GE(g.FindLine("Save file " + g.SaveFile() + " held values out of range, repaired: Coin was"), 0);
+    EXPECT_GE(g.FindLine("Save file " + g.SaveFile() + " held values no game writes, repaired: Coin was"), 0);
     EXPECT_EQ(ReadText(g.SaveFolder() + "saveData.json.broken-20240305T120000Z"), text);
+}
+
+// A perk listed twice: the later level wins, as it always has, but the file
+// as it was is kept and the log says what gave way.
+TEST_F(SaveFiles, APerkListedTwiceTakesTheLaterLevelAndKeepsTheOriginal) {
+    PutPlayedSave();
+    nlohmann::json j = Json(kPlayed + "/saves/saveData.json");
+    j["Types"] = {0, 101, 103, 101};
+    j["Levels"] = {0, 2, 1, 0};
+    const std::string text = j.dump();
+    WriteText(Data() + "/saves/saveData.json", text);
+    WriteText(Data() + "/saves/saveTime.json", TimeText(TestNow()));
+
+    SaveGame& g = Launch();
+    EXPECT_EQ(g.Vars().FindLevelOfPerk(PerkType::MutipleBullet), 0);
+    EXPECT_EQ(g.Vars().FindLevelOfPerk(PerkType::KnockBack), 1);
+    EXPECT_GE(g.FindLine("Save file " + g.SaveFile() +
+                         " held values no game writes, repaired: Types listed perk MutipleBullet more than once; its "
+                         "level 2 at Types[1] gave way to the later 0"),
+              0);
+    EXPECT_EQ(ReadText(g.SaveFolder() + "saveData.json.broken-20240305T120000Z"), text);
+    g.Saves().Save();
+    const nlohmann::json saved = Json(g.SaveFile());
+    EXPECT_EQ(std::count(saved["Types"].begin(), saved["Types"].end(), 101), 1);
 }
 
 TEST_F(SaveFiles, AMissingOrBrokenSaveTimeOnlyCostsTheReward) {

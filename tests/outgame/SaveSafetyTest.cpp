@@ -244,7 +244,8 @@ TEST_F(SaveSafety, ASaveThatIsAlreadyItsBackupLeavesNoLinkBehind) {
     g.Saves().Save();
     g.Saves().Flush();
     EXPECT_EQ(Listing(Saves()),
-              (std::set<std::string>{"saveData.json", "saveData.json.bak", "saveTime.json", "stats.json"}));
+              (std::set<std::string>{"saveData.json", "saveData.json.bak", "saveTime.json", "stats.json",
+                                     "stats.json.bak"}));
     EXPECT_EQ(Json(Saves() + "saveData.json.bak")["Coin"].get<double>(), 2500.5);
 }
 

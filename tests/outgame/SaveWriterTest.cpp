@@ -54,6 +54,29 @@ TEST(SaveWriter, TheBackupIsTheFileThatWasReplaced) {
     EXPECT_EQ(ReadText(dir / "saveData.json.bak"), "{\"n\":2}");
 }
 
+// A companion lands before the save data of its hand-over, so that a kill
+// between the two leaves its backup the companion of the save on disk.
+TEST(SaveWriter, CompanionsLandBeforeTheSaveDataAndKeepTheirBackup) {
+    ScratchDir dir;
+    SaveWriter writer;
+    std::vector<std::string> dataWhenMade;
+    for (int n = 1; n <= 3; ++n) {
+        SaveTexts texts = Texts(dir, n);
+        const std::string data = texts.dataPath;
+        texts.companions.push_back({dir / "stats.json",
+                                    [&dataWhenMade, data, n] {
+                                        dataWhenMade.push_back(ReadText(data));
+                                        return "{\"s\":" + std::to_string(n) + "}";
+                                    },
+                                    dir / "stats.json.bak"});
+        writer.Submit(std::move(texts));
+        writer.Flush();
+    }
+    EXPECT_EQ(dataWhenMade, (std::vector<std::string>{"", "{\"n\":1}", "{\"n\":2}"}));
+    EXPECT_EQ(ReadText(dir / "stats.json"), "{\"s\":3}");
+    EXPECT_EQ(ReadText(dir / "stats.json.bak"), "{\"s\":2}");
+}
+
 TEST(SaveWriter, EveryWriteTellsItsOutcomeOnce) {
     ScratchDir dir;
     SaveWriter writer;

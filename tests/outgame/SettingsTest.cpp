@@ -217,7 +217,7 @@ TEST_F(SettingsFile, ABrokenOrMissingFileGivesTheDefaultsAndLosesNoSave) {
     } cases[] = {
         {"missing", nullptr, false},
         {"not JSON", "{\"MusicVolume\": 40", true},
-        {"a value out of range", "{\"MusicVolume\": 400}", true},
+        {"no object", "[40]", true},
         {"binary", "\x01\x02\xff", true},
     };
     for (const Case& c : cases) {
@@ -245,6 +245,34 @@ TEST_F(SettingsFile, ABrokenOrMissingFileGivesTheDefaultsAndLosesNoSave) {
             EXPECT_EQ(nlohmann::json::parse(ReadText(g.SaveFile()))["Gem"], 77);
         }
     }
+}
+
+// One value no game writes costs that setting, not the others: the file as
+// it was is kept beside it, and the next save writes it without the value.
+TEST_F(SettingsFile, ABadFieldCostsThatSettingAloneAndIsKeptAside) {
+    ScratchDir scratch;
+    const std::string data = scratch / "data";
+    fs::copy(std::string(IDLE_TEST_FIXTURES) + "/saves/played", data, fs::copy_options::recursive);
+    const std::string file = data + "/saves/settings.json";
+    const std::string text = R"({"MusicVolume": 400, "Notation": "engineering", "EffectsVolume": 30, "ShowFps": "yes"})";
+    WriteText(file, text);
+    SaveGame g(data, clock_);
+    g.Start();
+    GameSettings expected;
+    expected.notation = Notation::Engineering;
+    expected.effectsVolume = 30;
+    EXPECT_EQ(Game::Util::GetReference::Settings()->Current(), expected);
+    ASSERT_EQ(g.CountLinesStartingWith("Settings file " + file + ": dropped"), 1);
+    const std::string& line = g.Lines()[g.FindLine("Settings file ")];
+    EXPECT_NE(line.find("\"MusicVolume\" must be a whole number from 0 to 100"), std::string::npos) << line;
+    EXPECT_NE(line.find("\"ShowFps\" must be true or false"), std::string::npos) << line;
+    EXPECT_EQ(ReadText(file + ".broken-20240305T120000Z"), text) << "kept aside";
+    g.Saves().Save();
+    g.Saves().Flush();
+    GameSettings onDisk;
+    std::string error;
+    ASSERT_TRUE(GameSettings::FromJson(ReadText(file), onDisk, error)) << error;
+    EXPECT_EQ(onDisk, expected);
 }
 
 }  // namespace

@@ -222,4 +222,71 @@ TEST_F(StatisticsFile, ABrokenFileCostsTheStatisticsButNeverASave) {
     EXPECT_TRUE(nlohmann::json::accept(ReadText(file))) << "the next save wrote good statistics";
 }
 
+// A kill between the statistics of a save and its save data leaves the
+// statistics one save ahead of the save on disk; the restart takes the
+// statistics of the save that landed, and puts them back in the file's place
+// so that the ones of the save that never landed never become a backup.
+TEST_F(StatisticsFile, AfterAKillBetweenTheFilesTheStatisticsAreThoseOfTheSaveThatLanded) {
+    SaveGame& g = Launch();
+    Play(g, 20);
+    g.Saves().Save();
+    g.Saves().Flush();
+    const std::string folder = g.SaveFolder();
+    const std::string landedData = ReadText(folder + "saveData.json");
+    const std::string landedTime = ReadText(folder + "saveTime.json");
+    const std::string landedStats = ReadText(folder + "stats.json");
+    const int64_t landedKills = Stats().TotalKills();
+    ASSERT_GT(landedKills, 0);
+    // One save more: the purchase's.
+    ASSERT_EQ(Game::OutGame::ShopPurchase::BuyStat(StatType::AttackLevel, nullptr),
+              Game::OutGame::PurchaseResult::Bought);
+    g.Saves().Flush();
+    game_.reset();
+    // As a kill after the statistics of the last save and before its save data.
+    ASSERT_EQ(ReadText(folder + "stats.json.bak"), landedStats);
+    WriteText(folder + "saveData.json", landedData);
+    WriteText(folder + "saveTime.json", landedTime);
+
+    SaveGame& second = Launch();
+    EXPECT_EQ(Stats().TotalKills(), landedKills);
+    const auto& bought = Stats().statLevelsBought;
+    const auto attack = bought.find(StatType::AttackLevel);
+    EXPECT_TRUE(attack == bought.end() || attack->second == 0)
+        << "the purchase of the save that never landed is not counted";
+    EXPECT_EQ(Stats().coinsSpent, 0.0);
+    EXPECT_EQ(second.CountLinesStartingWith("Statistics file " + folder + "stats.json is of a save that never landed"),
+              1);
+    EXPECT_EQ(ReadText(folder + "stats.json"), landedStats);
+    second.Saves().Save();
+    second.Saves().Flush();
+    EXPECT_EQ(ReadText(folder + "stats.json.bak"), landedStats) << "the backup is still the landed save's";
+    game_.reset();
+
+    // A file of an older game carries no mark: it is taken as it is.
+    nlohmann::json unmarked = nlohmann::json::parse(landedStats);
+    unmarked.erase("SaveMark");
+    unmarked["BossesKilled"] = 7;
+    WriteText(folder + "stats.json", unmarked.dump());
+    Launch();
+    EXPECT_EQ(Stats().bossesKilled, 7);
+}
+
+// The same cut in the first save after a brand-new one: the new save wrote no
+// statistics of its own, so the start wrote them for it.
+TEST_F(StatisticsFile, AfterAKillInTheFirstSaveOfANewGameTheStatisticsStartFromZero) {
+    SaveGame& g = Launch();
+    const std::string folder = g.SaveFolder();
+    const std::string newData = ReadText(folder + "saveData.json");
+    const std::string newTime = ReadText(folder + "saveTime.json");
+    ASSERT_EQ(Game::OutGame::ShopPurchase::BuyStat(StatType::AttackLevel, nullptr),
+              Game::OutGame::PurchaseResult::Bought);
+    g.Saves().Flush();
+    game_.reset();
+    WriteText(folder + "saveData.json", newData);
+    WriteText(folder + "saveTime.json", newTime);
+    Launch();
+    EXPECT_EQ(Stats().coinsSpent, 0.0) << "the purchase of the save that never landed is not counted";
+    EXPECT_EQ(GetReference::GetPlayerLevelOf(StatType::AttackLevel), 1);
+}
+
 }  // namespace

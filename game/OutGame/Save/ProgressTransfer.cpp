@@ -8,6 +8,7 @@
 #include "game/OutGame/Save/JsonDateTime.h"
 #include "game/OutGame/Save/JsonReading.h"
 #include "game/OutGame/Save/SaveManager.h"
+#include "game/OutGame/Save/SaveMark.h"
 #include "game/OutGame/Save/SaveWriter.h"
 #include "game/OutGame/Settings/SettingsStore.h"
 #include "game/OutGame/Statistics/StatisticsKeeper.h"
@@ -147,7 +148,7 @@ bool ProgressTransfer::WriteExport(const std::string& path, const ProgressBundle
 bool ProgressTransfer::WriteOwnExport(const std::string& path, const ProgressBundle& bundle, host::DateTime exportedAt,
                                       std::string& error) {
     const std::string folder = fs::path(path).parent_path().string();
-    if (!host::Files::IsDirectory(folder) && !host::Files::CreateDirectories(folder, error)) return false;
+    if (!host::Files::MakeOwnFolder(folder, error)) return false;
     return host::Files::WritePrivate(path, ToJson(bundle, exportedAt), error);
 }
 
@@ -156,8 +157,12 @@ bool ProgressTransfer::ReadDataFolder(const std::string& dataDir, host::DateTime
     const std::string saves = SavesOf(dataDir);
     const std::string dataFile = saves + std::string(SaveManager::saveFileName) + std::string(SaveManager::kExtension);
     ProgressBundle b;
-    std::string used, why;
-    if (!ReadWithBackup(dataFile, [&](const std::string& t, std::string& e) { return SaveData::FromJson(t, b.save, e); },
+    std::string used, why, saveText;
+    if (!ReadWithBackup(dataFile,
+                        [&](const std::string& t, std::string& e) {
+                            saveText = t;
+                            return SaveData::FromJson(t, b.save, e);
+                        },
                         used, why))
         return Fail(error, "there is no progress to export in '" + dataDir + "': " + dataFile + " " + why);
     if (used != dataFile) notes.push_back(dataFile + " " + why + "; took its backup " + used);
@@ -174,11 +179,25 @@ bool ProgressTransfer::ReadDataFolder(const std::string& dataDir, host::DateTime
         notes.push_back(timeFile + " cannot be used; the save time is now, as the game would take it");
     }
     const std::string statsFile = saves + std::string(StatisticsKeeper::kFileName);
+    std::string statsMark;
     if (!ReadWithBackup(statsFile,
-                        [&](const std::string& t, std::string& e) { return GameStatistics::FromJson(t, b.statistics, e); },
+                        [&](const std::string& t, std::string& e) {
+                            return GameStatistics::FromJson(t, b.statistics, e, &statsMark);
+                        },
                         used, why)) {
         b.statistics = GameStatistics{};
         notes.push_back(statsFile + " " + why + "; the statistics start from zero");
+    } else if (const std::string saveMark = SaveMark::Of(saveText);
+               used == statsFile && !statsMark.empty() && statsMark != saveMark) {
+        // As the game would take them: a file one save ahead of a save cut short gives way to its backup.
+        const std::string backup = statsFile + std::string(SaveManager::kBackupSuffix);
+        std::string text, ignored, backupMark;
+        GameStatistics older;
+        if (host::Files::Exists(backup) && SaveManager::ReadSaveFile(backup, text, ignored) &&
+            GameStatistics::FromJson(text, older, ignored, &backupMark) && backupMark == saveMark) {
+            b.statistics = std::move(older);
+            notes.push_back(statsFile + " is of a save that never landed; took its backup " + backup);
+        }
     }
     const std::string settingsFile = saves + std::string(SettingsStore::kFileName);
     if (!ReadWithBackup(settingsFile,
@@ -196,6 +215,8 @@ bool ProgressTransfer::ReplaceDataFolder(const std::string& dataDir, const Progr
                                          std::string_view why, std::string& backup, std::string& error) {
     backup.clear();
     const std::string saves = SavesOf(dataDir);
+    // Told before the backup is made, so that a refused folder changes nothing.
+    if (!host::Files::MakeOwnFolder(saves, error)) return Fail(error, "nothing was replaced: " + error);
     ProgressBundle current;
     std::vector<std::string> notes;
     std::string none;
@@ -206,7 +227,6 @@ bool ProgressTransfer::ReplaceDataFolder(const std::string& dataDir, const Progr
             return Fail(error, "the progress there could not be kept first, so nothing was replaced: " + error);
         }
     }
-    if (!host::Files::IsDirectory(saves) && !host::Files::CreateDirectories(saves, error)) return false;
     std::string warning;
     // The save files last, the save time after the save data, as every save writes them.
     const std::string bak(SaveManager::kBackupSuffix);
@@ -216,7 +236,8 @@ bool ProgressTransfer::ReplaceDataFolder(const std::string& dataDir, const Progr
     const std::string timeFile = saves + std::string(SaveManager::saveTimeFileName) + std::string(SaveManager::kExtension);
     const bool ok =
         SaveWriter::WriteWithBackup(settingsFile, bundle.settings.ToJson(), settingsFile + bak, error, warning) &&
-        SaveWriter::WriteWithBackup(statsFile, bundle.statistics.ToJson(), statsFile + bak, error, warning) &&
+        SaveWriter::WriteWithBackup(statsFile, bundle.statistics.ToJson(SaveMark::Of(bundle.save.ToJson())),
+                                    statsFile + bak, error, warning) &&
         SaveWriter::WriteWithBackup(dataFile, bundle.save.ToJson(), dataFile + bak, error, warning) &&
         host::Files::WriteAtomic(timeFile, JsonDateTime(bundle.saveTime).ToJson(), error);
     if (!ok && !backup.empty()) error += "; the progress before is kept in " + backup;

@@ -242,6 +242,21 @@ std::vector<std::string> SaveData::RepairValues() {
         atLeast(Levels[i], 0,
                 "Levels[" + std::to_string(i) + "]" +
                     (i < Types.size() ? " (perk " + Data::NameOf(Types[i]) + ")" : std::string()));
+    // No game lists a perk twice. The later entry wins at load, so the earlier
+    // ones go, and the message says what they held.
+    for (size_t i = 0; i < Types.size() && i < Levels.size();) {
+        size_t later = i + 1;
+        while (later < Types.size() && Types[later] != Types[i]) ++later;
+        if (later >= Types.size() || later >= Levels.size()) {
+            ++i;
+            continue;
+        }
+        fixed.push_back("Types listed perk " + Data::NameOf(Types[i]) + " more than once; its level " +
+                        std::to_string(Levels[i]) + " at Types[" + std::to_string(i) + "] gave way to the later " +
+                        std::to_string(Levels[later]));
+        Types.erase(Types.begin() + static_cast<std::ptrdiff_t>(i));
+        Levels.erase(Levels.begin() + static_cast<std::ptrdiff_t>(i));
+    }
     return fixed;
 }
 

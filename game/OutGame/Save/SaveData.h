@@ -46,7 +46,8 @@ struct SaveData {
     // False with `error` naming the key at fault; `out` is only replaced on success.
     static bool FromJson(const std::string& text, SaveData& out, std::string& error);
     // Values no running game writes (negative amounts, waves or levels, or
-    // waves and levels beyond kMaxCount) are put back into range; returns one
+    // waves and levels beyond kMaxCount, a perk listed twice) are put back
+    // into range, the later entry of a perk kept; returns one
     // line per field that had to be changed.
     std::vector<std::string> RepairValues();
 

@@ -11,6 +11,7 @@
 #include "game/OutGame/OutGameVariables.h"
 #include "game/OutGame/Save/JsonDateTime.h"
 #include "game/OutGame/Save/SaveEnvironment.h"
+#include "game/OutGame/Save/SaveMark.h"
 #include "game/OutGame/UI/UIManager.h"
 #include "game/Util/Amount.h"
 #include "game/Util/GetReference.h"
@@ -75,9 +76,10 @@ SaveTexts SaveManager::Texts(const SaveData& data, bool withCompanions) {
     if (stampFloor && stamp < *stampFloor) stamp = *stampFloor;
     stampFloor = stamp;
     SaveTexts texts{SaveDataFile(), data.ToJson(), BackupFile(), SaveTimeFile(), JsonDateTime(stamp).ToJson(), {}};
+    const std::string mark = withCompanions ? SaveMark::Of(texts.dataText) : std::string();
     if (withCompanions)
         for (SaveCompanion* c : companions)
-            if (std::optional<TextMaker> text = c->TextForSave()) {
+            if (std::optional<TextMaker> text = c->TextForSave(mark)) {
                 const std::string path = CompanionPath(c->FileName());
                 texts.companions.push_back({path, std::move(*text), path + std::string(kBackupSuffix)});
             }
@@ -160,7 +162,7 @@ void SaveManager::Save() {
     lastGoodCoin = data.Coin;
     std::string error;
     // The folder may have been removed while the game ran; the progress must still land somewhere.
-    if (!Files::IsDirectory(savePath) && !Files::CreateDirectories(savePath, error)) {
+    if (!Files::MakeOwnFolder(savePath, error)) {
         TellFailure(error);
         return;
     }
@@ -191,18 +193,20 @@ SaveData SaveManager::MakeNewSave() {
     lastGoodCoin = data.Coin;
     if (savePath.empty() || savingOff) return data;  // no folder to write to, or one we must not touch
     std::string error, warning;
-    if (!Files::IsDirectory(savePath) && !Files::CreateDirectories(savePath, error)) {
+    if (!Files::MakeOwnFolder(savePath, error)) {
         TellFailure(error);
         return data;
     }
     // Written before anything else runs, so the files exist once loading goes on.
     writer.Flush();
-    const bool ok = SaveWriter::WriteNow(Texts(data, false), error, warning);
+    const SaveTexts texts = Texts(data, false);
+    const bool ok = SaveWriter::WriteNow(texts, error, warning);
     if (!warning.empty()) Log("Save warning: " + warning);
     if (!ok) {
         TellFailure(error);
         return data;
     }
+    loadedMark = SaveMark::Of(texts.dataText);
     Log("Made New Save: " + SaveDataFile());
     return data;
 }
@@ -221,7 +225,7 @@ void SaveManager::Load() {
     } else {
         dataFolder = WithoutTrailingSlash(std::move(dir));
         savePath = dataFolder + "/saves/";
-        if (!Files::IsDirectory(savePath) && !Files::CreateDirectories(savePath, error)) {
+        if (!Files::MakeOwnFolder(savePath, error)) {
             TurnSavingOff(error);
         } else {
             RemoveStaleTemporaries();
@@ -295,6 +299,7 @@ std::optional<SaveData> SaveManager::ReadSaveData() {
         }
         return ReadBackup("Save file " + path + " cannot be used (" + error + "); kept it as " + aside);
     }
+    loadedMark = SaveMark::Of(text);
     Repair(path, text, data);
     return data;
 }
@@ -319,6 +324,7 @@ std::optional<SaveData> SaveManager::ReadBackup(const std::string& why) {
         return std::nullopt;
     }
     Log(why + "; loaded the backup " + backup);
+    loadedMark = SaveMark::Of(text);
     Repair(backup, text, data);
     return data;
 }
@@ -331,10 +337,10 @@ void SaveManager::Repair(const std::string& path, const std::string& text, SaveD
     std::string fixes;
     for (const std::string& r : repaired) fixes += (fixes.empty() ? "" : "; ") + r;
     if (Files::WritePrivate(aside, text, copyError))
-        Log("Save file " + path + " held values out of range, repaired: " + fixes + "; the original is kept as " +
+        Log("Save file " + path + " held values no game writes, repaired: " + fixes + "; the original is kept as " +
             aside);
     else
-        Log("Save file " + path + " held values out of range, repaired: " + fixes +
+        Log("Save file " + path + " held values no game writes, repaired: " + fixes +
             "; the original could not be kept (" + copyError + ")");
 }
 

@@ -49,8 +49,8 @@ public:
     // The text to write with this save; nothing when the file needs no write
     // (unchanged, or not loaded yet: writing then would replace what is there).
     // The maker runs later, perhaps on the writer's thread: it must own a copy
-    // of what it writes.
-    virtual std::optional<TextMaker> TextForSave() = 0;
+    // of what it writes. `saveMark` is the mark of the save it goes with.
+    virtual std::optional<TextMaker> TextForSave(std::string_view saveMark) = 0;
 };
 
 class SaveManager {
@@ -138,6 +138,9 @@ public:
     double OfflineCoin() const { return offlineCoin; }
     bool IsLoaded() const { return loaded; }
     bool SavingEnabled() const { return loaded && !savingOff; }
+    // The mark of the save-data text loaded (the file or its backup); empty
+    // for a new save.
+    const std::string& LoadedSaveMark() const { return loadedMark; }
 
 private:
     // The save-data record to start from, or nothing for a brand-new save.
@@ -166,6 +169,7 @@ private:
     std::string dataFolder;
     bool loaded = false;
     bool savingOff = false;
+    std::string loadedMark;
     int timeSpan = 0;
     int64_t minutesAway = 0;
     double offlineCoin = 0.0;

@@ -70,14 +70,20 @@ bool SaveWriter::WriteWithBackup(const std::string& path, const std::string& tex
 }
 
 bool SaveWriter::WriteNow(const SaveTexts& texts, std::string& error, std::string& warning) {
+    // The companions first: a kill before the save data lands leaves them one
+    // save ahead, with their backups still those of the save on disk, which
+    // the load can tell by their save mark. The other way round nothing on
+    // disk would hold the statistics of the save that landed.
+    std::string companionError;
+    for (const CompanionText& c : texts.companions) {
+        std::string why;
+        if (!WriteWithBackup(c.path, c.text ? c.text() : std::string(), c.backupPath, why, warning))
+            companionError = why;
+    }
     if (!WriteWithBackup(texts.dataPath, texts.dataText, texts.backupPath, error, warning)) return false;
     // Only stamped once the data is down: a stamp newer than the data would shorten the next reward.
     if (!host::Files::WritePrivate(texts.timePath, texts.timeText, error)) return false;
-    for (const CompanionText& c : texts.companions) {
-        std::string companionError;
-        if (!WriteWithBackup(c.path, c.text ? c.text() : std::string(), c.backupPath, companionError, warning))
-            warning = companionError + " (the save itself was written)";
-    }
+    if (!companionError.empty()) warning = companionError + " (the save itself was written)";
     return true;
 }
 

@@ -5,9 +5,10 @@
 // one write is under way; a newer hand-over replaces one still waiting, since
 // only the newest state matters. Flush waits until the newest text is on disk.
 //
-// Each write keeps the save-data file it replaces as the backup ("<file>.bak"),
-// then replaces the save-data file, then the save-time file, each atomically,
-// then the companion files beside them the same way. A companion of a
+// Each write replaces the companion files first, keeping each one's old file
+// as its backup, then keeps the save-data file it replaces as the backup
+// ("<file>.bak") and replaces the save-data file, then the save-time file,
+// each atomically. A companion of a
 // hand-over replaced before its turn is carried into the newer one, unless
 // that one brings its own.
 #include <condition_variable>
@@ -22,7 +23,7 @@
 namespace Game::OutGame::Save {
 
 // A file written beside the save files in the same hand-over ("stats.json"),
-// after them, with the same atomic replace and backup.
+// before them, with the same atomic replace and backup.
 // Its text is made when the write comes, on the writer's side: a companion
 // can be many times the save's size, and most hand-overs of a busy frame are
 // replaced before their turn, so making each one's text on the frame thread
@@ -40,7 +41,7 @@ struct SaveTexts {
     std::string backupPath;  // empty: keep no backup
     std::string timePath;
     std::string timeText;
-    // Written after the two save files; one that fails is a warning, never
+    // Written before the two save files; one that fails is a warning, never
     // a failed save.
     std::vector<CompanionText> companions;
 };

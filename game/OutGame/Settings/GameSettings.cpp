@@ -140,6 +140,19 @@ std::string GameSettings::ToJson() const {
 }
 
 bool GameSettings::FromJson(const std::string& text, GameSettings& out, std::string& error) {
+    GameSettings s;
+    std::vector<std::string> dropped;
+    if (!FromJsonKeepingGood(text, s, dropped, error)) return false;
+    if (!dropped.empty()) {
+        error = dropped.front();
+        return false;
+    }
+    out = s;
+    return true;
+}
+
+bool GameSettings::FromJsonKeepingGood(const std::string& text, GameSettings& out, std::vector<std::string>& dropped,
+                                       std::string& error) {
     json j;
     if (!Save::ParseObject(text, j, error)) return false;
     if (auto it = j.find(kVersion); it != j.end() && (!it->is_number_integer() || it->get<int64_t>() < 1)) {
@@ -147,15 +160,19 @@ bool GameSettings::FromJson(const std::string& text, GameSettings& out, std::str
         return false;
     }
     GameSettings s;
-    const bool ok = ReadName(j, kBuyMode, s.buyMode, kBuyModes, error) &&
-                    ReadInt(j, kMusicVolume, kMinVolume, kMaxVolume, s.musicVolume, error) &&
-                    ReadInt(j, kEffectsVolume, kMinVolume, kMaxVolume, s.effectsVolume, error) &&
-                    ReadName(j, kNotation, s.notation, kNotations, error) &&
-                    ReadInt(j, kUiScale, kMinUiScale, kMaxUiScale, s.uiScale, error) &&
-                    ReadBool(j, kColourBlindPalette, s.colourBlindPalette, error) &&
-                    ReadBool(j, kReducedEffects, s.reducedEffects, error) &&
-                    ReadBool(j, kShowFps, s.showFps, error);
-    if (!ok) return false;
+    dropped.clear();
+    std::string why;
+    auto keep = [&](bool read) {
+        if (!read) dropped.push_back(why);
+    };
+    keep(ReadName(j, kBuyMode, s.buyMode, kBuyModes, why));
+    keep(ReadInt(j, kMusicVolume, kMinVolume, kMaxVolume, s.musicVolume, why));
+    keep(ReadInt(j, kEffectsVolume, kMinVolume, kMaxVolume, s.effectsVolume, why));
+    keep(ReadName(j, kNotation, s.notation, kNotations, why));
+    keep(ReadInt(j, kUiScale, kMinUiScale, kMaxUiScale, s.uiScale, why));
+    keep(ReadBool(j, kColourBlindPalette, s.colourBlindPalette, why));
+    keep(ReadBool(j, kReducedEffects, s.reducedEffects, why));
+    keep(ReadBool(j, kShowFps, s.showFps, why));
     out = s;
     return true;
 }

@@ -42,6 +42,12 @@ struct GameSettings {
     // Every key is required and checked; false with `error` naming the key
     // at fault. `out` is only replaced on success.
     static bool FromJson(const std::string& text, GameSettings& out, std::string& error);
+    // As FromJson, but a key whose value no game writes keeps its default and
+    // is told in `dropped` (one message each) instead of failing the whole
+    // text: one bad field must not cost the player every other setting.
+    // False only for a text that is no settings object at all.
+    static bool FromJsonKeepingGood(const std::string& text, GameSettings& out, std::vector<std::string>& dropped,
+                                    std::string& error);
 
     // Sets one setting by its name (a JSON key, "MusicVolume") from its text
     // form ("40", "scientific", "on"). False with `error` saying what the

@@ -5,21 +5,39 @@
 #include "game/OutGame/OutGameEvents.h"
 #include "game/OutGame/OutGameManager.h"
 #include "game/OutGame/Save/CompanionFile.h"
+#include "game/OutGame/Save/SaveManager.h"
 #include "game/OutGame/UI/UIManager.h"
 #include "game/Util/GetReference.h"
 #include "host/audio/AudioSystem.h"
 #include "host/draw/EffectLevel.h"
 #include "host/scene/Scene.h"
+#include "host/system/Files.h"
 #include "host/ui/ScreenLayout.h"
 
 namespace Game::OutGame {
 
 void SettingsStore::Load(Save::SaveManager& saves) {
     GameSettings read;
-    Save::CompanionFile::Read(saves, kFileName, "Settings file", "using the defaults",
-                              [&](const std::string& text, std::string& error) {
-                                  return GameSettings::FromJson(text, read, error);
-                              });
+    std::vector<std::string> dropped;
+    std::string readText;
+    const auto outcome = Save::CompanionFile::Read(saves, kFileName, "Settings file", "using the defaults",
+                                                   [&](const std::string& text, std::string& error) {
+                                                       readText = text;
+                                                       return GameSettings::FromJsonKeepingGood(text, read, dropped,
+                                                                                                error);
+                                                   });
+    if ((outcome == Save::CompanionFile::Outcome::Loaded || outcome == Save::CompanionFile::Outcome::LoadedBackup) &&
+        !dropped.empty()) {
+        // The next save writes the file without them; what it held is kept beside it.
+        const std::string file = saves.CompanionPath(kFileName);
+        const std::string aside = saves.AsideName(file);
+        std::string error, fields;
+        for (const std::string& d : dropped) fields += (fields.empty() ? "" : "; ") + d;
+        const bool kept = saves.SavingEnabled() && host::Files::WritePrivate(aside, readText, error);
+        saves.Log("Settings file " + file + ": dropped what no game writes (" + fields + "), kept the other settings" +
+                  (kept ? "; the file as it was is kept as " + aside : std::string()));
+        changed_ = true;
+    }
     // A file that could not be read leaves `read` at the defaults.
     current_ = read;
     loaded_ = true;
@@ -94,7 +112,7 @@ void SettingsStore::Apply() {
     onChanged_.Invoke();
 }
 
-std::optional<Save::TextMaker> SettingsStore::TextForSave() {
+std::optional<Save::TextMaker> SettingsStore::TextForSave(std::string_view) {
     if (!loaded_ || !changed_) return std::nullopt;
     changed_ = false;
     return [settings = current_] { return settings.ToJson(); };

@@ -47,7 +47,7 @@ public:
 
     std::string_view FileName() const override { return kFileName; }
     // Only after a change: an untouched game keeps no settings file.
-    std::optional<Save::TextMaker> TextForSave() override;
+    std::optional<Save::TextMaker> TextForSave(std::string_view saveMark) override;
 
 private:
     host::Scene& scene_;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/OutGame/Save/JsonReading.h"
+#include "game/OutGame/Save/SaveMark.h"
 
 namespace Game::OutGame {
 
@@ -80,9 +81,10 @@ int64_t GameStatistics::TotalKills() const {
     return n;
 }
 
-std::string GameStatistics::ToJson() const {
+std::string GameStatistics::ToJson(std::string_view saveMark) const {
     ordered_json j;
     j["Version"] = kFormatVersion;
+    if (!saveMark.empty()) j[std::string(Save::SaveMark::kKey)] = saveMark;
     j["GameSeconds"] = gameSeconds;
     j["WallSeconds"] = wallSeconds;
     j["Kills"] = CountsJson(kills);
@@ -109,7 +111,8 @@ std::string GameStatistics::ToJson() const {
     return j.dump(2) + "\n";
 }
 
-bool GameStatistics::FromJson(const std::string& text, GameStatistics& out, std::string& error) {
+bool GameStatistics::FromJson(const std::string& text, GameStatistics& out, std::string& error,
+                              std::string* saveMark) {
     json j;
     if (!Save::ParseObject(text, j, error)) return false;
     GameStatistics s;
@@ -171,7 +174,13 @@ bool GameStatistics::FromJson(const std::string& text, GameStatistics& out, std:
             s.waveOverTime.push_back(wp);
         }
     }
+    std::string mark;
+    if (auto it = j.find(Save::SaveMark::kKey); it != j.end()) {
+        if (!it->is_string()) return Fail(error, Quoted(Save::SaveMark::kKey) + " must be a text");
+        mark = it->get<std::string>();
+    }
     out = std::move(s);
+    if (saveMark) *saveMark = std::move(mark);
     return true;
 }
 

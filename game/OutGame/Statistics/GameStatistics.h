@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/Data/Enums.h"
@@ -55,12 +56,15 @@ struct GameStatistics {
     int64_t TotalKills() const;
 
     // One JSON object, every enemy, stat and perk listed (zeros included).
-    std::string ToJson() const;
+    // A non-empty `saveMark` names the save the file is written with.
+    std::string ToJson(std::string_view saveMark = {}) const;
     // Keys left out keep their zero; a key present must hold a value the game
     // could have written (whole counts of 0 or more, finite amounts, known
     // names, series within their bounds). False with `error` naming the key;
     // `out` is only replaced on success.
-    static bool FromJson(const std::string& text, GameStatistics& out, std::string& error);
+    // `saveMark`, when given, gets the file's save mark (empty when it has none).
+    static bool FromJson(const std::string& text, GameStatistics& out, std::string& error,
+                         std::string* saveMark = nullptr);
 };
 
 }  // namespace Game::OutGame

@@ -5,9 +5,11 @@
 #include <limits>
 
 #include "game/OutGame/Save/CompanionFile.h"
+#include "game/OutGame/Save/SaveManager.h"
 #include "game/OutGame/ShopEvents.h"
 #include "game/Util/Amount.h"
 #include "host/scene/Scene.h"
+#include "host/system/Files.h"
 
 namespace Game::OutGame {
 
@@ -41,10 +43,39 @@ StatisticsKeeper::~StatisticsKeeper() {
 
 void StatisticsKeeper::Load(Save::SaveManager& saves) {
     GameStatistics read;
-    Save::CompanionFile::Read(saves, kFileName, "Statistics file", "counting from zero",
-                              [&](const std::string& text, std::string& error) {
-                                  return GameStatistics::FromJson(text, read, error);
-                              });
+    std::string mark;
+    const auto outcome = Save::CompanionFile::Read(saves, kFileName, "Statistics file", "counting from zero",
+                                                   [&](const std::string& text, std::string& error) {
+                                                       return GameStatistics::FromJson(text, read, error, &mark);
+                                                   });
+    // Written just before the save data, the file is one save ahead when the
+    // run was killed between the two; its backup is then the one of this save.
+    // A file without a mark (an older game's) is taken as it is.
+    const std::string& saveMark = saves.LoadedSaveMark();
+    const std::string file = saves.CompanionPath(kFileName);
+    const bool fileAgrees = outcome == Save::CompanionFile::Outcome::Loaded && mark == saveMark;
+    if (outcome == Save::CompanionFile::Outcome::Loaded && !mark.empty() && !saveMark.empty() && mark != saveMark) {
+        const std::string backup = file + std::string(Save::SaveManager::kBackupSuffix);
+        std::string text, error, backupMark;
+        GameStatistics older;
+        if (host::Files::Exists(backup) && Save::SaveManager::ReadSaveFile(backup, text, error) &&
+            GameStatistics::FromJson(text, older, error, &backupMark) && backupMark == saveMark) {
+            read = std::move(older);
+            saves.Log("Statistics file " + file + " is of a save that never landed; loaded its backup " + backup +
+                      ", which belongs to the save loaded");
+        } else {
+            saves.Log("Statistics file " + file + " belongs to another save than the one loaded, and so does " +
+                      "its backup; kept the file");
+        }
+    }
+    // From here on the file must be the one of the save loaded: the next save
+    // keeps it as the backup, the statistics to fall back on should that save
+    // be cut short. A missing, replaced or unmarked file is written so now.
+    if (!saveMark.empty() && !fileAgrees && !file.empty() && saves.SavingEnabled()) {
+        std::string error;
+        if (!host::Files::WritePrivate(file, read.ToJson(saveMark), error))
+            saves.Log("Statistics file " + file + " could not be written for the save loaded: " + error);
+    }
     // Events of this run before the load (there are none in the game's own
     // start order) would be lost here; the file is what counts.
     stats_ = std::move(read);
@@ -135,9 +166,9 @@ void StatisticsKeeper::OnPerkBought(Data::PerkType type, int gems) {
     Increment(stats_.perkLevelsBought[type]);
 }
 
-std::optional<Save::TextMaker> StatisticsKeeper::TextForSave() {
+std::optional<Save::TextMaker> StatisticsKeeper::TextForSave(std::string_view saveMark) {
     if (!loaded_) return std::nullopt;
-    return [stats = Current()] { return stats.ToJson(); };
+    return [stats = Current(), mark = std::string(saveMark)] { return stats.ToJson(mark); };
 }
 
 }  // namespace Game::OutGame

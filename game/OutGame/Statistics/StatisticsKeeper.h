@@ -48,7 +48,7 @@ public:
     void OnPerkBought(Data::PerkType type, int gems);
 
     std::string_view FileName() const override { return kFileName; }
-    std::optional<Save::TextMaker> TextForSave() override;
+    std::optional<Save::TextMaker> TextForSave(std::string_view saveMark) override;
 
 private:
     // Adds the game and frame time since the last call.

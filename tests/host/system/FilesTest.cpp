@@ -177,6 +177,45 @@ TEST_F(FilesTest, CreateDirectoriesFailsWhenAFileIsInTheWay) {
     EXPECT_NE(error.find("empty"), std::string::npos) << error;
 }
 
+// The game's own folders are made where missing, and a link at the name is
+// refused whatever it leads to: nothing is made or written at its far end.
+TEST_F(FilesTest, MakeOwnFolderMakesRealFoldersAndRefusesLinks) {
+    fs::create_directories(Path("outside"));
+    fs::create_directories(Path("real"));
+    fs::create_symlink(Path("outside"), Path("to-folder"));
+    fs::create_symlink(Path("nowhere"), Path("dangling"));
+    fs::create_symlink("looped", Path("looped"));
+    Put(Path("file"), "x");
+    struct Case {
+        std::string path;
+        bool ok;
+        std::string says;
+    } cases[] = {
+        {Path("new/saves"), true, ""},
+        {Path("real"), true, ""},
+        {Path("real") + "/", true, ""},
+        {Path("to-folder"), false, " is a symbolic link"},
+        {Path("to-folder") + "/", false, " is a symbolic link"},
+        {Path("dangling"), false, " is a symbolic link"},
+        {Path("looped"), false, " is a symbolic link"},
+        {Path("file"), false, ": it is a file, not a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string error;
+        EXPECT_EQ(Files::MakeOwnFolder(c.path, error), c.ok) << error;
+        std::string bare = c.path;
+        while (bare.back() == '/') bare.pop_back();
+        if (c.ok)
+            EXPECT_TRUE(fs::is_directory(fs::symlink_status(bare))) << "a real folder, not a link";
+        else
+            EXPECT_NE(error.find("'" + bare + "'" + c.says), std::string::npos) << error;
+    }
+    EXPECT_TRUE(fs::is_empty(Path("outside")));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Path("nowhere"))));
+    EXPECT_TRUE(fs::is_symlink(Path("to-folder"))) << "the link itself is left as it was";
+}
+
 TEST_F(FilesTest, AReplacedFileKeepsItsPermissionsAndANewOneIsPrivate) {
     std::string shared = Path("table.json");
     Put(shared, "old");
