@@ -15,6 +15,7 @@
 #include "game/Core/DataManager.h"
 #include "game/Ingame/Effect/EffectManager.h"
 #include "game/Ingame/Enemy/EnemyBase.h"
+#include "game/Ingame/Enemy/EnemyManager.h"
 #include "game/OutGame/OutGameManager.h"
 #include "game/OutGame/OutGameVariables.h"
 #include "game/Util/GetReference.h"
@@ -43,6 +44,8 @@ constexpr double kMaxFrameSeconds = 0.1;
 // Without vsync the loop waits out the rest of a 60th of a second.
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr int kBenchEnemies = 500;
+// As many as a wave may have alive at once.
+constexpr int kMaxBenchEnemies = Game::Ingame::Enemy::EnemyManager::kDefaultMaxLiveEnemies;
 constexpr uint64_t kMaxBenchFrames = 1'000'000;
 constexpr const char* kAppFolder = "idle-defence";
 // Window sizes the flag takes, in window points.
@@ -73,7 +76,8 @@ bool ExtractWindowOptions(std::vector<std::string>& args, WindowOptions& out, st
     std::vector<std::string> rest;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a != "--screenshot" && a != "--bench-frames" && a != "--ui-scale" && a != "--window-size") {
+        if (a != "--screenshot" && a != "--bench-frames" && a != "--bench-enemies" && a != "--ui-scale" &&
+            a != "--window-size") {
             rest.push_back(a);
             continue;
         }
@@ -108,6 +112,14 @@ bool ExtractWindowOptions(std::vector<std::string>& args, WindowOptions& out, st
                 return false;
             }
             out.windowSize = std::make_pair(static_cast<int>(w), static_cast<int>(h));
+        } else if (a == "--bench-enemies") {
+            uint64_t n = 0;
+            if (!ParseCount(v, n) || n == 0 || n > static_cast<uint64_t>(kMaxBenchEnemies)) {
+                error = "--bench-enemies '" + v + "' must be a whole number from 1 to " +
+                        std::to_string(kMaxBenchEnemies);
+                return false;
+            }
+            out.benchEnemies = static_cast<int>(n);
         } else {
             uint64_t n = 0;
             if (!ParseCount(v, n) || n == 0 || n > kMaxBenchFrames) {
@@ -125,6 +137,8 @@ std::string WindowUsage() {
     return "Window options (without --headless):\n"
            "  --screenshot FILE    write a PNG of the last frame drawn (with --frames N: after N frames)\n"
            "  --bench-frames N     draw N frames of a scene with 500 enemies, print median and p99 frame time\n"
+           "                       and the drawing's share of it\n"
+           "  --bench-enemies N    the benchmark's crowd, 1 to " + std::to_string(kMaxBenchEnemies) + " enemies (default 500)\n"
            "  --ui-scale PERCENT   the interface's size, 75 to 150 (default 100)\n"
            "  --window-size WxH    the window's size at start (default: window.json's, 540x960)\n"
            "Keys: Space fast mode, M sound, Escape settings, S stat shop, P perk shop, T statistics.\n";
@@ -133,6 +147,7 @@ std::string WindowUsage() {
 std::string CheckWindowOptions(const RunnerOptions& runner, const WindowOptions& window) {
     if (runner.headless && !window.screenshot.empty()) return "--screenshot needs the window; drop --headless";
     if (runner.headless && window.benchFrames) return "--bench-frames needs the window; drop --headless";
+    if (window.benchEnemies && !window.benchFrames) return "--bench-enemies needs --bench-frames";
     if (runner.headless && window.uiScalePercent) return "--ui-scale needs the window; drop --headless";
     if (runner.headless && window.windowSize) return "--window-size needs the window; drop --headless";
     // Told now, not after the run: the picture is written at its end.
@@ -383,14 +398,16 @@ int WindowRun::ShowMessage(GameSession& session, int code) {
 int WindowRun::RunBench(GameSession& session) {
     host::Scene& scene = session.Scene();
     // Everything stands still, so every frame draws the same crowd: 500
-    // enemies with their health bars and a damage number over each.
+    // enemies (or --bench-enemies) with their health bars and a damage number
+    // over each.
     scene.SetTimeScale(0.f);
     auto* data = GetReference::DataManager();
     auto* effects = GetReference::EffectManager();
     const host::Camera& camera = scene.Service<host::Camera>();
     const float hw = camera.HalfWidth() * 0.9f, hh = camera.HalfHeight() * 0.85f;
     int made = 0;
-    for (int i = 0; i < kBenchEnemies && data; ++i) {
+    const int crowd = window_.benchEnemies.value_or(kBenchEnemies);
+    for (int i = 0; i < crowd && data; ++i) {
         const auto type = static_cast<Game::Data::EnemyType>(1 + i % 5);
         const host::TemplateRef* tpl = data->FindEnemyOf(type);
         if (!tpl || !*tpl) continue;
@@ -433,6 +450,9 @@ int WindowRun::RunBench(GameSession& session) {
     std::printf("bench: frame median %.2f ms  p99 %.2f ms  (drawing alone: median %.2f ms  p99 %.2f ms)\n",
                 Percentile(frameMs, 0.5), Percentile(frameMs, 0.99), Percentile(drawMs, 0.5),
                 Percentile(drawMs, 0.99));
+    double frameSum = 0.0, drawSum = 0.0;
+    for (size_t i = 0; i < frameMs.size(); ++i) frameSum += frameMs[i], drawSum += drawMs[i];
+    std::printf("bench: drawing's share %.0f %% of the frame time\n", frameSum > 0.0 ? 100.0 * drawSum / frameSum : 0.0);
     return 0;
 }
 
