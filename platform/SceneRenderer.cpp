@@ -32,8 +32,6 @@ constexpr float kParticleSize = 0.12f;     // world units at birth
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 
-bool Is(const host::Component& c, std::string_view type) { return c.TypeName() == type; }
-
 int AlignOf(host::TextLabel::Alignment a) {
     return a == host::TextLabel::Alignment::Left ? -1 : a == host::TextLabel::Alignment::Right ? 1 : 0;
 }
@@ -86,7 +84,7 @@ void SceneRenderer::Collect(const host::GameObject& object, const host::UISlider
                                   Kind::Sprite, c.get()});
         } else if (type == host::TextLabel::kTypeName) {
             auto& t = static_cast<const host::TextLabel&>(*c);
-            if (t.ScreenSpace()) ui_.push_back({c.get(), 1.f, clip});
+            if (t.ScreenSpace()) ui_.push_back({c.get(), Widget::ScreenText, 1.f, clip});
             else
                 world_.push_back({effectLayer_, t.SortingOrder(), static_cast<uint32_t>(world_.size()), Kind::Text,
                                   c.get()});
@@ -102,9 +100,11 @@ void SceneRenderer::Collect(const host::GameObject& object, const host::UISlider
         } else if (type == host::UIImage::kTypeName) {
             float fill = 1.f;
             if (slider && object.Name() == "Fill") fill = slider->Value();
-            ui_.push_back({c.get(), fill, clip});
-        } else if (type == host::UILabel::kTypeName || type == host::ChartRenderer::kTypeName) {
-            ui_.push_back({c.get(), 1.f, clip});
+            ui_.push_back({c.get(), Widget::Image, fill, clip});
+        } else if (type == host::UILabel::kTypeName) {
+            ui_.push_back({c.get(), Widget::Label, 1.f, clip});
+        } else if (type == host::ChartRenderer::kTypeName) {
+            ui_.push_back({c.get(), Widget::Chart, 1.f, clip});
         } else if (type == host::UISlider::kTypeName) {
             ownSlider = static_cast<const host::UISlider*>(c.get());
         } else if (type == host::UIClip::kTypeName) {
@@ -182,14 +182,12 @@ void SceneRenderer::Draw(host::Scene& scene, const Letterbox& box) {
             ++counts_.hidden;
             continue;
         }
-        if (Is(*item.component, host::UIImage::kTypeName))
-            DrawImage(item);
-        else if (Is(*item.component, host::UILabel::kTypeName))
-            DrawUiLabel(static_cast<const host::UILabel&>(*item.component));
-        else if (Is(*item.component, host::ChartRenderer::kTypeName))
-            DrawChart(static_cast<const host::ChartRenderer&>(*item.component));
-        else
-            DrawScreenText(static_cast<const host::TextLabel&>(*item.component));
+        switch (item.widget) {
+            case Widget::Image: DrawImage(item); break;
+            case Widget::Label: DrawUiLabel(static_cast<const host::UILabel&>(*item.component)); break;
+            case Widget::Chart: DrawChart(static_cast<const host::ChartRenderer&>(*item.component)); break;
+            case Widget::ScreenText: DrawScreenText(static_cast<const host::TextLabel&>(*item.component)); break;
+        }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (fitted_.size() > kMaxFitted) fitted_.clear();
@@ -322,13 +320,18 @@ void SceneRenderer::DrawText(const std::string& text, float pixelSize, host::Col
         float x = align < 0 ? at.x : align > 0 ? at.x - static_cast<float>(line.width)
                                                : at.x - static_cast<float>(line.width) / 2;
         for (const TextCache::Piece& p : line.pieces) {
+            if (!p.texture) {
+                x += static_cast<float>(p.width);
+                continue;
+            }
             SDL_SetTextureAlphaMod(p.texture, Byte(p.alpha * colour.a));
-            SDL_FRect dst{x, y + static_cast<float>(line.height - p.height) / 2, static_cast<float>(p.width),
-                          static_cast<float>(p.height)};
+            const float top = y + static_cast<float>(line.height - p.height) / 2;
+            SDL_FRect dst{x + static_cast<float>(p.ink.x), top + static_cast<float>(p.ink.y),
+                          static_cast<float>(p.ink.w), static_cast<float>(p.ink.h)};
             if (hideWorld_) {
                 // Where the renderer puts the copy, at whole pixels; only its
                 // part left bare is drawn.
-                const SDL_Rect whole{static_cast<int>(dst.x), static_cast<int>(dst.y), p.width, p.height};
+                const SDL_Rect whole{static_cast<int>(x) + p.ink.x, static_cast<int>(top) + p.ink.y, p.ink.w, p.ink.h};
                 SDL_Rect part;
                 if (Bare(whole, part)) {
                     const SDL_Rect src{part.x - whole.x, part.y - whole.y, part.w, part.h};
@@ -488,7 +491,7 @@ void SceneRenderer::ImageSize(const host::GameObject& object, const std::string&
 }
 
 bool SceneRenderer::SolidOf(const UiItem& item, SolidImage& out) {
-    if (!pixelRenderer_ || !Is(*item.component, host::UIImage::kTypeName)) return false;
+    if (!pixelRenderer_ || item.widget != Widget::Image) return false;
     auto& img = static_cast<const host::UIImage&>(*item.component);
     const host::Colour colour = img.GetColour();
     if (colour.a < 1.f) return false;

@@ -74,8 +74,10 @@ private:
         Kind kind;
         const host::Component* component;
     };
+    enum class Widget { Image, Label, Chart, ScreenText };
     struct UiItem {
         const host::Component* component;
+        Widget widget;  // what the component is, told once when collected
         float fill;  // 1, or a slider's share for its fill image
         bool clip;   // kept within the column
         bool hidden = false;  // wholly under opaque images drawn later
