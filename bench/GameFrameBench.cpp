@@ -40,6 +40,7 @@
 #include "game/Ingame/Gun/BulletBase.h"
 #include "game/Util/GetReference.h"
 #include "host/scene/Scene.h"
+#include "host/system/Log.h"
 
 namespace {
 
@@ -141,6 +142,8 @@ public:
     size_t LiveEnemies() const { return GetReference::EnemyManager()->EnemyList().size(); }
     size_t LiveObjects() { return game_.Scene().LiveObjectCount(); }
     long Kills() const { return kills_; }
+    // The debug log's lines kept in memory.
+    size_t LogLines() { return game_.Scene().GetLog().Lines().size(); }
 
 private:
     void AddOne() {
@@ -254,6 +257,8 @@ void BM_GameFrameLongRun(benchmark::State& state) {
     state.counters["objects_early"] = static_cast<double>(early);
     state.counters["objects_late"] = static_cast<double>(field.LiveObjects());
     state.counters["enemies"] = static_cast<double>(field.LiveEnemies());
+    state.counters["log_lines"] = static_cast<double>(field.LogLines());
+    state.counters["log_lines_goal"] = static_cast<double>(host::Log::kRunMemoryLines);
 }
 
 const int kSizeFrames = bench::SmokeRun() ? kSmokeFrames : kFrames;
