@@ -84,6 +84,10 @@ private:
     bool removed_ = false;
     bool started_ = false;
     bool destroyCalled_ = false;
+    // Set once a routine has been started for it: only such a component can
+    // have one to stop, so freeing the many that never did (damage numbers,
+    // bullets) skips the search through every routine of the scene.
+    bool hadRoutine_ = false;
 };
 
 // Gives a component class its type name and copy operation.
