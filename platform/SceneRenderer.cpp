@@ -331,7 +331,7 @@ void SceneRenderer::DrawText(const std::string& text, float pixelSize, host::Col
             if (hideWorld_) {
                 // Where the renderer puts the copy, at whole pixels; only its
                 // part left bare is drawn.
-                const SDL_Rect whole{static_cast<int>(x) + p.ink.x, static_cast<int>(top) + p.ink.y, p.ink.w, p.ink.h};
+                const SDL_Rect whole{static_cast<int>(dst.x), static_cast<int>(dst.y), p.ink.w, p.ink.h};
                 SDL_Rect part;
                 if (Bare(whole, part)) {
                     const SDL_Rect src{part.x - whole.x, part.y - whole.y, part.w, part.h};
