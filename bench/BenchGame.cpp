@@ -13,6 +13,7 @@
 #include "game/Ingame/Enemy/EnemyManager.h"
 #include "game/Util/GetReference.h"
 #include "host/scene/Scene.h"
+#include "host/system/Log.h"
 
 namespace bench {
 
@@ -54,6 +55,10 @@ BenchGame::BenchGame(const BenchWaves& waves, uint64_t seed) {
     o.contentDir = (dir_ / "content").string();
     o.dataDir = (dir_ / "data").string();
     o.seed = seed;
+    // Bounded as a run of the game bounds it: a long benchmark would
+    // otherwise measure a log growing without end.
+    o.log = std::make_shared<host::Log>();
+    o.log->SetMemoryLimit(host::Log::kRunMemoryLines);
     std::vector<std::string> errors;
     session_ = std::make_unique<app::GameSession>();
     ok_ = session_->Load(o, errors);

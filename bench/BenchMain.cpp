@@ -2,8 +2,9 @@
 // flags it takes --smoke, a very short run of everything for CI, and it ends
 // with a speed-up summary: a benchmark named ".../ours" is compared with each
 // sibling of the same prefix (".../box2d", ...), as that sibling's time over
-// ours. If the ours run sets the counter "min_speedup", a full run fails when
-// the speed-up falls short; a smoke run is too short to judge and only warns.
+// ours: their median frames when both report "cpu_median_ms", else their CPU
+// time per iteration. If the ours run sets the counter "min_speedup", a full
+// run fails when the speed-up falls short; a smoke run is too short to judge and only warns.
 // Then every figure that has a goal is printed beside it: a run that sets the
 // counter "X_goal" asks for its counter "X" to be at most that, "X_floor" at
 // least that. A run that sets "growth_base" has its median frame
@@ -85,17 +86,19 @@ int PrintSpeedups(const std::map<std::string, Timing>& timings) {
             if (other == name || other.compare(0, prefix.size(), prefix) != 0) continue;
             if (other.find('/', prefix.size()) != std::string::npos) continue;
             if (!header) {
-                std::printf("\nSpeed-up (their CPU time / ours):\n");
+                std::printf("\nSpeed-up (their CPU time / ours; \"median\": of the median frames):\n");
                 header = true;
             }
-            const double oursSec = ToSeconds(mine.cpu, mine.unit);
-            const double theirsSec = ToSeconds(theirs.cpu, theirs.unit);
+            auto medianMine = mine.counters.find("cpu_median_ms"), medianTheirs = theirs.counters.find("cpu_median_ms");
+            const bool medians = medianMine != mine.counters.end() && medianTheirs != theirs.counters.end();
+            const double oursSec = medians ? medianMine->second * 1e-3 : ToSeconds(mine.cpu, mine.unit);
+            const double theirsSec = medians ? medianTheirs->second * 1e-3 : ToSeconds(theirs.cpu, theirs.unit);
             const double ratio = oursSec > 0.0 ? theirsSec / oursSec : 0.0;
             const bool shortfall = mine.minSpeedup > 0.0 && ratio < mine.minSpeedup;
             shortfalls += shortfall;
-            std::printf("  %-40s %-8s %9.3f ms vs %9.3f ms  x%6.2f%s\n", prefix.substr(0, prefix.size() - 1).c_str(),
+            std::printf("  %-40s %-8s %9.3f ms vs %9.3f ms  x%6.2f%s%s\n", prefix.substr(0, prefix.size() - 1).c_str(),
                         other.substr(prefix.size()).c_str(), theirsSec * 1e3, oursSec * 1e3, ratio,
-                        shortfall ? "  BELOW REQUIRED" : "");
+                        medians ? "  median" : "", shortfall ? "  BELOW REQUIRED" : "");
         }
     }
     return shortfalls;

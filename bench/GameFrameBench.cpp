@@ -4,9 +4,10 @@
 // bullets kill them, every kill pays and saves into a scratch data folder.
 //
 // Between frames (outside the timing) spent bullets are replaced, and the
-// replacements keep the crowd near N: while it is larger they are shot at
-// enemies, otherwise they fly outward from beyond the spawn points and meet
-// nobody; a crowd that fell short is filled up by the benchmark itself, as
+// replacements keep the crowd near N: while it is as large or larger they are
+// shot at enemies, otherwise they fly outward from beyond the spawn points and
+// meet nobody (at the live-enemy bound the wave stops spawning at N, so a
+// crowd of exactly N is shot at too, or that frame would never kill); a crowd that fell short is filled up by the benchmark itself, as
 // the first N were made, so that no bound on the wave's own spawning decides
 // how many there are. Enemies that came close are sent back out, so that the
 // defence line never loses the wave.
@@ -39,6 +40,7 @@
 #include "game/Ingame/Gun/BulletBase.h"
 #include "game/Util/GetReference.h"
 #include "host/scene/Scene.h"
+#include "host/system/Log.h"
 
 namespace {
 
@@ -115,7 +117,7 @@ public:
         host::Scene& scene = game_.Scene();
         while (bullets_.size() < kBullets) {
             host::Vec3 from, to;
-            if (list.size() > target_) {
+            if (list.size() >= target_) {
                 auto* aim = list[static_cast<size_t>(scene.Rand().Range(0, static_cast<int>(list.size())))].Get();
                 from = game_.RingPoint(0.f, 2.f);
                 to = aim ? aim->Object().Position() : game_.RingPoint(kOuter, kOuter);
@@ -140,6 +142,8 @@ public:
     size_t LiveEnemies() const { return GetReference::EnemyManager()->EnemyList().size(); }
     size_t LiveObjects() { return game_.Scene().LiveObjectCount(); }
     long Kills() const { return kills_; }
+    // The debug log's lines kept in memory.
+    size_t LogLines() { return game_.Scene().GetLog().Lines().size(); }
 
 private:
     void AddOne() {
@@ -206,6 +210,8 @@ void RunFrames(benchmark::State& state, bool traced) {
     state.counters["cpu_median_ms"] = Quantile(times.cpu, 0, count, 0.5);
     state.counters["cpu_p99_ms"] = Quantile(times.cpu, 0, count, 0.99);
     state.counters["kills_per_frame"] = frames > 0 ? static_cast<double>(field.Kills()) / frames : 0.0;
+    // A frame without deaths leaves out what a mortal frame costs.
+    if (field.Kills() == 0) state.SkipWithError("no enemy was killed: the frame measured is not mortal");
     state.counters["enemies"] = frames > 0 ? live / frames : 0.0;
     state.counters["bullets"] = kBullets;
     if (traced) {
@@ -251,6 +257,8 @@ void BM_GameFrameLongRun(benchmark::State& state) {
     state.counters["objects_early"] = static_cast<double>(early);
     state.counters["objects_late"] = static_cast<double>(field.LiveObjects());
     state.counters["enemies"] = static_cast<double>(field.LiveEnemies());
+    state.counters["log_lines"] = static_cast<double>(field.LogLines());
+    state.counters["log_lines_goal"] = static_cast<double>(host::Log::kRunMemoryLines);
 }
 
 const int kSizeFrames = bench::SmokeRun() ? kSmokeFrames : kFrames;

@@ -10,6 +10,8 @@
 // first, then a fixed number of timed frames (one benchmark iteration each).
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -46,7 +48,8 @@ constexpr float kTouchSlack = 1e-4f;
 constexpr int kCheckEvery = 64;
 // Required speed-up over every other engine, read by the bench main. The
 // broad phase alone is the nearest; the Box2D world is far slower.
-constexpr double kRequiredSpeedup = 2.0;
+// Judged on the median frame of each, crowd by crowd.
+constexpr double kRequiredSpeedup = 3.0;
 
 struct Workload {
     const char* name;
@@ -536,6 +539,14 @@ std::string Check(Engine& engine, const Crowd& crowd, const std::vector<Vec2>& c
 #endif
 }
 
+// The thread's own CPU time, in seconds: what other programs take of the
+// processor on a shared machine does not count.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // A smoke run times a single frame straight after the engine's first step.
 int WarmUpFrames(const Workload& w) { return bench::SmokeRun() ? 0 : w.warmUp; }
 int TimedFrames(const Workload& w) { return bench::SmokeRun() ? 1 : w.timed; }
@@ -550,6 +561,7 @@ void RunFrames(benchmark::State& state, const Workload& work) {
     std::optional<Crowd> crowd;
     std::optional<Engine> engine;
     std::vector<Vec2> centres;
+    std::vector<double> frameMs;  // each timed frame's CPU time
     uint64_t sum = 0, contacts = 0, queryHits = 0;
     int64_t frames = 0;
     bool firstBatch = true;
@@ -566,7 +578,9 @@ void RunFrames(benchmark::State& state, const Workload& work) {
         for (int i = 0; i < warmUp; ++i) sum += next().checksum;
         state.ResumeTiming();
         for (int t = 0; t < timed; ++t) {
+            const double c0 = ThreadSeconds();
             const FrameResult r = next();
+            frameMs.push_back((ThreadSeconds() - c0) * 1e3);
             sum += r.checksum;
             contacts += r.contacts;
             queryHits += r.queryHits;
@@ -590,6 +604,13 @@ void RunFrames(benchmark::State& state, const Workload& work) {
         state.counters["hits"] = double(queryHits) / double(frames);
     }
     state.counters["frames"] = timed;
+    if (!frameMs.empty()) {
+        // The median frame: a frame slowed by another program's turn on the
+        // processor moves it little, where it moves a mean.
+        auto middle = frameMs.begin() + static_cast<std::ptrdiff_t>(frameMs.size() / 2);
+        std::nth_element(frameMs.begin(), middle, frameMs.end());
+        state.counters["cpu_median_ms"] = *middle;
+    }
     // CPU time per circle and frame, the figure to compare across sizes.
     state.counters["per_circle"] = benchmark::Counter(
         double(work.count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

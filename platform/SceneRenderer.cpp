@@ -33,8 +33,6 @@ constexpr float kParticleSize = 0.12f;     // world units at birth
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 
-bool Is(const host::Component& c, std::string_view type) { return c.TypeName() == type; }
-
 int AlignOf(host::TextLabel::Alignment a) {
     return a == host::TextLabel::Alignment::Left ? -1 : a == host::TextLabel::Alignment::Right ? 1 : 0;
 }
@@ -87,7 +85,7 @@ void SceneRenderer::Collect(const host::GameObject& object, const host::UISlider
                                   Kind::Sprite, c.get()});
         } else if (type == host::TextLabel::kTypeName) {
             auto& t = static_cast<const host::TextLabel&>(*c);
-            if (t.ScreenSpace()) ui_.push_back({c.get(), 1.f, clip});
+            if (t.ScreenSpace()) ui_.push_back({c.get(), Widget::ScreenText, 1.f, clip});
             else
                 world_.push_back({effectLayer_, t.SortingOrder(), static_cast<uint32_t>(world_.size()), Kind::Text,
                                   c.get()});
@@ -103,9 +101,11 @@ void SceneRenderer::Collect(const host::GameObject& object, const host::UISlider
         } else if (type == host::UIImage::kTypeName) {
             float fill = 1.f;
             if (slider && object.Name() == "Fill") fill = slider->Value();
-            ui_.push_back({c.get(), fill, clip});
-        } else if (type == host::UILabel::kTypeName || type == host::ChartRenderer::kTypeName) {
-            ui_.push_back({c.get(), 1.f, clip});
+            ui_.push_back({c.get(), Widget::Image, fill, clip});
+        } else if (type == host::UILabel::kTypeName) {
+            ui_.push_back({c.get(), Widget::Label, 1.f, clip});
+        } else if (type == host::ChartRenderer::kTypeName) {
+            ui_.push_back({c.get(), Widget::Chart, 1.f, clip});
         } else if (type == host::UISlider::kTypeName) {
             ownSlider = static_cast<const host::UISlider*>(c.get());
         } else if (type == host::UIClip::kTypeName) {
@@ -148,6 +148,9 @@ void SceneRenderer::Draw(host::Scene& scene, const Letterbox& box) {
         if (a.order != b.order) return a.order < b.order;
         return a.seq < b.seq;
     });
+    hideWorld_ = pixelRenderer_ && hiding_;
+    if (hideWorld_) HideCovered(screen);
+    worldClip_ = screen;
     for (const WorldItem& item : world_) {
         switch (item.kind) {
             case Kind::Sprite: DrawSprite(item); break;
@@ -156,6 +159,7 @@ void SceneRenderer::Draw(host::Scene& scene, const Letterbox& box) {
             case Kind::Lines: DrawLines(item); break;
         }
     }
+    hideWorld_ = false;
     // The interface may use the whole window; the battlefield's own widgets
     // stay on the battlefield.
     bool clipped = false;
@@ -166,14 +170,16 @@ void SceneRenderer::Draw(host::Scene& scene, const Letterbox& box) {
             SDL_RenderSetClipRect(renderer_, clipped ? &screen : nullptr);
         }
         ++counts_.widgets;
-        if (Is(*item.component, host::UIImage::kTypeName))
-            DrawImage(item);
-        else if (Is(*item.component, host::UILabel::kTypeName))
-            DrawUiLabel(static_cast<const host::UILabel&>(*item.component));
-        else if (Is(*item.component, host::ChartRenderer::kTypeName))
-            DrawChart(static_cast<const host::ChartRenderer&>(*item.component));
-        else
-            DrawScreenText(static_cast<const host::TextLabel&>(*item.component));
+        if (item.hidden) {
+            ++counts_.hidden;
+            continue;
+        }
+        switch (item.widget) {
+            case Widget::Image: DrawImage(item); break;
+            case Widget::Label: DrawUiLabel(static_cast<const host::UILabel&>(*item.component)); break;
+            case Widget::Chart: DrawChart(static_cast<const host::ChartRenderer&>(*item.component)); break;
+            case Widget::ScreenText: DrawScreenText(static_cast<const host::TextLabel&>(*item.component)); break;
+        }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (fitted_.size() > kMaxFitted) fitted_.clear();
@@ -244,12 +250,23 @@ void SceneRenderer::DrawSprite(const WorldItem& item) {
         if (copy.texture) {
             SDL_Rect dst{static_cast<int>(std::lround(c.x - w / 2)) + copy.part.x,
                          static_cast<int>(std::lround(c.y - h / 2)) + copy.part.y, copy.part.w, copy.part.h};
+            // The copy is pixel for pixel: only its part left bare is drawn.
+            SDL_Rect part;
+            if (!Bare(dst, part)) return;
+            const SDL_Rect src{part.x - dst.x, part.y - dst.y, part.w, part.h};
             Tint(copy.texture, s.GetColour());
-            SDL_RenderCopy(renderer_, copy.texture, nullptr, &dst);
+            SDL_RenderCopy(renderer_, copy.texture, &src, &part);
         }
         return;
     }
     SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
+    if (hideWorld_) {
+        // Turned, it stays within the circle through its corners.
+        const float r = 0.5f * std::sqrt(w * w + h * h);
+        const SDL_Rect around{static_cast<int>(std::floor(c.x - r)) - 1, static_cast<int>(std::floor(c.y - r)) - 1,
+                              static_cast<int>(std::ceil(2 * r)) + 3, static_cast<int>(std::ceil(2 * r)) + 3};
+        if (SDL_Rect part; !Bare(around, part)) return;
+    }
     Tint(texture, s.GetColour());
     SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -angle * host::kRadToDeg, nullptr,
                       flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
@@ -329,10 +346,26 @@ void SceneRenderer::DrawText(const std::string& text, float pixelSize, host::Col
         float x = align < 0 ? at.x : align > 0 ? at.x - static_cast<float>(line.width)
                                                : at.x - static_cast<float>(line.width) / 2;
         for (const TextCache::Piece& p : line.pieces) {
+            if (!p.texture) {
+                x += static_cast<float>(p.width);
+                continue;
+            }
             SDL_SetTextureAlphaMod(p.texture, Byte(p.alpha * colour.a));
-            SDL_FRect dst{x, y + static_cast<float>(line.height - p.height) / 2, static_cast<float>(p.width),
-                          static_cast<float>(p.height)};
-            SDL_RenderCopyF(renderer_, p.texture, nullptr, &dst);
+            const float top = y + static_cast<float>(line.height - p.height) / 2;
+            SDL_FRect dst{x + static_cast<float>(p.ink.x), top + static_cast<float>(p.ink.y),
+                          static_cast<float>(p.ink.w), static_cast<float>(p.ink.h)};
+            if (hideWorld_) {
+                // Where the renderer puts the copy, at whole pixels; only its
+                // part left bare is drawn.
+                const SDL_Rect whole{static_cast<int>(dst.x), static_cast<int>(dst.y), p.ink.w, p.ink.h};
+                SDL_Rect part;
+                if (Bare(whole, part)) {
+                    const SDL_Rect src{part.x - whole.x, part.y - whole.y, part.w, part.h};
+                    SDL_RenderCopy(renderer_, p.texture, &src, &part);
+                }
+            } else {
+                SDL_RenderCopyF(renderer_, p.texture, nullptr, &dst);
+            }
             x += static_cast<float>(p.width);
         }
         y += static_cast<float>(line.height);
@@ -483,12 +516,64 @@ void SceneRenderer::ImageSize(const host::GameObject& object, const std::string&
     h = tex.texture ? static_cast<float>(tex.height) : kPlaceholderSize;
 }
 
+bool SceneRenderer::SolidOf(const UiItem& item, SolidImage& out) {
+    if (!pixelRenderer_ || item.widget != Widget::Image) return false;
+    auto& img = static_cast<const host::UIImage&>(*item.component);
+    const host::Colour colour = img.GetColour();
+    if (colour.a < 1.f) return false;
+    const float fill = std::clamp(item.fill * img.FillAmount(), 0.f, 1.f);
+    if (fill <= 0.f) return false;
+    const TextureCache::Entry& tex = textures_.Get(img.Sprite());
+    if (tex.texture && !tex.solid) return false;
+    float w = 0, h = 0;
+    ImageSize(img.Object(), img.Sprite(), w, h);
+    const host::Vec3 p = img.Object().Position();
+    // Filled from the left, as bars grow.
+    const host::Vec2 topLeft = box_.ToOutput({p.x - w / 2, p.y + h / 2});
+    out.rect = {static_cast<int>(std::lround(topLeft.x)), static_cast<int>(std::lround(topLeft.y)),
+                static_cast<int>(std::lround(w * fill * box_.scale)), static_cast<int>(std::lround(h * box_.scale))};
+    out.rgb = Uint32{Byte(colour.r)} << 16 | Uint32{Byte(colour.g)} << 8 | Byte(colour.b);
+    return out.rect.w > 0 && out.rect.h > 0;
+}
+
+void SceneRenderer::HideCovered(const SDL_Rect& screen) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    cover_.Reset(w, h);
+    // From the top down: an image is hidden by what is drawn after it.
+    for (auto it = ui_.rbegin(); it != ui_.rend(); ++it) {
+        SolidImage solid;
+        if (!SolidOf(*it, solid)) continue;
+        SDL_Rect painted = solid.rect;
+        if (it->clip && !SDL_IntersectRect(&solid.rect, &screen, &painted)) painted = {0, 0, 0, 0};
+        if (cover_.Covers(painted))
+            it->hidden = true;
+        else
+            cover_.Add(painted);
+    }
+}
+
+bool SceneRenderer::Bare(const SDL_Rect& r, SDL_Rect& part) {
+    part = r;
+    if (!hideWorld_) return true;
+    SDL_Rect within;
+    if (SDL_IntersectRect(&r, &worldClip_, &within) && cover_.Uncovered(within, part)) return true;
+    ++counts_.hidden;
+    return false;
+}
+
 void SceneRenderer::DrawImage(const UiItem& item) {
     auto& img = static_cast<const host::UIImage&>(*item.component);
     host::Colour colour = img.GetColour();
     if (colour.a <= 0.f) return;
     const float fill = std::clamp(item.fill * img.FillAmount(), 0.f, 1.f);
     if (fill <= 0.f) return;
+    if (SolidImage solid; SolidOf(item, solid)) {
+        if (SDL_Texture* texture = textures_.Solid(solid.rect.w, solid.rect.h, solid.rgb)) {
+            SDL_RenderCopy(renderer_, texture, nullptr, &solid.rect);
+            return;
+        }
+    }
     float w = 0, h = 0;
     ImageSize(img.Object(), img.Sprite(), w, h);
     host::Vec3 p = img.Object().Position();
@@ -496,15 +581,6 @@ void SceneRenderer::DrawImage(const UiItem& item) {
     host::Vec2 topLeft = box_.ToOutput({p.x - w / 2, p.y + h / 2});
     const TextureCache::Entry& tex = textures_.Get(img.Sprite());
     SDL_FRect dst{topLeft.x, topLeft.y, w * fill * box_.scale, h * box_.scale};
-    if ((!tex.texture || tex.solid) && pixelRenderer_ && colour.a >= 1.f) {
-        const int iw = static_cast<int>(std::lround(dst.w)), ih = static_cast<int>(std::lround(dst.h));
-        const Uint32 rgb = Uint32{Byte(colour.r)} << 16 | Uint32{Byte(colour.g)} << 8 | Byte(colour.b);
-        if (SDL_Texture* solid = textures_.Solid(iw, ih, rgb)) {
-            SDL_Rect r{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), iw, ih};
-            SDL_RenderCopy(renderer_, solid, nullptr, &r);
-            return;
-        }
-    }
     if (!tex.texture || tex.solid) {
         // Bars and panels: a filled rectangle, no texture lookups per pixel.
         SDL_SetRenderDrawColor(renderer_, Byte(colour.r), Byte(colour.g), Byte(colour.b), Byte(colour.a));

@@ -17,6 +17,7 @@
 
 #include "host/draw/Colour.h"
 #include "host/scene/Math.h"
+#include "platform/CoverMask.h"
 #include "platform/Letterbox.h"
 #include "platform/TextCache.h"
 #include "platform/TextureCache.h"
@@ -48,6 +49,8 @@ public:
 
     struct Counts {
         int sprites = 0, texts = 0, particles = 0, widgets = 0;
+        // Sprites, world texts and bars left out, wholly under bars drawn later.
+        int hidden = 0;
     };
     const Counts& LastCounts() const { return counts_; }
     // Where each label of the last frame went, in output pixels: the text as
@@ -61,6 +64,9 @@ public:
         int capPixels;
     };
     const std::vector<DrawnLabel>& LastLabels() const { return labels_; }
+    // With a pixel renderer, what opaque bars paint over is not drawn at all
+    // (the frame's pixels are the same); off draws everything, to compare.
+    void SetHiding(bool on) { hiding_ = on; }
 
 private:
     enum class Kind { Sprite, Text, Particles, Lines };
@@ -71,10 +77,19 @@ private:
         Kind kind;
         const host::Component* component;
     };
+    enum class Widget { Image, Label, Chart, ScreenText };
     struct UiItem {
         const host::Component* component;
+        Widget widget;  // what the component is, told once when collected
         float fill;  // 1, or a slider's share for its fill image
         bool clip;   // kept within the field
+        bool hidden = false;  // wholly under opaque images drawn later
+    };
+    // An image a pixel renderer draws as one opaque rectangle: where, in
+    // output pixels, and its colour as 0xRRGGBB.
+    struct SolidImage {
+        SDL_Rect rect;
+        Uint32 rgb;
     };
 
     void Collect(const host::GameObject& object, const host::UISlider* slider, bool clip);
@@ -85,6 +100,13 @@ private:
     void DrawParticles(const WorldItem& item);
     void DrawLines(const WorldItem& item);
     void DrawImage(const UiItem& item);
+    bool SolidOf(const UiItem& item, SolidImage& out);
+    // Marks the images under opaque ones drawn after them, and fills the
+    // mask with all that those paint, for the world below to be tested on.
+    void HideCovered(const SDL_Rect& screen);
+    // The part of `r`, a world piece's pixels, that is within the column and
+    // not under paint: all of `r` unless hiding; false when nothing is left.
+    bool Bare(const SDL_Rect& r, SDL_Rect& part);
     void DrawUiLabel(const host::UILabel& label);
     void DrawChart(const host::ChartRenderer& chart);
     void DrawScreenText(const host::TextLabel& label);
@@ -118,6 +140,11 @@ private:
     std::vector<SDL_Vertex> lineVertices_;
     std::vector<int> lineIndices_;
     Counts counts_;
+    bool hiding_ = true;
+    // Set while the world is drawn, when the mask holds what the widgets paint.
+    bool hideWorld_ = false;
+    CoverMask cover_;
+    SDL_Rect worldClip_{};
 };
 
 }  // namespace platform

@@ -18,6 +18,26 @@ constexpr int kMinPixels = 4;
 constexpr int kMaxPixels = 400;
 constexpr int kMaxOutline = 8;
 
+// The smallest rectangle holding every pixel of a 32-bit surface with alpha
+// that is not fully transparent; empty when there is none.
+SDL_Rect InkOf(SDL_Surface* s) {
+    if (s->format->BytesPerPixel != 4 || !s->format->Amask) return {0, 0, s->w, s->h};
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return {0, 0, s->w, s->h};
+    int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if (row[x] & s->format->Amask) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return x1 < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
 }  // namespace
 
 TextCache::~TextCache() {
@@ -116,13 +136,30 @@ const TextCache::Layout& TextCache::Get(const std::string& text, int pixelSize, 
                     }
                 if (s) {
                     Piece piece;
-                    piece.texture = SDL_CreateTextureFromSurface(renderer_, s);
                     piece.width = s->w;
                     piece.height = s->h;
                     piece.alpha = run.colour ? run.colour->a : 1.f;
+                    piece.ink = InkOf(s);
+                    if (piece.ink.w > 0) {
+                        SDL_Surface* ink = s;
+                        // A line's height of empty rows above and below the
+                        // glyphs would be blended for nothing at every copy.
+                        if (piece.ink.w < s->w || piece.ink.h < s->h) {
+                            ink = SDL_CreateRGBSurfaceWithFormat(0, piece.ink.w, piece.ink.h, 32, s->format->format);
+                            if (ink) {
+                                SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+                                SDL_BlitSurface(s, &piece.ink, ink, nullptr);
+                            } else {
+                                ink = s;
+                                piece.ink = {0, 0, s->w, s->h};
+                            }
+                        }
+                        piece.texture = SDL_CreateTextureFromSurface(renderer_, ink);
+                        if (ink != s) SDL_FreeSurface(ink);
+                    }
                     SDL_FreeSurface(s);
-                    if (piece.texture) {
-                        SDL_SetTextureBlendMode(piece.texture, SDL_BLENDMODE_BLEND);
+                    if (piece.texture || piece.ink.w == 0) {
+                        if (piece.texture) SDL_SetTextureBlendMode(piece.texture, SDL_BLENDMODE_BLEND);
                         line.width += piece.width;
                         line.height = std::max(line.height, piece.height);
                         line.pieces.push_back(piece);

@@ -22,8 +22,10 @@ namespace platform {
 class TextCache {
 public:
     struct Piece {
-        SDL_Texture* texture = nullptr;
-        int width = 0, height = 0;
+        SDL_Texture* texture = nullptr;  // null when the run shows nothing (spaces)
+        int width = 0, height = 0;        // the run's box, as laid out
+        // Where in that box the texture goes: only the pixels that show.
+        SDL_Rect ink{};
         float alpha = 1.f;  // the run's own alpha, times the label's when drawn
     };
     struct Line {

@@ -16,6 +16,7 @@
 #include "game/Core/DataManager.h"
 #include "game/Ingame/Effect/EffectManager.h"
 #include "game/Ingame/Enemy/EnemyBase.h"
+#include "game/Ingame/Enemy/EnemyManager.h"
 #include "game/OutGame/OutGameManager.h"
 #include "game/OutGame/OutGameVariables.h"
 #include "game/Util/GetReference.h"
@@ -47,6 +48,8 @@ constexpr int kBenchEnemies = 500;
 // The window's frame goals, which the bench judges each renderer by.
 constexpr double kBenchGoalMedianMs = 8.0;
 constexpr double kBenchGoalP99Ms = 16.7;
+// As many as a wave may have alive at once.
+constexpr int kMaxBenchEnemies = Game::Ingame::Enemy::EnemyManager::kDefaultMaxLiveEnemies;
 constexpr uint64_t kMaxBenchFrames = 1'000'000;
 constexpr const char* kAppFolder = "idle-defence";
 // Window sizes the flag takes, in window points.
@@ -78,8 +81,8 @@ bool ExtractWindowOptions(std::vector<std::string>& args, WindowOptions& out, st
     std::set<std::string> seen;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a != "--screenshot" && a != "--bench-frames" && a != "--ui-scale" && a != "--window-size" &&
-            a != "--pixel-density") {
+        if (a != "--screenshot" && a != "--bench-frames" && a != "--bench-enemies" && a != "--ui-scale" &&
+            a != "--window-size" && a != "--pixel-density") {
             rest.push_back(a);
             continue;
         }
@@ -126,6 +129,14 @@ bool ExtractWindowOptions(std::vector<std::string>& args, WindowOptions& out, st
                 return false;
             }
             out.pixelDensity = static_cast<int>(n);
+        } else if (a == "--bench-enemies") {
+            uint64_t n = 0;
+            if (!ParseCount(v, n) || n == 0 || n > static_cast<uint64_t>(kMaxBenchEnemies)) {
+                error = "--bench-enemies '" + v + "' must be a whole number from 1 to " +
+                        std::to_string(kMaxBenchEnemies);
+                return false;
+            }
+            out.benchEnemies = static_cast<int>(n);
         } else {
             uint64_t n = 0;
             if (!ParseCount(v, n) || n == 0 || n > kMaxBenchFrames) {
@@ -143,6 +154,8 @@ std::string WindowUsage() {
     return "Window options (without --headless):\n"
            "  --screenshot FILE    write a PNG of the last frame drawn (with --frames N: after N frames)\n"
            "  --bench-frames N     draw N frames of a scene with 500 enemies, print median and p99 frame time\n"
+           "                       and the drawing's share of it\n"
+           "  --bench-enemies N    the benchmark's crowd, 1 to " + std::to_string(kMaxBenchEnemies) + " enemies (default 500)\n"
            "  --ui-scale PERCENT   the interface's size, 75 to 150 (default 100)\n"
            "  --window-size WxH    the window's size at start (default: window.json's, 540x960)\n"
            "  --pixel-density N    draw N pixels a point, as a high-density screen does (1 to 4)\n"
@@ -152,6 +165,7 @@ std::string WindowUsage() {
 std::string CheckWindowOptions(const RunnerOptions& runner, const WindowOptions& window) {
     if (runner.headless && !window.screenshot.empty()) return "--screenshot needs the window; drop --headless";
     if (runner.headless && window.benchFrames) return "--bench-frames needs the window; drop --headless";
+    if (window.benchEnemies && !window.benchFrames) return "--bench-enemies needs --bench-frames";
     if (runner.headless && window.uiScalePercent) return "--ui-scale needs the window; drop --headless";
     if (runner.headless && window.windowSize) return "--window-size needs the window; drop --headless";
     if (runner.headless && window.pixelDensity) return "--pixel-density needs the window; drop --headless";
@@ -432,14 +446,16 @@ int WindowRun::ShowMessage(GameSession& session, int code) {
 int WindowRun::RunBench(GameSession& session) {
     host::Scene& scene = session.Scene();
     // Everything stands still, so every frame draws the same crowd: 500
-    // enemies with their health bars and a damage number over each.
+    // enemies (or --bench-enemies) with their health bars and a damage number
+    // over each.
     scene.SetTimeScale(0.f);
     auto* data = GetReference::DataManager();
     auto* effects = GetReference::EffectManager();
     const host::Camera& camera = scene.Service<host::Camera>();
     const float hw = camera.HalfWidth() * 0.9f, hh = camera.HalfHeight() * 0.85f;
     int made = 0;
-    for (int i = 0; i < kBenchEnemies && data; ++i) {
+    const int crowd = window_.benchEnemies.value_or(kBenchEnemies);
+    for (int i = 0; i < crowd && data; ++i) {
         const auto type = static_cast<Game::Data::EnemyType>(1 + i % 5);
         const host::TemplateRef* tpl = data->FindEnemyOf(type);
         if (!tpl || !*tpl) continue;
@@ -509,12 +525,15 @@ bool WindowRun::BenchRenderer(GameSession& session, bool gamesChoice) {
     }
     const double median = Percentile(frameMs, 0.5), p99 = Percentile(frameMs, 0.99);
     const bool met = median <= kBenchGoalMedianMs && p99 <= kBenchGoalP99Ms;
+    double frameSum = 0.0, drawSum = 0.0;
+    for (size_t i = 0; i < frameMs.size(); ++i) frameSum += frameMs[i], drawSum += drawMs[i];
     std::printf("bench: renderer %s%s: %zu frames, frame median %.2f ms  p99 %.2f ms  (drawing alone: median %.2f ms  "
-                "p99 %.2f ms); goals %.1f / %.1f ms %s; a frame drew %d sprites, %d texts, %d widgets\n",
+                "p99 %.2f ms; drawing's share %.0f %% of the frame time); goals %.1f / %.1f ms %s; a frame drew %d "
+                "sprites, %d texts, %d widgets\n",
                 gameWindow_->RendererName(), gamesChoice ? " (the game's choice)" : "", frameMs.size(), median, p99,
-                Percentile(drawMs, 0.5), Percentile(drawMs, 0.99), kBenchGoalMedianMs, kBenchGoalP99Ms,
-                met ? "met" : "MISSED", gameWindow_->SpritesDrawn(), gameWindow_->TextsDrawn(),
-                gameWindow_->WidgetsDrawn());
+                Percentile(drawMs, 0.5), Percentile(drawMs, 0.99), frameSum > 0.0 ? 100.0 * drawSum / frameSum : 0.0,
+                kBenchGoalMedianMs, kBenchGoalP99Ms, met ? "met" : "MISSED", gameWindow_->SpritesDrawn(),
+                gameWindow_->TextsDrawn(), gameWindow_->WidgetsDrawn());
     if (frameMs.size() == *window_.benchFrames) return true;
     std::cerr << "idle-defence: --bench-frames: the '" << gameWindow_->RendererName() << "' renderer drew "
               << frameMs.size() << " of " << *window_.benchFrames << " frames; the window quit: "

@@ -31,6 +31,7 @@ class GameSession;
 struct WindowOptions {
     std::string screenshot;                // a PNG of the last frame drawn
     std::optional<uint64_t> benchFrames;   // draw this many frames of a crowded scene, print timings
+    std::optional<int> benchEnemies;       // the crowd's size for --bench-frames (500 without it)
     std::optional<int> uiScalePercent;     // the interface's scale, 75 to 150
     std::optional<std::pair<int, int>> windowSize;  // the window's size at start, instead of window.json's
     std::optional<int> pixelDensity;  // drawable pixels a window point, as a high-density screen gives

@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
 
     // The log must be in place before the scene wakes: start-up writes to it.
     so.log = std::make_shared<host::Log>();
-    so.log->SetMemoryLimit(10000);
+    so.log->SetMemoryLimit(host::Log::kRunMemoryLines);
     if (!options->logFile.empty() && !so.log->EchoToFile(options->logFile, error)) {
         std::cerr << "idle-defence: --log: " << error << "\n";
         return 2;

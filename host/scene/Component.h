@@ -101,6 +101,10 @@ private:
     bool wantsActivity_ = false;
     bool toldLive_ = false;         // what the last activity notice said
     bool activityQueued_ = false;   // waits in the scene's list of changes
+    // Set once a routine has been started for it: only such a component can
+    // have one to stop, so freeing the many that never did (damage numbers,
+    // bullets) skips the search through every routine of the scene.
+    bool hadRoutine_ = false;
 };
 
 // Gives a component class its type name and copy operation.

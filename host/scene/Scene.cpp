@@ -539,6 +539,7 @@ void Scene::RunInvokes() {
 void Scene::StartRoutine(Component& owner, Routine routine) {
     Routine::Handle h = routine.Release();
     if (!h) return;
+    owner.hadRoutine_ = true;
     RoutineEntry e{h, EntryOf(owner), 0.0, 0, false};
     if (ResumeRoutine(e) && Reschedule(e)) routines_.push_back(e);
 }
@@ -600,6 +601,7 @@ void Scene::RunRoutines() {
 }
 
 void Scene::StopAllRoutines(const Component& owner) {
+    if (!owner.hadRoutine_) return;
     auto owned = [&](const StepEntry& o) { return o.component == &owner && o.serial == owner.serial_; };
     for (auto& r : running_)
         if (owned(r.owner)) r.stop = true;

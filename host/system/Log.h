@@ -28,6 +28,8 @@ public:
     const std::string& FileError() const { return fileError_; }
     // Keep at most this many lines in memory (0 = all); long runs set a limit.
     void SetMemoryLimit(size_t maxLines) { memoryLimit_ = maxLines; }
+    // The limit a run of the game keeps, however long it plays.
+    static constexpr size_t kRunMemoryLines = 10000;
 
 private:
     void CloseFile();

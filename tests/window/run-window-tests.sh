@@ -263,9 +263,24 @@ if "${soft[@]}" "$game" --content "$content" --data-dir "$work/bench" --bench-fr
   ok
   expect_in "bench counts its enemies" "$work/out" "500 enemies"
   expect_in "bench prints its times" "$work/out" "p99"
+  expect_in "bench prints the drawing's share" "$work/out" "drawing's share"
 else
   fail "bench exited $?" "$work/err"
 fi
+if "${soft[@]}" "$game" --content "$content" --data-dir "$work/bench" --bench-frames 2 --bench-enemies 1200 \
+    >"$work/out" 2>"$work/err"; then
+  ok
+  expect_in "--bench-enemies sets the crowd" "$work/out" "1200 enemies"
+else
+  fail "bench with --bench-enemies exited $?" "$work/err"
+fi
+for bad in "--bench-frames 3 --bench-enemies 0" "--bench-frames 3 --bench-enemies 10001" \
+           "--bench-frames 3 --bench-enemies many" "--bench-enemies 100"; do
+  # shellcheck disable=SC2086
+  "$game" $bad >/dev/null 2>"$work/err"
+  [ $? -eq 2 ] && ok || fail "$bad is refused" "$work/err"
+done
+expect_in "--bench-enemies alone says why" "$work/err" "--bench-enemies needs --bench-frames"
 
 # --- the window's content is checked, naming file and field ---
 cp -r "$content" "$work/content"
