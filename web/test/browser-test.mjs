@@ -2,9 +2,12 @@
 // 127.0.0.1, the game is waited for until it says it runs, then looked at by
 // its pixels (with the window tests' own checker), clicked (STATS, a buy
 // button), reloaded (the purchase is still there, read back from IndexedDB),
-// tapped with a finger and driven by a key; a browser without WebAssembly or
-// WebGL is told so; last, the 500-enemy crowd benchmark reports its frame
-// times.
+// tapped with a finger and driven by a key; a second tab waits for the first
+// and writes nothing meanwhile; storage that is full or blocked shows the
+// banner; a tab hidden for minutes plays that time on its return; a browser
+// without WebAssembly is told so, one without WebGL plays on the software
+// renderer; a page opened as a file and a download that fails say what to
+// do; last, the 500-enemy crowd benchmark reports its frame times.
 //
 // Usage: node browser-test.mjs SITE_DIR SCREENSHOT_CHECKER OUT_DIR
 // Chromium is `chromium` on the PATH, or the CHROMIUM variable.
@@ -100,7 +103,7 @@ async function buttonCentre(page, objectPath) {
   }, objectPath);
 }
 
-async function waitForRunning(page, what) {
+async function waitForRunning(page, what, want = 'running') {
   const t0 = Date.now();
   try {
     await page.waitForFunction(() => window.idleGame && window.idleGame.state !== 'loading', { timeout: 30000 });
@@ -110,8 +113,32 @@ async function waitForRunning(page, what) {
   }
   const state = await page.evaluate(() => ({ state: idleGame.state, error: idleGame.error }));
   const seconds = (Date.now() - t0) / 1000;
-  check(`${what}: the game reports that it runs`, state.state === 'running', state.error || `${seconds.toFixed(2)} s`);
-  return state.state === 'running' ? seconds : null;
+  check(`${what}: the game reports that it is ${want}`, state.state === want, state.error || `${seconds.toFixed(2)} s, ${state.state}`);
+  return state.state === want ? seconds : null;
+}
+
+// A page of its own storage and locks (a browser context), as a second
+// browser profile would have.
+const contexts = [];
+async function freshPage(setup) {
+  const context = await browser.createBrowserContext();
+  contexts.push(context);
+  const page = await context.newPage();
+  await page.setViewport({ width: 540, height: 960, deviceScaleFactor: 1 });
+  page.on('pageerror', e => problems.push(e.message));
+  if (setup) await setup(page);
+  return page;
+}
+const storageOf = page => page.evaluate(() => ({ ...idleGame.saves }));
+async function buyAttack(page, level) {
+  const stats = await buttonCentre(page, 'UI/StatShopButton');
+  await page.mouse.click(stats.x, stats.y);
+  await sleep(300);
+  const buy = await buttonCentre(page, 'UI/StatPanel/Elements/StatElement/BuyButton');
+  if (buy) await page.mouse.click(buy.x, buy.y);
+  const save = await waitForSave(page, s => s.Stat.AttackLevel === level + 1);
+  await page.keyboard.press('Escape');
+  return save;
 }
 
 const saveOf = page => page.evaluate(() => window.idleGame.readSave('saveData.json'));
@@ -163,7 +190,7 @@ try {
   const play = await page.evaluate(() => idleGame.frameTimes.slice());
   console.log(`play: ${play.length} frames, frame time median ${percentile(play, 0.5).toFixed(1)} ms, ` +
               `p99 ${percentile(play, 0.99).toFixed(1)} ms`);
-  await pixels(page, 'start', 'drawn', 'hud', 'no-panel');
+  await pixels(page, 'start', 'drawn', 'hud', 'no-panel', 'no-banner');
 
   // --- a mouse click on STATS, then on the first row's buy button ---
   const before = await waitForSave(page, () => true);
@@ -203,23 +230,154 @@ try {
   await sleep(300);
   await pixels(page, 'closed-by-escape', 'drawn', 'no-panel');
 
-  // --- a browser that cannot run the game gets a line saying why ---
-  for (const [what, disable] of [
-    ['WebAssembly', () => { delete window.WebAssembly; }],
-    ['WebGL', () => {
+  // --- a second tab: it says another game runs and writes nothing; it starts once the first closes ---
+  const second = await browser.newPage();
+  await second.setViewport({ width: 540, height: 960, deviceScaleFactor: 1 });
+  second.on('pageerror', e => problems.push(e.message));
+  await second.goto(url);
+  if (await waitForRunning(second, 'a second tab', 'in-use') !== null) {
+    await sleep(300);
+    await pixels(second, 'second-tab', 'in-use');
+    // The first tab buys more while the second holds an older copy, which the
+    // second's write-back (when hidden, say) would put over it.
+    await page.bringToFront();
+    const syncsBefore = (await storageOf(page)).syncs;
+    const more = await buyAttack(page, level + 1);
+    check('the first tab goes on saving', more.Stat.AttackLevel === level + 2, `Attack level ${more.Stat.AttackLevel}`);
+    await page.waitForFunction(n => idleGame.saves.syncs > n && !idleGame.saves.busy, { timeout: 10000 }, syncsBefore);
+    await second.evaluate(() => { idleGame.saves.sync(); window.dispatchEvent(new Event('pagehide')); });
+    await sleep(500);
+    const writes = await storageOf(second);
+    check('the second tab wrote nothing', writes.syncs === 0 && writes.failures === 0, `${writes.syncs} write-backs`);
+    await page.close();
+    try {
+      await second.waitForFunction(() => window.idleGame && idleGame.state === 'running', { timeout: 30000 });
+      const kept = await waitForSave(second, s => s.Stat.AttackLevel === level + 2);
+      check('once the first tab closed, the second started with its purchases', kept && kept.Stat.AttackLevel === level + 2,
+            `Attack level ${kept && kept.Stat.AttackLevel}`);
+    } catch (e) {
+      check('once the first tab closed, the second started', false, e.message);
+    }
+  }
+  await second.close();
+
+  // --- storage that takes nothing: the banner until a write-back lands ---
+  {
+    // The browser's answer to a write beyond the quota. (Chromium's own quota
+    // override, Storage.overrideQuotaForOrigin, left this page short of its
+    // first frame here; the refusal itself is what the page must handle.)
+    const full = await freshPage(p => p.evaluateOnNewDocument(() => {
+      window.idleStorageFull = true;
+      const put = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = function (...args) {
+        if (window.idleStorageFull) throw new DOMException('the quota has been exceeded.', 'QuotaExceededError');
+        return put.apply(this, args);
+      };
+    }));
+    await full.goto(url);
+    if (await waitForRunning(full, 'storage full') !== null) {
+      await full.waitForFunction(() => idleGame.saves.failure !== '', { timeout: 10000 }).catch(() => {});
+      const told = await storageOf(full);
+      check('with the storage full the game says its progress is not saved', /QuotaExceededError/.test(told.failure), told.failure);
+      await sleep(300);
+      await pixels(full, 'storage-full', 'drawn', 'save-banner');
+      await full.evaluate(() => { window.idleStorageFull = false; idleGame.saves.sync(); });
+      await full.waitForFunction(() => idleGame.saves.failure === '', { timeout: 10000 }).catch(() => {});
+      await sleep(300);
+      await pixels(full, 'storage-room-again', 'drawn', 'no-banner');
+    }
+  }
+  {
+    // Site data blocked: the browser refuses the page its database.
+    const blocked = await freshPage(p => p.evaluateOnNewDocument(() => {
+      IDBFactory.prototype.open = function () {
+        throw new DOMException('access to the Indexed Database API is denied in this context.', 'SecurityError');
+      };
+    }));
+    await blocked.goto(url);
+    if (await waitForRunning(blocked, 'storage blocked') !== null) {
+      const told = await storageOf(blocked);
+      check('with site data blocked the game says its progress is not saved', /SecurityError/.test(told.failure) && told.syncs === 0,
+            told.failure);
+      await sleep(300);
+      await pixels(blocked, 'storage-blocked', 'drawn', 'save-banner');
+    }
+  }
+
+  // --- a tab hidden for minutes: on its return that time is played, and said ---
+  {
+    const hiddenSeconds = Number(process.env.IDLE_HIDDEN_SECONDS || 120);
+    const tab = await freshPage();
+    await tab.goto(url);
+    if (await waitForRunning(tab, 'a tab to hide') !== null) {
+      await sleep(1000);
+      const before = await tab.evaluate(() => ({ t: idleGame.gameSeconds, save: idleGame.readSave('saveData.json') }));
+      const other = await tab.browserContext().newPage();
+      await other.bringToFront();
+      const cdp = await tab.createCDPSession();
+      const t0 = Date.now();
+      await cdp.send('Page.setWebLifecycleState', { state: 'frozen' });
+      await sleep(hiddenSeconds * 1000);
+      await cdp.send('Page.setWebLifecycleState', { state: 'active' });
+      await tab.bringToFront();
+      const away = (Date.now() - t0) / 1000;
+      await tab.waitForFunction(s => (idleGame.caughtUpSeconds || 0) >= s, { timeout: 30000 }, away * 0.9).catch(() => {});
+      const after = await tab.evaluate(() => ({ t: idleGame.gameSeconds, up: idleGame.caughtUpSeconds || 0,
+        toast: document.getElementById('toast').hidden ? '' : document.getElementById('toast').textContent,
+        save: idleGame.readSave('saveData.json') }));
+      const played = after.t - before.t;
+      console.log(`hidden: ${away.toFixed(0)} s away, ${played.toFixed(0)} s of game played, ${after.up.toFixed(0)} s of it caught up`);
+      check('the time a tab was hidden is played on its return', played >= away * 0.95, `${played.toFixed(1)} s of ${away.toFixed(1)} s`);
+      check('and the page says so', /caught up/.test(after.toast), after.toast);
+      const coins = s => JSON.parse(s).Coin;
+      check('and the kills of that time paid', coins(after.save) > coins(before.save), `${coins(before.save)} to ${coins(after.save)}`);
+      await pixels(tab, 'back-from-hidden', 'drawn', 'hud');
+    }
+  }
+
+  // --- a browser without WebAssembly gets a line saying why; one without WebGL plays ---
+  {
+    const bare = await freshPage(p => p.evaluateOnNewDocument(() => { delete window.WebAssembly; }));
+    await bare.goto(url);
+    const said = await bare.evaluate(() => ({ state: idleGame.state, text: document.getElementById('status').textContent }));
+    check('without WebAssembly the page says so', said.state === 'unsupported' && said.text.includes('WebAssembly'), said.text);
+  }
+  {
+    const noGl = await freshPage(p => p.evaluateOnNewDocument(() => {
       const get = HTMLCanvasElement.prototype.getContext;
       HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
         return /webgl/.test(kind) ? null : get.call(this, kind, ...rest);
       };
-    }],
-  ]) {
-    const bare = await browser.newPage();
-    await bare.evaluateOnNewDocument(disable);
-    await bare.goto(url);
-    const said = await bare.evaluate(() => ({ state: idleGame.state, text: document.getElementById('status').textContent }));
-    check(`without ${what} the page says so`, said.state === 'unsupported' && said.text.includes(what), said.text);
-    await bare.close();
+    }));
+    await noGl.goto(url);
+    if (await waitForRunning(noGl, 'without WebGL') !== null) {
+      check('without WebGL the software renderer draws', await noGl.evaluate(() => idleGame.renderer) === 'software');
+      await sleep(1000);
+      await pixels(noGl, 'without-webgl', 'drawn', 'hud');
+    }
   }
+
+  // --- a page opened as a file, and a download that fails, say what to do ---
+  {
+    const file = await freshPage();
+    await file.goto('file://' + path.resolve(site, 'index.html'));
+    const said = await file.evaluate(() => ({ state: idleGame.state, text: document.getElementById('status').textContent }));
+    check('a page opened as a file says to serve it', said.state === 'unsupported' && /web\.sh --serve/.test(said.text), said.text);
+  }
+  {
+    const cut = await freshPage(async p => {
+      await p.setRequestInterception(true);
+      p.on('request', r => (/\.data(\?|$)/.test(r.url()) ? r.abort('connectionreset') : r.continue()));
+    });
+    await cut.goto(url);
+    await cut.waitForFunction(() => idleGame.state !== 'loading', { timeout: 30000 }).catch(() => {});
+    await sleep(1500);
+    const said = await cut.evaluate(() => ({ state: idleGame.state, text: document.getElementById('status').textContent,
+      retry: !document.getElementById('retry').hidden }));
+    check('a download that fails is said, with a way to try again', said.state === 'failed' && /idle-defence\.data/.test(said.text) &&
+          said.retry, said.text);
+  }
+  for (const c of contexts) await c.close();
 
   // --- the crowd benchmark: 500 enemies, their bars and damage numbers ---
   const bench = await browser.newPage();
