@@ -209,29 +209,28 @@ TEST_F(SaveSafety, AStoreThatFailsAfterTheWriteIsShownUntilTheStoreTakesASaveAga
     auto* notice = Game::OutGame::UI::SaveNotice::Of(g.Scene());
     ASSERT_NE(notice, nullptr);
     const auto* detail = g.Scene().FindPath("UI/SaveNotice/Banner/Detail")->GetComponent<host::UILabel>();
+    const std::string refused = "the browser refused to keep it: QuotaExceededError";
 
-    g.Saves().SetStoreFailure("the browser refused to keep it: QuotaExceededError");
-    g.Saves().SetStoreFailure("the browser refused to keep it: QuotaExceededError");
+    // A write that fails while the store fails too is told first.
+    const std::string file = g.SaveFile();
+    fs::remove(file);
+    fs::create_directory(file);
+    g.Saves().SetStoreFailure(refused);
+    g.Saves().SetStoreFailure(refused);
+    g.Saves().Save();
+    g.Saves().Flush();
+    EXPECT_NE(g.Saves().SaveFailure().find(file), std::string::npos) << g.Saves().SaveFailure();
+    EXPECT_EQ(LinesStartingWith("Save Failed: the browser refused"), 1) << "said once";
+
+    // The write lands again; the store has still not kept it.
+    fs::remove(file);
     g.Saves().Save();
     g.Saves().Flush();
     g.Scene().Step(1.f / 60.f);
     EXPECT_TRUE(g.Saves().SavesFailing()) << "the file landed, the store did not keep it";
+    EXPECT_EQ(g.Saves().SaveFailure(), refused);
     EXPECT_TRUE(notice->Shown());
-    EXPECT_EQ(detail->Text(), "the browser refused to keep it: QuotaExceededError");
-    EXPECT_EQ(LinesStartingWith("Save Failed: the browser refused"), 1) << "said once";
-
-    // A write that fails meanwhile is told over it, and its recovery leaves the store's failure up.
-    const std::string file = g.SaveFile();
-    fs::remove(file);
-    fs::create_directory(file);
-    g.Saves().Save();
-    g.Saves().Flush();
-    EXPECT_NE(g.Saves().SaveFailure().find(file), std::string::npos) << g.Saves().SaveFailure();
-    fs::remove(file);
-    g.Saves().Save();
-    g.Saves().Flush();
-    EXPECT_TRUE(g.Saves().SavesFailing());
-    EXPECT_EQ(g.Saves().SaveFailure(), "the browser refused to keep it: QuotaExceededError");
+    EXPECT_EQ(detail->Text(), refused);
 
     g.Saves().SetStoreFailure("");
     g.Scene().Step(1.f / 60.f);
