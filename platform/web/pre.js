@@ -196,11 +196,14 @@ Module['preRun'].push(function () {
     Module['idleGame'].lock = 'none';
   }
 
-  // Every save file lands by a rename over the old one.
+  // Every save file lands by a rename over the old one; so does an export,
+  // which the page hands to the player as a download (web/index.html).
   var rename = FS.rename;
   FS.rename = function (from, to) {
     rename(from, to);
-    if (String(to).indexOf(root + '/') === 0) sync();
+    if (String(to).indexOf(root + '/') !== 0) return;
+    sync();
+    if (/\/exports\/[^/]+\.json$/.test(to) && Module['idleGame'].exported) Module['idleGame'].exported(String(to));
   };
   document.addEventListener('visibilitychange', function () {
     if (document.visibilityState === 'hidden') sync();

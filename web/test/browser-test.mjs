@@ -125,9 +125,20 @@ async function freshPage(setup) {
   contexts.push(context);
   const page = await context.newPage();
   await page.setViewport({ width: 540, height: 960, deviceScaleFactor: 1 });
-  page.on('pageerror', e => problems.push(e.message));
+  page.on('pageerror', e => problems.push(process.env.IDLE_DEBUG ? e.stack : e.message));
   if (setup) await setup(page);
   return page;
+}
+// The settings panel open, whatever was open before.
+async function openSettings(page) {
+  for (let i = 0; i < 5; i++) {
+    if (await buttonCentre(page, 'UI/Settings/Import')) return true;
+    const gear = await buttonCentre(page, 'UI/SettingButton');
+    if (gear) await page.mouse.click(gear.x, gear.y);
+    else await page.keyboard.press('Escape');
+    await sleep(400);
+  }
+  return false;
 }
 const storageOf = page => page.evaluate(() => ({ ...idleGame.saves }));
 async function buyAttack(page, level) {
@@ -335,6 +346,73 @@ try {
     }
   }
 
+  // --- EXPORT downloads a file; IMPORT takes a chosen file, a pasted text, and refuses a broken one ---
+  {
+    const tab = await freshPage();
+    const downloads = fs.mkdtempSync(path.join(outDir, 'downloads-'));
+    const cdp = await browser.target().createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads,
+                                                    browserContextId: tab.browserContext().id });
+    await tab.goto(url);
+    if (await waitForRunning(tab, 'progress transfer') !== null) {
+      const start = await waitForSave(tab, () => true);
+      await openSettings(tab);
+      const exp = await buttonCentre(tab, 'UI/Settings/Export');
+      await tab.mouse.click(exp.x, exp.y);
+      let file = null;
+      for (let end = Date.now() + 10000; !file && Date.now() < end; await sleep(100))
+        file = fs.readdirSync(downloads).find(n => n.endsWith('.json'));
+      const text = file ? fs.readFileSync(path.join(downloads, file), 'utf8') : '';
+      const exported = text ? JSON.parse(text) : null;
+      check('EXPORT downloads the progress', exported && exported.SaveData &&
+            exported.SaveData.Stat.AttackLevel === start.Stat.AttackLevel, file || 'no download');
+      const shown = await tab.evaluate(() => ({ mode: idleGame.transferShown(), text: document.getElementById('transfer-text').value }));
+      check('and shows its text to copy', shown.mode === 'export' && shown.text === text);
+      await pixels(tab, 'export-dialog', 'drawn');
+      await tab.click('#transfer-close');
+      await tab.keyboard.press('Escape');  // the settings close
+      await sleep(300);
+
+      // Bought after the export: the import of the file takes it back.
+      const bought = await buyAttack(tab, start.Stat.AttackLevel);
+      const importPress = async () => {
+        await openSettings(tab);
+        const imp = await buttonCentre(tab, 'UI/Settings/Import');
+        await tab.mouse.click(imp.x, imp.y);
+        await tab.waitForFunction(() => idleGame.transferShown() === 'import', { timeout: 5000 });
+      };
+      await importPress();
+      const [chooser] = await Promise.all([tab.waitForFileChooser({ timeout: 5000 }), tab.click('#transfer-file')]);
+      await chooser.accept([path.join(downloads, file)]);
+      const back = await waitForSave(tab, s => s.Stat.AttackLevel === start.Stat.AttackLevel, 10000);
+      check('IMPORT takes a chosen file', bought.Stat.AttackLevel === start.Stat.AttackLevel + 1 &&
+            back.Stat.AttackLevel === start.Stat.AttackLevel, `Attack level ${bought.Stat.AttackLevel} back to ${back.Stat.AttackLevel}`);
+
+      // A pasted text: the export with other coins.
+      await tab.waitForFunction(() => idleGame.state === 'running');
+      await sleep(500);
+      await importPress();
+      const pasted = { ...exported, SaveData: { ...exported.SaveData, Coin: 4321 } };
+      await tab.$eval('#transfer-text', (box, t) => { box.value = t; }, JSON.stringify(pasted));
+      await tab.click('#transfer-go');
+      const fromText = await waitForSave(tab, s => s.Coin >= 4321 && s.Coin < 4400, 10000);
+      check('IMPORT takes a pasted save text', fromText.Coin >= 4321 && fromText.Coin < 4400, `coins ${fromText.Coin}`);
+
+      // A broken text is refused by the game's own checks and changes nothing.
+      await sleep(500);
+      const kept = await tab.evaluate(() => idleGame.readSave('saveData.json'));
+      await importPress();
+      await tab.$eval('#transfer-text', box => { box.value = '{"Format": "idle-defence-progress", "Version": 1, "SaveData": '; });
+      await tab.click('#transfer-go');
+      await sleep(1500);
+      const after = await tab.evaluate(() => ({ save: idleGame.readSave('saveData.json'), state: idleGame.state }));
+      const sameGame = JSON.parse(after.save), was = JSON.parse(kept);
+      check('a broken save text is refused and changes nothing', after.state === 'running' &&
+            sameGame.Stat.AttackLevel === was.Stat.AttackLevel && sameGame.Gem === was.Gem && sameGame.Coin >= was.Coin);
+      await pixels(tab, 'import-refused', 'drawn');
+    }
+  }
+
   // --- a browser without WebAssembly gets a line saying why; one without WebGL plays ---
   {
     const bare = await freshPage(p => p.evaluateOnNewDocument(() => { delete window.WebAssembly; }));
@@ -397,7 +475,7 @@ try {
                 (median <= 17.5 ? '60 frames a second' : `${(1000 / median).toFixed(0)} frames a second`));
   }
 } catch (e) {
-  check('the browser test ran to its end', false, e.message);
+  check('the browser test ran to its end', false, e.message); if (process.env.IDLE_DEBUG) console.log(e.stack);
 } finally {
   await browser.close();
   server.kill();
