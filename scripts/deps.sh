@@ -10,7 +10,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libbox2d-dev
   libx11-dev xvfb xauth xdotool imagemagick fonts-dejavu-core python3
-  emscripten binaryen dpkg-dev chromium
+  emscripten binaryen dpkg-dev chromium python3-fonttools
 )
 # npm comes with some builds of nodejs and is a package of its own in Debian's.
 command -v npm >/dev/null || packages+=(npm)

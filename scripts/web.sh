@@ -42,8 +42,8 @@ cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs" "${targets[@]}"
 site=build/web/site
 echo "web build in $site/:"
-for f in idle-defence.wasm idle-defence.js idle-defence.data index.html; do
-  printf '  %-18s %9d bytes, %9d gzipped\n' "$f" "$(wc -c <"$site/$f")" "$(gzip -9 -c "$site/$f" | wc -c)"
+for f in "$site"/idle-defence.*.wasm "$site"/idle-defence.*.js "$site"/idle-defence.*.data "$site"/index.html; do
+  printf '  %-32s %9d bytes, %9d with brotli\n' "${f##*/}" "$(wc -c <"$f")" "$(wc -c <"$f.br")"
 done
 if [ "$test" -eq 1 ]; then
   # web.same-as-native plays against the native game: without it the test would be skipped.

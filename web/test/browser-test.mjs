@@ -23,9 +23,11 @@ if (!site || !checker || !outDir) {
   console.error('usage: browser-test.mjs SITE_DIR SCREENSHOT_CHECKER OUT_DIR');
   process.exit(2);
 }
-let puppeteer;
+let puppeteer, networks;
 try {
-  puppeteer = (await import('puppeteer-core')).default;
+  const loaded = await import('puppeteer-core');
+  puppeteer = loaded.default;
+  networks = loaded.PredefinedNetworkConditions;
 } catch {
   console.error(`browser-test: puppeteer-core is not installed: run 'npm ci' in ${here} (scripts/test.sh does)`);
   process.exit(2);
@@ -413,6 +415,47 @@ try {
     }
   }
 
+  // --- on a phone's network: the first visit, a repeat visit, installing, and play with no network ---
+  {
+    const phone = await freshPage();
+    await phone.emulateNetworkConditions(networks['Fast 4G']);
+    let t0 = Date.now();
+    await phone.goto(url);
+    if (await waitForRunning(phone, 'a first visit on Fast 4G') !== null) {
+      const first = (Date.now() - t0) / 1000;
+      const sent = await phone.evaluate(() => performance.getEntriesByType('resource').concat(performance.getEntriesByType('navigation'))
+        .reduce((n, e) => n + (e.transferSize || 0), 0));
+      await phone.evaluate(() => navigator.serviceWorker.ready);
+      t0 = Date.now();
+      await phone.reload();
+      await waitForRunning(phone, 'a repeat visit on Fast 4G');
+      const repeat = (Date.now() - t0) / 1000;
+      console.log(`visit: on Fast 4G the first visit ran in ${first.toFixed(2)} s (${(sent / 1048576).toFixed(2)} MB sent; goal 3 s), ` +
+                  `a repeat visit in ${repeat.toFixed(2)} s (goal 1 s)`);
+      check('a repeat visit on Fast 4G runs within a second', repeat < 1, `${repeat.toFixed(2)} s`);
+      await phone.setOfflineMode(true);
+      t0 = Date.now();
+      await phone.reload();
+      if (await waitForRunning(phone, 'a reload with no network') !== null) {
+        console.log(`offline: a reload with no network ran in ${((Date.now() - t0) / 1000).toFixed(2)} s`);
+        await sleep(1000);
+        await pixels(phone, 'offline', 'drawn', 'hud');
+      }
+      await phone.setOfflineMode(false);
+    }
+    // Installing is for a browser's own profile, not a private window's.
+    const own = await browser.newPage();
+    await own.goto(url);
+    if (await waitForRunning(own, 'the page to install') !== null) {
+      await own.evaluate(() => navigator.serviceWorker.ready);
+      const cdp = await own.createCDPSession();
+      const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+      check('the browser finds the page installable', installabilityErrors.length === 0,
+            installabilityErrors.map(e => e.errorId).join(', '));
+    }
+    await own.close();
+  }
+
   // --- a browser without WebAssembly gets a line saying why; one without WebGL plays ---
   {
     const bare = await freshPage(p => p.evaluateOnNewDocument(() => { delete window.WebAssembly; }));
@@ -452,7 +495,7 @@ try {
     await sleep(1500);
     const said = await cut.evaluate(() => ({ state: idleGame.state, text: document.getElementById('status').textContent,
       retry: !document.getElementById('retry').hidden }));
-    check('a download that fails is said, with a way to try again', said.state === 'failed' && /idle-defence\.data/.test(said.text) &&
+    check('a download that fails is said, with a way to try again', said.state === 'failed' && /idle-defence\.\w+\.data/.test(said.text) &&
           said.retry, said.text);
   }
   for (const c of contexts) await c.close();
