@@ -57,7 +57,7 @@ if [ "$test" -eq 1 ]; then
   status=0
   ctest --preset web -j "$(( jobs < 4 ? jobs : 4 ))" || status=$?
   echo "The page in headless Chromium:"
-  grep -E '^(load|play|bench|benchmark|visit|offline):' build/web/Testing/Temporary/LastTest.log || true
+  grep -E '^(load|play|hidden|visit|offline|bench|benchmark):' build/web/Testing/Temporary/LastTest.log || true
   exit "$status"
 fi
 if [ "$serve" -eq 1 ]; then

@@ -179,6 +179,9 @@ try {
   const page = await browser.newPage();
   await page.setViewport({ width: 540, height: 960, deviceScaleFactor: 1 });
   page.on('pageerror', e => problems.push(e.message));
+  // The page's sounds are its own form of the content's (web/pack-sounds.py).
+  const soundErrors = [];
+  page.on('console', m => { if (/cannot load the sound/.test(m.text())) soundErrors.push(m.text()); });
   // A browser with a screen starts sound only after the player's first
   // gesture; headless Chromium lets it play at once. Its sound is made to
   // wait as a browser with a screen would.
@@ -222,6 +225,8 @@ try {
   check('the click bought a level of Attack', bought.Stat.AttackLevel === level + 1,
         `level ${level} to ${bought.Stat.AttackLevel}, coins ${before.Coin} to ${bought.Coin}`);
   check('and paid for it', bought.Coin < before.Coin);
+  check('every sound played so far loaded (the music, the shots, the hits, the click, the upgrade)',
+        soundErrors.length === 0, soundErrors.join('; '));
   await page.waitForFunction(() => idleGame.saves && idleGame.saves.syncs > 0 && !idleGame.saves.failures);
   const syncs = await page.evaluate(() => idleGame.saves.syncs);
   check('the saves were written back to IndexedDB', syncs > 0, `${syncs} write-backs`);
