@@ -27,7 +27,7 @@ EM_JS(int, idle_storage_changes, (), {
 
 EM_JS(char*, idle_storage_failure, (), {
     var saves = Module['idleGame'] && Module['idleGame'].saves;
-    return allocateUTF8(saves ? saves.failure : '');
+    return allocateUTF8(saves ? saves.failure : "");
 });
 
 EM_JS(void, idle_caught_up, (double seconds), {
