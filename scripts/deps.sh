@@ -29,7 +29,7 @@ if [ "$all" -eq 1 ]; then
     clang libclang-rt-14-dev
     libgtest-dev libgmock-dev libbenchmark-dev libbox2d-dev
     xvfb xauth xdotool imagemagick python3
-    emscripten binaryen chromium
+    emscripten binaryen chromium python3-fonttools
     dpkg-dev file desktop-file-utils appstream
   )
   # npm comes with some builds of nodejs and is a package of its own in Debian's.

@@ -30,14 +30,7 @@ ctest --preset clang
 # The web build: its unit tests under node, an hour of play against the
 # native game above, and the page in headless Chromium (puppeteer-core from
 # the npm registry, pinned by web/test/package-lock.json).
-./scripts/web.sh --all
-if [ ! -f web/test/node_modules/.package-lock.json ] ||
-  ! cmp -s web/test/package-lock.json web/test/node_modules/.idle-installed-lock; then
-  (cd web/test && npm ci --no-audit --no-fund --loglevel=error && cp package-lock.json node_modules/.idle-installed-lock)
-fi
-ctest --preset web
-echo "The page in headless Chromium:"
-grep -E '^(load|play|bench|benchmark):' build/web/Testing/Temporary/LastTest.log || true
+./scripts/web.sh --test
 if [ -x build/release/idle-defence-bench ]; then
   echo "Benchmark smoke run:"
   build/release/idle-defence-bench --smoke

@@ -31,6 +31,7 @@
 #include "platform/GameWindow.h"
 #include "platform/MixerAudio.h"
 #include "platform/PrefPath.h"
+#include "platform/web/WebPage.h"
 
 namespace app {
 
@@ -42,6 +43,10 @@ using Game::Util::GetReference;
 // A frame that took longer (a pause in a debugger, a dragged window) counts
 // as this much game time, so the game never leaps.
 constexpr double kMaxFrameSeconds = 0.1;
+// Time the page held the frames back is played in steps no longer than a
+// frame may be, with at most this much real time a frame spent on it, so
+// that the page stays responsive while it catches up.
+constexpr double kCatchUpBudgetSeconds = 0.2;
 // Without vsync the loop waits out the rest of a 60th of a second.
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr int kBenchEnemies = 500;
@@ -287,6 +292,8 @@ int WindowRun::Run(GameSession& session, std::vector<Action> actions, std::share
     const float fixedDt = runner_.dt;
     uint64_t frames = 0;
     double wallSeconds = 0.0;
+    // Real time the page held the frames back, not yet played, and what of it was played.
+    double owed = 0.0, caughtUp = 0.0;
     auto last = Clock::now();
     int code = 0;
     bool shot = false;
@@ -360,7 +367,9 @@ int WindowRun::Run(GameSession& session, std::vector<Action> actions, std::share
         float dt = fixedDt;
         if (!fixed) {
             const auto now = Clock::now();
-            dt = static_cast<float>(std::min(std::chrono::duration<double>(now - last).count(), kMaxFrameSeconds));
+            const double elapsed = std::chrono::duration<double>(now - last).count();
+            dt = static_cast<float>(std::min(elapsed, kMaxFrameSeconds));
+            if (platform::WebPage::OwesHeldBackTime()) owed += elapsed - dt;
             last = now;
         }
         wallSeconds += dt;
@@ -368,7 +377,29 @@ int WindowRun::Run(GameSession& session, std::vector<Action> actions, std::share
         session.Step(dt);
         ++frames;
         quit = act() || scene->QuitRequested();
+        // A hidden tab's time is played, as the desktop game plays on when
+        // minimised: in long frames, a share of it each frame.
+        const auto catchUpEnd = Clock::now() + std::chrono::duration<double>(kCatchUpBudgetSeconds);
+        while (!quit && owed > 0.0 && Clock::now() < catchUpEnd) {
+            const double step = std::min(owed, kMaxFrameSeconds);
+            owed -= step;
+            caughtUp += step;
+            wallSeconds += step;
+            if (clock) clock->Set(clockStart.Plus(host::DateTime::Ticks(std::llround(wallSeconds * 1e7))));
+            session.Step(static_cast<float>(step));
+            quit = scene->QuitRequested();
+        }
+        if (owed <= 0.0 && caughtUp > 0.0) {
+            platform::WebPage::CaughtUp(caughtUp);
+            scene->GetLog().Write("Played " + std::to_string(std::lround(caughtUp)) +
+                                  " s the page held back while it was hidden");
+            caughtUp = 0.0;
+        }
         if (quit && scene->RestartRequested()) quit = !restart();
+        if (std::optional<std::string> storage = platform::WebPage::StorageChanged())
+            if (auto* out = Game::OutGame::OutGameManager::Instance())
+                if (auto* saves = out->SaveManager()) saves->SetStoreFailure(*storage);
+        platform::WebPage::Played(timeBase + scene->Time());
 
         const bool last_frame = quit || done();
         if (!gameWindow_->Hidden() || (last_frame && !window_.screenshot.empty())) {

@@ -48,7 +48,10 @@ bool StillNamedBy(int fd, const std::string& path) {
 
 }  // namespace
 
+#ifndef __EMSCRIPTEN__
+// A browser page's lock is the browser's own (platform/web/WebFolderLock.cpp).
 std::unique_ptr<FolderLock> FolderLock::ForThisPlatform() { return std::make_unique<FileFolderLock>(); }
+#endif
 
 std::string FileFolderLock::PathIn(const std::string& folder) {
     std::string dir = folder;

@@ -1,9 +1,10 @@
-#ifdef __EMSCRIPTEN__
 #include "platform/web/WebPage.h"
 
+#ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "host/scene/GameObject.h"
@@ -17,8 +18,44 @@ namespace {
 
 const GameWindow* shownWindow = nullptr;
 host::Scene* shownScene = nullptr;
+int storageChangesSeen = 0;
+
+EM_JS(int, idle_storage_changes, (), {
+    var saves = Module['idleGame'] && Module['idleGame'].saves;
+    return saves ? saves.changes : 0;
+});
+
+EM_JS(char*, idle_storage_failure, (), {
+    var saves = Module['idleGame'] && Module['idleGame'].saves;
+    return allocateUTF8(saves ? saves.failure : "");
+});
+
+EM_JS(void, idle_caught_up, (double seconds), {
+    var game = Module['idleGame'];
+    if (game && game.caughtUp) game.caughtUp(seconds);
+});
+
+EM_JS(void, idle_played, (double seconds), {
+    if (Module['idleGame']) Module['idleGame'].gameSeconds = seconds;
+});
 
 }  // namespace
+
+std::optional<std::string> WebPage::StorageChanged() {
+    const int changes = idle_storage_changes();
+    if (changes == storageChangesSeen) return std::nullopt;
+    storageChangesSeen = changes;
+    char* text = idle_storage_failure();
+    std::string failure = text ? text : "";
+    std::free(text);
+    return failure;
+}
+
+bool WebPage::OwesHeldBackTime() { return true; }
+
+void WebPage::CaughtUp(double seconds) { idle_caught_up(seconds); }
+
+void WebPage::Played(double seconds) { idle_played(seconds); }
 
 void WebPage::Drawn(const GameWindow& window, host::Scene& scene) {
     shownWindow = &window;
@@ -52,4 +89,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* idle_button_rect(const char* path) {
     }
     return out.c_str();
 }
+#else
+namespace platform {
+
+void WebPage::Drawn(const GameWindow&, host::Scene&) {}
+void WebPage::Closed(const GameWindow&) {}
+std::optional<std::string> WebPage::StorageChanged() { return std::nullopt; }
+// The desktop's frames are held back only by what the player does (a
+// debugger, a dragged window): the game then moves on by one long frame.
+bool WebPage::OwesHeldBackTime() { return false; }
+void WebPage::CaughtUp(double) {}
+void WebPage::Played(double) {}
+
+}  // namespace platform
 #endif

@@ -199,6 +199,48 @@ TEST_F(SaveSafety, ASaveThatFailsIsSaidOnceShownWhileItLastsAndSaidAgainWhenItWo
     EXPECT_FALSE(notice->Shown());
 }
 
+// A store that keeps the written files in turn (a browser's storage) fails
+// after the write itself landed: a good write must not hide that store's
+// failure, and only the store's own next success ends it.
+TEST_F(SaveSafety, AStoreThatFailsAfterTheWriteIsShownUntilTheStoreTakesASaveAgain) {
+    SaveGame& g = Launch();
+    std::vector<std::pair<bool, std::string>> told;
+    g.Saves().SetFailureListener([&](bool failing, const std::string& why) { told.emplace_back(failing, why); });
+    auto* notice = Game::OutGame::UI::SaveNotice::Of(g.Scene());
+    ASSERT_NE(notice, nullptr);
+    const auto* detail = g.Scene().FindPath("UI/SaveNotice/Banner/Detail")->GetComponent<host::UILabel>();
+    const std::string refused = "the browser refused to keep it: QuotaExceededError";
+
+    // A write that fails while the store fails too is told first.
+    const std::string file = g.SaveFile();
+    fs::remove(file);
+    fs::create_directory(file);
+    g.Saves().SetStoreFailure(refused);
+    g.Saves().SetStoreFailure(refused);
+    g.Saves().Save();
+    g.Saves().Flush();
+    EXPECT_NE(g.Saves().SaveFailure().find(file), std::string::npos) << g.Saves().SaveFailure();
+    EXPECT_EQ(LinesStartingWith("Save Failed: the browser refused"), 1) << "said once";
+
+    // The write lands again; the store has still not kept it.
+    fs::remove(file);
+    g.Saves().Save();
+    g.Saves().Flush();
+    g.Scene().Step(1.f / 60.f);
+    EXPECT_TRUE(g.Saves().SavesFailing()) << "the file landed, the store did not keep it";
+    EXPECT_EQ(g.Saves().SaveFailure(), refused);
+    EXPECT_TRUE(notice->Shown());
+    EXPECT_EQ(detail->Text(), refused);
+
+    g.Saves().SetStoreFailure("");
+    g.Scene().Step(1.f / 60.f);
+    EXPECT_FALSE(g.Saves().SavesFailing());
+    EXPECT_FALSE(notice->Shown());
+    ASSERT_EQ(told.size(), 2u) << "one start and one end, whatever happened between";
+    EXPECT_TRUE(told[0].first);
+    EXPECT_FALSE(told[1].first);
+}
+
 // --- what stands at the names of the save folder ---
 
 TEST_F(SaveSafety, ALinkedSaveIsReadThenReplacedAndNothingOutsideIsWritten) {

@@ -93,9 +93,21 @@ std::string SaveManager::CompanionPath(std::string_view fileName) const {
 void SaveManager::SetFailing(bool now, const std::string& message) {
     if (now) failure = message;
     if (failing == now) return;
+    const bool was = SavesFailing();
     failing = now;
     if (!now) failure.clear();
-    if (failureListener) failureListener(now, message);
+    if (failureListener && was != SavesFailing()) failureListener(SavesFailing(), SaveFailure());
+}
+
+void SaveManager::SetStoreFailure(const std::string& why) {
+    if (why == storeFailure) return;
+    const bool was = SavesFailing();
+    if (!why.empty())
+        Log("Save Failed: " + why);
+    else
+        Log("Saving works again: the saves are kept");
+    storeFailure = why;
+    if (failureListener && was != SavesFailing()) failureListener(SavesFailing(), SaveFailure());
 }
 
 void SaveManager::Poll() {

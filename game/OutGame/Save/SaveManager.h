@@ -85,8 +85,12 @@ public:
 
     // Whether saving fails now: the last write failed, or saving is off for
     // this run. The message names the path and the reason.
-    bool SavesFailing() const { return failing; }
-    const std::string& SaveFailure() const { return failure; }
+    bool SavesFailing() const { return failing || !storeFailure.empty(); }
+    const std::string& SaveFailure() const { return failing ? failure : storeFailure; }
+    // Where the files written are kept in turn by a store of their own (a
+    // browser's storage), that store can fail after a write landed: `why`
+    // says so, and saves count as failing until it is told empty again.
+    void SetStoreFailure(const std::string& why);
     // Told on the frame thread when saving starts failing (true, with the
     // message) and when it works again (false).
     void SetFailureListener(std::function<void(bool failing, const std::string& message)> listener) {
@@ -184,6 +188,7 @@ private:
     uint64_t toldUpTo = 0;
     bool failing = false;
     std::string failure;
+    std::string storeFailure;
     std::string lastToldFailure;
     int untoldFailures = 0;  // repeats of the last failure, not logged one by one
     std::function<void(bool, const std::string&)> failureListener;
