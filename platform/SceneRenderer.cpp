@@ -12,6 +12,7 @@
 #include "host/draw/TextLabel.h"
 #include "host/scene/Scene.h"
 #include "host/ui/ScreenLayout.h"
+#include "host/ui/UIAnchor.h"
 #include "host/ui/UIClip.h"
 #include "host/ui/UIImage.h"
 #include "host/ui/UILabel.h"
@@ -74,8 +75,11 @@ host::Vec2 SceneRenderer::WorldToOutput(host::Vec3 world) const {
     return box_.ToOutput(camera_->WorldToScreen(world));
 }
 
-void SceneRenderer::Collect(const host::GameObject& object, const host::UISlider* slider, bool clip) {
+void SceneRenderer::Collect(const host::GameObject& object, const host::UISlider* slider,
+                            std::optional<host::ScreenRect> clip) {
     if (!object.ActiveSelf() || object.IsDestroyed()) return;
+    if (const auto* anchor = object.GetComponent<host::UIAnchor>(); anchor && anchor->Enabled())
+        if (auto view = anchor->Clip()) clip = clip ? clip->Intersect(*view) : *view;
     const host::UISlider* ownSlider = nullptr;
     for (auto& c : object.Components()) {
         if (c->IsRemoved() || !c->Enabled()) continue;
@@ -109,7 +113,8 @@ void SceneRenderer::Collect(const host::GameObject& object, const host::UISlider
         } else if (type == host::UISlider::kTypeName) {
             ownSlider = static_cast<const host::UISlider*>(c.get());
         } else if (type == host::UIClip::kTypeName) {
-            clip = true;
+            const host::ScreenRect field = scene_->Service<host::ScreenLayout>().Field();
+            clip = clip ? clip->Intersect(field) : field;
         }
     }
     const host::UISlider* forChildren = ownSlider ? ownSlider : nullptr;
@@ -141,7 +146,7 @@ void SceneRenderer::Draw(host::Scene& scene, const Letterbox& box) {
     SDL_RenderSetClipRect(renderer_, &screen);
     DrawBackground(screen);
 
-    scene.ForEachRoot([&](host::GameObject& root) { Collect(root, nullptr, false); });
+    scene.ForEachRoot([&](host::GameObject& root) { Collect(root, nullptr, std::nullopt); });
 
     std::stable_sort(world_.begin(), world_.end(), [](const WorldItem& a, const WorldItem& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
@@ -158,12 +163,19 @@ void SceneRenderer::Draw(host::Scene& scene, const Letterbox& box) {
     }
     // The interface may use the whole window; the battlefield's own widgets
     // stay on the battlefield.
-    bool clipped = false;
+    std::optional<host::ScreenRect> clipped;
     SDL_RenderSetClipRect(renderer_, nullptr);
     for (const UiItem& item : ui_) {
         if (item.clip != clipped) {
             clipped = item.clip;
-            SDL_RenderSetClipRect(renderer_, clipped ? &screen : nullptr);
+            SDL_Rect rect{};
+            if (clipped) {
+                const host::Vec2 tl = box.ToOutput({clipped->left, clipped->top});
+                const host::Vec2 br = box.ToOutput({clipped->right, clipped->bottom});
+                rect = {static_cast<int>(std::lround(tl.x)), static_cast<int>(std::lround(tl.y)),
+                        static_cast<int>(std::lround(br.x - tl.x)), static_cast<int>(std::lround(br.y - tl.y))};
+            }
+            SDL_RenderSetClipRect(renderer_, clipped ? &rect : nullptr);
         }
         ++counts_.widgets;
         if (Is(*item.component, host::UIImage::kTypeName))

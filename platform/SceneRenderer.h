@@ -11,12 +11,14 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "host/draw/Colour.h"
 #include "host/scene/Math.h"
+#include "host/ui/ScreenRect.h"
 #include "platform/Letterbox.h"
 #include "platform/TextCache.h"
 #include "platform/TextureCache.h"
@@ -74,10 +76,11 @@ private:
     struct UiItem {
         const host::Component* component;
         float fill;  // 1, or a slider's share for its fill image
-        bool clip;   // kept within the field
+        std::optional<host::ScreenRect> clip;  // logical: the field, or a scrolled panel's view
     };
 
-    void Collect(const host::GameObject& object, const host::UISlider* slider, bool clip);
+    void Collect(const host::GameObject& object, const host::UISlider* slider,
+                 std::optional<host::ScreenRect> clip);
     // The ground under the battlefield, over the field (output pixels).
     void DrawBackground(const SDL_Rect& field);
     void DrawSprite(const WorldItem& item);
