@@ -77,9 +77,10 @@ void UIAnchor::Place(const ScreenLayout& layout) {
     if (hasBeside_ && layout.Landscape()) {
         const float there = ScaleIn(layout, beside_.region);
         const float wanted = scaled_ ? layout.RegionScale(beside_.region) : 1.f;
-        // Held against its size at 100 % (or the smaller size asked for). A
-        // panel that scrolls to keep a larger size goes beside only at that size.
-        const bool keepsSize = !(scrolling_ && k > 1.f) || there >= k - 1e-4f;
+        // Held against its size at 100 % (or the smaller size asked for).
+        // Asked larger, it goes beside only where it keeps the size it has
+        // over the battlefield: a larger interface is for larger text.
+        const bool keepsSize = !(k > 1.f) || there >= k - 1e-4f;
         if (keepsSize && there > 0.f && there >= std::min(wanted, 1.f) * ScreenLayout::kMinBesideScale) {
             p = beside_;
             k = there;

@@ -12,8 +12,9 @@
 // is held only to its region's width, so its text grows as asked: when it
 // is then taller than the region, it stands with its top at the
 // region's top, is drawn and pressed only within the region (its clip), and
-// moves up by its scroll offset, from 0 to how much it overflows. It goes
-// beside the column only when it keeps that size there.
+// moves up by its scroll offset, from 0 to how much it overflows. Asked
+// larger than 100 %, any panel goes beside the column only when it keeps
+// there the size it has in its own region.
 #include <optional>
 
 #include "host/scene/Component.h"
