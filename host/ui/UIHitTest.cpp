@@ -54,6 +54,10 @@ UIButton* UIHitTest::ButtonAt(Scene& scene, Vec2 point) {
     return TopAt(scene, point).button;
 }
 
+const GameObject* UIHitTest::ObjectAt(Scene& scene, Vec2 point) {
+    return TopAt(scene, point).object;
+}
+
 const GameObject* UIHitTest::CoveredBy(Scene& scene, const UIButton& button) {
     if (!button.IsLive()) return nullptr;
     const Vec2 centre = ButtonRect(button).Centre();

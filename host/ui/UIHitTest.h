@@ -28,6 +28,8 @@ public:
     // or nothing pressable is top-most there. The button may still refuse
     // the press (not interactable).
     static UIButton* ButtonAt(Scene& scene, Vec2 point);
+    // The button or modal panel drawn top-most there; null over neither.
+    static const GameObject* ObjectAt(Scene& scene, Vec2 point);
     // What keeps a press at the button's centre from reaching it: the panel
     // or button drawn over it there (for a button on a modal panel, that
     // panel; for one scrolled out of its panel's view, what is drawn there,

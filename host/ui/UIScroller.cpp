@@ -12,44 +12,33 @@ namespace host {
 
 namespace {
 
-bool Overflows(const UIAnchor* a) {
-    return a && a->Enabled() && a->Scrolling() && a->ScrollRange() > 0.f;
+UIAnchor* Overflowing(const GameObject& o) {
+    UIAnchor* a = o.GetComponent<UIAnchor>();
+    return a && a->Enabled() && a->Scrolling() && a->ScrollRange() > 0.f ? a : nullptr;
 }
 
-// In drawing order, so the last one found is the one on top.
-template <class F>
-void Walk(const GameObject& o, F&& found) {
+// The last shown panel with a size, in drawing order: the one on top.
+void TopPanel(const GameObject& o, const GameObject*& top) {
     if (!o.ActiveSelf() || o.IsDestroyed()) return;
-    if (auto* a = o.GetComponent<UIAnchor>(); Overflows(a)) found(*a);
+    if (const auto* panel = o.GetComponent<UIPanel>(); panel && panel->Enabled() && UIHitTest::PanelRect(*panel))
+        top = &o;
     for (size_t i = 0; i < o.ChildCount(); ++i)
-        if (const GameObject* child = o.Child(i)) Walk(*child, found);
+        if (const GameObject* child = o.Child(i)) TopPanel(*child, top);
 }
 
 }  // namespace
 
 UIAnchor* UIScroller::At(Scene& scene, Vec2 point) {
-    UIAnchor* top = nullptr;
-    scene.ForEachRoot([&](GameObject& root) {
-        Walk(root, [&](UIAnchor& a) {
-            const auto* panel = a.Object().GetComponent<UIPanel>();
-            auto rect = panel ? UIHitTest::PanelRect(*panel) : a.Clip();
-            if (rect && rect->Contains(point)) top = &a;
-        });
-    });
-    // Something drawn over the panel there (another panel) keeps the wheel.
-    if (top) {
-        const UIButton* b = UIHitTest::ButtonAt(scene, point);
-        for (const GameObject* o = b ? &b->Object() : nullptr; o; o = o->Parent())
-            if (o == &top->Object()) return top;
-        if (b) return nullptr;
-    }
-    return top;
+    // Only the panel itself, or what it holds, drawn top-most there.
+    for (const GameObject* o = UIHitTest::ObjectAt(scene, point); o; o = o->Parent())
+        if (UIAnchor* a = Overflowing(*o)) return a;
+    return nullptr;
 }
 
 UIAnchor* UIScroller::Top(Scene& scene) {
-    UIAnchor* top = nullptr;
-    scene.ForEachRoot([&](GameObject& root) { Walk(root, [&](UIAnchor& a) { top = &a; }); });
-    return top;
+    const GameObject* top = nullptr;
+    scene.ForEachRoot([&](GameObject& root) { TopPanel(root, top); });
+    return top ? Overflowing(*top) : nullptr;
 }
 
 void UIScroller::Down(Scene& scene, Vec2 point) {

@@ -17,8 +17,9 @@ public:
     // Logical pixels a press may wander and still be a press.
     static constexpr float kDragSlop = 8.f;
 
-    // The overflowing panel drawn top-most at a point, or the top-most one
-    // shown; null when there is none.
+    // The overflowing panel that is, or holds, what is drawn top-most at a
+    // point; the top panel shown when it overflows. Null otherwise: a panel
+    // over it keeps the wheel and the keys.
     static UIAnchor* At(Scene& scene, Vec2 point);
     static UIAnchor* Top(Scene& scene);
 

@@ -136,6 +136,15 @@ TEST_F(Scrolling, TheWheelAndTheKeysFindTheOverflowingPanel) {
     EXPECT_NEAR(List().RowStep(), host::UIAnchor::kRowHeight * 1.35f, 1e-3f);
     EXPECT_GT(List().PageStep(), List().RowStep());
     EXPECT_LT(List().PageStep(), Middle().Height());
+    // A dialog over it takes the wheel and the keys.
+    host::GameObject& dialog = scene.CreateObject("Dialog", scene.FindPath("UI"));
+    dialog.SetLocalPosition({Middle().Centre().x, Middle().Centre().y, 0.f});
+    dialog.AddComponent<host::UIPanel>().SetSize({200.f, 200.f});
+    EXPECT_EQ(UIScroller::At(scene, Middle().Centre()), nullptr);
+    EXPECT_EQ(UIScroller::Top(scene), nullptr);
+    EXPECT_EQ(UIScroller::At(scene, CentreOf("List/First")), &List()) << "beside the dialog";
+    dialog.SetActive(false);
+    EXPECT_EQ(UIScroller::Top(scene), &List());
     O("List").SetActive(false);
     EXPECT_EQ(UIScroller::Top(scene), nullptr);
 }
