@@ -327,8 +327,17 @@ void GameWindow::Pointer(host::Scene& scene, PointerEvent event, host::Vec2 draw
         if (host::UIButton* old = held_.Get()) old->Release();
         held_ = host::UIHitTest::ButtonAt(scene, pointer_);
         if (host::UIButton* b = held_.Get()) b->Press();
+        scroller_.Down(scene, pointer_);
+    } else if (event == PointerEvent::Move) {
+        // A press that became a drag scrolls the panel; its button is let go unclicked.
+        if (scroller_.Move(pointer_))
+            if (host::UIButton* b = held_.Get()) {
+                held_ = nullptr;
+                b->Release();
+            }
     } else if (event == PointerEvent::Up) {
         pointer.SetPressed(false);
+        scroller_.Up();
         host::UIButton* b = held_.Get();
         held_ = nullptr;
         if (!b) return;
@@ -399,6 +408,14 @@ GameWindow::Events GameWindow::Poll(host::Scene& scene) {
                         at);
                 break;
             }
+            case SDL_MOUSEWHEEL:
+                if (e.wheel.which != SDL_TOUCH_MOUSEID && e.wheel.y != 0)
+                    if (host::UIAnchor* panel = host::UIScroller::At(scene, pointer_)) {
+                        const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+                        // The wheel turned towards the player shows what lies further down.
+                        panel->ScrollBy(-static_cast<float>(notches) * panel->RowStep());
+                    }
+                break;
             case SDL_KEYDOWN:
                 if (!e.key.repeat) out.keys.emplace_back(SDL_GetKeyName(e.key.keysym.sym));
                 break;

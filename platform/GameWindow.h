@@ -13,6 +13,7 @@
 #include "host/scene/Ref.h"
 #include "host/ui/ScreenRect.h"
 #include "host/ui/UIButton.h"
+#include "host/ui/UIScroller.h"
 #include "platform/Letterbox.h"
 #include "platform/OutputView.h"
 #include "platform/SceneRenderer.h"
@@ -152,6 +153,7 @@ private:
     uint64_t framesShown_ = 0;
     host::Vec2 pointer_{};          // logical pixels
     host::Ref<host::UIButton> held_;  // the button a press went to, until its release
+    host::UIScroller scroller_;       // a press on an overflowing panel may become a drag
     std::vector<std::string> notes_;
 };
 

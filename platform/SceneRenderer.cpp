@@ -12,6 +12,7 @@
 #include "host/draw/TextLabel.h"
 #include "host/scene/Scene.h"
 #include "host/ui/ScreenLayout.h"
+#include "host/ui/UIAnchor.h"
 #include "host/ui/UIClip.h"
 #include "host/ui/UIImage.h"
 #include "host/ui/UILabel.h"
@@ -72,8 +73,11 @@ host::Vec2 SceneRenderer::WorldToOutput(host::Vec3 world) const {
     return box_.ToOutput(camera_->WorldToScreen(world));
 }
 
-void SceneRenderer::Collect(const host::GameObject& object, const host::UISlider* slider, bool clip) {
+void SceneRenderer::Collect(const host::GameObject& object, const host::UISlider* slider,
+                            std::optional<host::ScreenRect> clip) {
     if (!object.ActiveSelf() || object.IsDestroyed()) return;
+    if (const auto* anchor = object.GetComponent<host::UIAnchor>(); anchor && anchor->Enabled())
+        if (auto view = anchor->Clip()) clip = clip ? clip->Intersect(*view) : *view;
     const host::UISlider* ownSlider = nullptr;
     for (auto& c : object.Components()) {
         if (c->IsRemoved() || !c->Enabled()) continue;
@@ -109,7 +113,8 @@ void SceneRenderer::Collect(const host::GameObject& object, const host::UISlider
         } else if (type == host::UISlider::kTypeName) {
             ownSlider = static_cast<const host::UISlider*>(c.get());
         } else if (type == host::UIClip::kTypeName) {
-            clip = true;
+            const host::ScreenRect field = scene_->Service<host::ScreenLayout>().Field();
+            clip = clip ? clip->Intersect(field) : field;
         }
     }
     const host::UISlider* forChildren = ownSlider ? ownSlider : nullptr;
@@ -131,17 +136,11 @@ void SceneRenderer::Draw(host::Scene& scene, const Letterbox& box) {
     SDL_RenderClear(renderer_);
     // The battlefield fills the field: the column, and in a wider window the
     // ground left and right of it, where the camera's view goes on.
-    const host::ScreenRect field = scene.Service<host::ScreenLayout>().Field();
-    const host::Vec2 fieldTopLeft = box.ToOutput({field.left, field.top});
-    const host::Vec2 fieldBottomRight = box.ToOutput({field.right, field.bottom});
-    const SDL_Rect screen{static_cast<int>(std::lround(fieldTopLeft.x)),
-                          static_cast<int>(std::lround(fieldTopLeft.y)),
-                          static_cast<int>(std::lround(fieldBottomRight.x - fieldTopLeft.x)),
-                          static_cast<int>(std::lround(fieldBottomRight.y - fieldTopLeft.y))};
+    const SDL_Rect screen = OutputRect(scene.Service<host::ScreenLayout>().Field());
     SDL_RenderSetClipRect(renderer_, &screen);
     DrawBackground(screen);
 
-    scene.ForEachRoot([&](host::GameObject& root) { Collect(root, nullptr, false); });
+    scene.ForEachRoot([&](host::GameObject& root) { Collect(root, nullptr, std::nullopt); });
 
     std::stable_sort(world_.begin(), world_.end(), [](const WorldItem& a, const WorldItem& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
@@ -149,7 +148,7 @@ void SceneRenderer::Draw(host::Scene& scene, const Letterbox& box) {
         return a.seq < b.seq;
     });
     hideWorld_ = pixelRenderer_ && hiding_;
-    if (hideWorld_) HideCovered(screen);
+    if (hideWorld_) HideCovered();
     worldClip_ = screen;
     for (const WorldItem& item : world_) {
         switch (item.kind) {
@@ -162,12 +161,14 @@ void SceneRenderer::Draw(host::Scene& scene, const Letterbox& box) {
     hideWorld_ = false;
     // The interface may use the whole window; the battlefield's own widgets
     // stay on the battlefield.
-    bool clipped = false;
+    std::optional<host::ScreenRect> clipped;
     SDL_RenderSetClipRect(renderer_, nullptr);
     for (const UiItem& item : ui_) {
         if (item.clip != clipped) {
             clipped = item.clip;
-            SDL_RenderSetClipRect(renderer_, clipped ? &screen : nullptr);
+            SDL_Rect rect{};
+            if (clipped) rect = OutputRect(*clipped);
+            SDL_RenderSetClipRect(renderer_, clipped ? &rect : nullptr);
         }
         ++counts_.widgets;
         if (item.hidden) {
@@ -516,6 +517,13 @@ void SceneRenderer::ImageSize(const host::GameObject& object, const std::string&
     h = tex.texture ? static_cast<float>(tex.height) : kPlaceholderSize;
 }
 
+SDL_Rect SceneRenderer::OutputRect(const host::ScreenRect& r) const {
+    const host::Vec2 tl = box_.ToOutput({r.left, r.top});
+    const host::Vec2 br = box_.ToOutput({r.right, r.bottom});
+    return {static_cast<int>(std::lround(tl.x)), static_cast<int>(std::lround(tl.y)),
+            static_cast<int>(std::lround(br.x - tl.x)), static_cast<int>(std::lround(br.y - tl.y))};
+}
+
 bool SceneRenderer::SolidOf(const UiItem& item, SolidImage& out) {
     if (!pixelRenderer_ || item.widget != Widget::Image) return false;
     auto& img = static_cast<const host::UIImage&>(*item.component);
@@ -536,16 +544,20 @@ bool SceneRenderer::SolidOf(const UiItem& item, SolidImage& out) {
     return out.rect.w > 0 && out.rect.h > 0;
 }
 
-void SceneRenderer::HideCovered(const SDL_Rect& screen) {
+void SceneRenderer::HideCovered() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     cover_.Reset(w, h);
-    // From the top down: an image is hidden by what is drawn after it.
+    // From the top down: an image is hidden by what is drawn after it, and
+    // paints only within its clip (the field, or a scrolled panel's view).
     for (auto it = ui_.rbegin(); it != ui_.rend(); ++it) {
         SolidImage solid;
         if (!SolidOf(*it, solid)) continue;
         SDL_Rect painted = solid.rect;
-        if (it->clip && !SDL_IntersectRect(&solid.rect, &screen, &painted)) painted = {0, 0, 0, 0};
+        if (it->clip) {
+            const SDL_Rect clip = OutputRect(*it->clip);
+            if (!SDL_IntersectRect(&solid.rect, &clip, &painted)) painted = {0, 0, 0, 0};
+        }
         if (cover_.Covers(painted))
             it->hidden = true;
         else

@@ -11,12 +11,14 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "host/draw/Colour.h"
 #include "host/scene/Math.h"
+#include "host/ui/ScreenRect.h"
 #include "platform/CoverMask.h"
 #include "platform/Letterbox.h"
 #include "platform/TextCache.h"
@@ -82,7 +84,7 @@ private:
         const host::Component* component;
         Widget widget;  // what the component is, told once when collected
         float fill;  // 1, or a slider's share for its fill image
-        bool clip;   // kept within the field
+        std::optional<host::ScreenRect> clip;  // logical: the field, or a scrolled panel's view
         bool hidden = false;  // wholly under opaque images drawn later
     };
     // An image a pixel renderer draws as one opaque rectangle: where, in
@@ -92,7 +94,8 @@ private:
         Uint32 rgb;
     };
 
-    void Collect(const host::GameObject& object, const host::UISlider* slider, bool clip);
+    void Collect(const host::GameObject& object, const host::UISlider* slider,
+                 std::optional<host::ScreenRect> clip);
     // The ground under the battlefield, over the field (output pixels).
     void DrawBackground(const SDL_Rect& field);
     void DrawSprite(const WorldItem& item);
@@ -103,7 +106,9 @@ private:
     bool SolidOf(const UiItem& item, SolidImage& out);
     // Marks the images under opaque ones drawn after them, and fills the
     // mask with all that those paint, for the world below to be tested on.
-    void HideCovered(const SDL_Rect& screen);
+    void HideCovered();
+    // A logical rectangle in the output's pixels.
+    SDL_Rect OutputRect(const host::ScreenRect& r) const;
     // The part of `r`, a world piece's pixels, that is within the column and
     // not under paint: all of `r` unless hiding; false when nothing is left.
     bool Bare(const SDL_Rect& r, SDL_Rect& part);

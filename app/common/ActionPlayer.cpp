@@ -16,6 +16,7 @@
 #include "game/Util/GetReference.h"
 #include "host/system/Log.h"
 #include "host/scene/Scene.h"
+#include "host/ui/UIAnchor.h"
 #include "host/ui/UIButton.h"
 #include "host/ui/UIHitTest.h"
 
@@ -255,6 +256,24 @@ void ActionPlayer::Perform(const Action& a, host::Log& log) {
                 log.Write(head + a.button + " does not take the press: hidden or not interactable");
             else
                 log.Write(head + (a.kind == Action::Kind::Tap ? "tapped " : "pressed ") + a.button);
+            return;
+        }
+        case Action::Kind::Scroll: {
+            auto* ui = GetReference::UIManager();
+            host::GameObject* object = ui ? ui->GetScene().FindPath(a.button) : nullptr;
+            host::UIAnchor* panel = object ? object->GetComponent<host::UIAnchor>() : nullptr;
+            if (!panel || !panel->Scrolling()) {
+                log.Write(head + "there is no panel that scrolls at " + a.button);
+                return;
+            }
+            if (!object->ActiveInHierarchy()) {
+                log.Write(head + a.button + " is not shown: not scrolled");
+                return;
+            }
+            panel->ScrollBy(static_cast<float>(a.rows) * panel->RowStep());
+            char at[96];
+            std::snprintf(at, sizeof at, " scrolled to %.0f of %.0f", panel->ScrollOffset(), panel->ScrollRange());
+            log.Write(head + a.button + at);
             return;
         }
         case Action::Kind::Quit:

@@ -9,6 +9,7 @@
 #include "host/scene/Scene.h"
 #include "host/system/Files.h"
 #include "host/system/NumberText.h"
+#include "host/ui/UIAnchor.h"
 #include "host/ui/UIButton.h"
 
 namespace app {
@@ -131,13 +132,23 @@ std::optional<std::vector<Action>> ActionScript::Parse(const std::string& text, 
                                         : Action::Kind::ResetProgress;
             if (args != 0)
                 return fail(verb + " takes nothing more (it works on the data folder, as the settings panel's button does)");
+        } else if (verb == "scroll") {
+            a.kind = Action::Kind::Scroll;
+            if (args != 2 || !host::NumberText::Parse(w[3], a.rows) || !std::isfinite(a.rows) ||
+                std::fabs(a.rows) > kMaxScrollRows)
+                return fail("scroll takes a panel's object path and a number of rows, from -" +
+                            std::to_string(kMaxScrollRows) + " to " + std::to_string(kMaxScrollRows) +
+                            " (positive shows what lies further down)");
+            a.button = w[2];
+            if (a.button.front() == '/' || a.button.back() == '/' || a.button.find("//") != std::string::npos)
+                return fail("a panel's path is its object names joined by '/', from a root object");
         } else if (verb == "quit") {
             a.kind = Action::Kind::Quit;
             if (args != 0) return fail("quit takes nothing more");
         } else {
             return fail("unknown action '" + Quoted(verb) +
-                        "'; the actions are buy-stat, buy-perk, buy-mode, setting, fast, sound, press, release, tap, "
-                        "export, import, reset-progress and quit");
+                        "'; actions: buy-stat, buy-perk, buy-mode, setting, fast, sound, press, release, tap, "
+                        "export, import, reset-progress, scroll and quit");
         }
         actions.push_back(std::move(a));
     }
@@ -154,6 +165,16 @@ std::optional<std::vector<Action>> ActionScript::Load(const std::string& path, s
 bool ActionScript::CheckButtons(const std::vector<Action>& actions, const host::Scene& scene,
                                 const std::string& fileName, std::string& error) {
     for (const Action& a : actions) {
+        if (a.kind == Action::Kind::Scroll) {
+            const host::GameObject* object = scene.FindPath(a.button);
+            const auto* anchor = object ? object->GetComponent<host::UIAnchor>() : nullptr;
+            if (anchor && anchor->Scrolling()) continue;
+            error = fileName + ":" + std::to_string(a.line) + ": " +
+                    (object ? "the object " + Quoted(a.button) + " is not a panel that scrolls"
+                            : "there is no panel " + Quoted(a.button) + " in the scene") +
+                    " (the line reads '" + Quoted(a.text) + "')";
+            return false;
+        }
         if (a.kind != Action::Kind::Press && a.kind != Action::Kind::Release && a.kind != Action::Kind::Tap) continue;
         // Shop rows are made as the game starts; their types were checked as the file was read.
         if (a.button.rfind("stat:", 0) == 0 || a.button.rfind("perk:", 0) == 0) continue;

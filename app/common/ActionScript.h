@@ -16,6 +16,8 @@
 //   19.5 export          (the settings panel's export, to the data folder)
 //   19.6 import         (its import: the newest export in the data folder)
 //   19.7 reset-progress  (its reset of all progress, as confirmed)
+//   19.8 scroll UI/Statistics 3   (a panel too tall for its place, by rows:
+//                                   positive shows what lies further down)
 //   20   quit
 //
 // Actions run in the order of their times; lines with the same time keep
@@ -35,14 +37,15 @@ namespace app {
 struct Action {
     enum class Kind {
         BuyStat, BuyPerk, Fast, Sound, Press, Release, Tap, Quit,
-        BuyMode, Setting, Export, Import, ResetProgress,
+        BuyMode, Setting, Export, Import, ResetProgress, Scroll,
     };
     double time = 0.0;  // game seconds since the start
     Kind kind = Kind::Quit;
     Game::Data::StatType stat = Game::Data::StatType::AttackLevel;
     Game::Data::PerkType perk = Game::Data::PerkType::None;
     bool on = false;  // for Sound
-    std::string button;  // for Press, Release and Tap
+    std::string button;  // for Press, Release and Tap; the panel for Scroll
+    double rows = 0.0;   // for Scroll
     std::string name;    // for Setting (BuyMode: "BuyMode")
     std::string value;   // for Setting and BuyMode
     int line = 0;     // in the file, from 1
@@ -66,6 +69,8 @@ public:
 
     // Far more than a script of a day's play.
     static constexpr size_t kMaxFileBytes = 4u << 20;
+    // More rows than any panel holds; a bigger number is a typing slip.
+    static constexpr int kMaxScrollRows = 1000;
 };
 
 }  // namespace app

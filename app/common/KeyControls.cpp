@@ -1,5 +1,7 @@
 #include "app/common/KeyControls.h"
 
+#include <cmath>
+
 #include "game/OutGame/OutGameVariables.h"
 #include "game/OutGame/UI/PerkPanel.h"
 #include "game/OutGame/UI/ShopButton.h"
@@ -10,6 +12,7 @@
 #include "host/scene/Scene.h"
 #include "host/ui/UIButton.h"
 #include "host/ui/UIHitTest.h"
+#include "host/ui/UIScroller.h"
 
 namespace app {
 
@@ -49,6 +52,15 @@ static std::string OpenShopButton() {
 }
 
 bool KeyControls::Handle(host::Scene& scene, const KeyTable& keys, const std::string& key) {
+    if (key == "Up" || key == "Down" || key == "PageUp" || key == "PageDown")
+        if (host::UIAnchor* panel = host::UIScroller::Top(scene)) {
+            const float step = key.starts_with("Page") ? panel->PageStep() : panel->RowStep();
+            panel->ScrollBy(key.ends_with("Down") ? step : -step);
+            scene.GetLog().Write("Key " + key + ": " + panel->Object().Name() + " scrolled to " +
+                                 std::to_string(static_cast<int>(std::lround(panel->ScrollOffset()))) + " of " +
+                                 std::to_string(static_cast<int>(std::lround(panel->ScrollRange()))));
+            return true;
+        }
     if (auto it = keys.find(key); it != keys.end())
         for (const std::string& entry : it->second) {
             const std::string path = entry == kOpenShopPanel ? OpenShopButton() : entry;

@@ -59,7 +59,7 @@ std::string RunnerUsage() {
            "  --auto-buy cheapest+perks  the same, and the cheapest perk level the gems pay for\n"
            "  --actions FILE      play the timed actions of FILE (buy-stat, buy-perk, buy-mode,\n"
            "                      setting, fast, sound on|off, export, import, reset-progress,\n"
-           "                      quit; one a line after its game time)\n"
+           "                      scroll, quit; one a line after its game time)\n"
            "  --export FILE       write the data folder's whole progress to FILE, then exit\n"
            "  --import FILE       replace the data folder's progress by FILE's (the old one is\n"
            "                      kept under backups/), then exit\n"

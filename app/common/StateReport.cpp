@@ -30,6 +30,7 @@
 #include "host/draw/CameraView.h"
 #include "host/draw/ChartRenderer.h"
 #include "host/scene/Scene.h"
+#include "host/ui/UIAnchor.h"
 #include "host/ui/UIImage.h"
 #include "host/ui/UILabel.h"
 #include "host/ui/UIPanel.h"
@@ -121,6 +122,16 @@ void Walk(const host::GameObject& object, const std::string& path, nlohmann::ord
         if (const host::GameObject* child = object.Child(i)) Walk(*child, path + "/" + child->Name(), panels, labels);
 }
 
+// Every shown panel that scrolls: how far it is moved and how far it can
+// go, in logical pixels (both 0 while it fits its place).
+void Scrolls(const host::GameObject& object, const std::string& path, nlohmann::ordered_json& out) {
+    if (!object.ActiveInHierarchy() || object.IsDestroyed()) return;
+    if (const auto* a = object.GetComponent<host::UIAnchor>(); a && a->Scrolling())
+        out[path] = {{"Offset", a->ScrollOffset()}, {"Range", a->ScrollRange()}};
+    for (size_t i = 0; i < object.ChildCount(); ++i)
+        if (const host::GameObject* child = object.Child(i)) Scrolls(*child, path + "/" + child->Name(), out);
+}
+
 // The display's passing notices (banners, pop-ups, floating prices, row
 // flashes, refusals) while they show, rows included: each with the text it
 // shows, the seconds it has left and what it covers on the screen.
@@ -195,6 +206,9 @@ nlohmann::ordered_json Interface() {
     const host::GameObject& root = ui->Object();
     Walk(root, root.Name(), panels, labels);
     j["Panels"] = panels;
+    nlohmann::ordered_json scroll = nlohmann::ordered_json::object();
+    Scrolls(root, root.Name(), scroll);
+    j["Scroll"] = scroll;
     if (const host::CameraView* camera = ui->MainCamera()) {
         const host::Vec3 p = camera->Position();
         j["Camera"] = {p.x, p.y, p.z};

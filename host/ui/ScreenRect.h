@@ -23,6 +23,11 @@ struct ScreenRect {
     bool Overlaps(const ScreenRect& o) const {
         return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
     }
+    // The part inside both; empty (no width or no height) when they do not meet.
+    ScreenRect Intersect(const ScreenRect& o) const {
+        const float l = std::max(left, o.left), b = std::max(bottom, o.bottom);
+        return {l, b, std::max(l, std::min(right, o.right)), std::max(b, std::min(top, o.top))};
+    }
     bool operator==(const ScreenRect&) const = default;
 };
 

@@ -48,7 +48,10 @@ float UIAnchor::ScaleIn(const ScreenLayout& layout, ScreenLayout::Region region)
     float k = scaled_ ? layout.RegionScale(region) : 1.f;
     if (size_.x > 0.f && size_.y > 0.f) {
         const ScreenRect r = layout.RegionRect(region);
-        k = std::min({k, std::max(r.Width(), 0.f) / size_.x, std::max(r.Height(), 0.f) / size_.y});
+        k = std::min(k, std::max(r.Width(), 0.f) / size_.x);
+        // Up to 100 % a panel shrinks to its region as any does; asked larger,
+        // it keeps the size asked for and scrolls what no longer fits.
+        if (!scrolling_ || !(k > 1.f)) k = std::min(k, std::max(r.Height(), 0.f) / size_.y);
     }
     return k;
 }
@@ -75,7 +78,10 @@ void UIAnchor::Place(const ScreenLayout& layout) {
         const float there = ScaleIn(layout, beside_.region);
         const float wanted = scaled_ ? layout.RegionScale(beside_.region) : 1.f;
         // Held against its size at 100 % (or the smaller size asked for).
-        if (there > 0.f && there >= std::min(wanted, 1.f) * ScreenLayout::kMinBesideScale) {
+        // Asked larger, it goes beside only where it keeps the size it has
+        // over the battlefield: a larger interface is for larger text.
+        const bool keepsSize = !(k > 1.f) || there >= k - 1e-4f;
+        if (keepsSize && there > 0.f && there >= std::min(wanted, 1.f) * ScreenLayout::kMinBesideScale) {
             p = beside_;
             k = there;
             placedBeside_ = true;
@@ -84,10 +90,38 @@ void UIAnchor::Place(const ScreenLayout& layout) {
     // A region with no room still leaves the object drawable, however small.
     if (!(k > 0.f)) k = 1e-3f;
     placedScale_ = k;
-    const Vec2 at = layout.RegionRect(p.region).At(p.anchor.x, p.anchor.y);
+    const ScreenRect region = layout.RegionRect(p.region);
+    const Vec2 at = region.At(p.anchor.x, p.anchor.y);
     GameObject& o = Object();
-    o.SetPosition({at.x + p.offset.x * k, at.y + p.offset.y * k, o.Position().z});
+    Vec2 centre{at.x + p.offset.x * k, at.y + p.offset.y * k};
+    const float height = size_.y * k;
+    overflow_ = scrolling_ && size_.y > 0.f ? std::max(0.f, height - region.Height()) : 0.f;
+    if (overflow_ > 0.f) {
+        scroll_ = std::clamp(scroll_, 0.f, overflow_);
+        centre.y = region.top - height / 2 + scroll_;
+        clip_ = region;
+    } else {
+        scroll_ = 0.f;
+    }
+    o.SetPosition({centre.x, centre.y, o.Position().z});
     o.SetLocalScale({authoredScale_.x * k, authoredScale_.y * k, authoredScale_.z});
+}
+
+bool UIAnchor::ScrollBy(float pixels) {
+    const float to = std::clamp(scroll_ + pixels, 0.f, overflow_);
+    if (to == scroll_ || !std::isfinite(to)) return false;
+    scroll_ = to;
+    Place(GetScene().Service<ScreenLayout>());
+    return true;
+}
+
+float UIAnchor::PageStep() const {
+    return overflow_ > 0.f ? std::max(RowStep(), clip_.Height() - RowStep()) : RowStep();
+}
+
+std::optional<ScreenRect> UIAnchor::Clip() const {
+    if (!(overflow_ > 0.f)) return std::nullopt;
+    return clip_;
 }
 
 void UIAnchor::LoadFields(FieldReader& in) {
@@ -102,6 +136,8 @@ void UIAnchor::LoadFields(FieldReader& in) {
     }
     in.Bool("scaled", scaled_);
     in.Bool("stretch", stretch_);
+    if (in.Bool("scroll", scrolling_) && scrolling_ && !(size_.y > 0.f))
+        in.Error("scroll", "needs the size it scrolls");
 }
 
 }  // namespace host

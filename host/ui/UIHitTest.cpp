@@ -4,6 +4,7 @@
 
 #include "host/scene/GameObject.h"
 #include "host/scene/Scene.h"
+#include "host/ui/UIAnchor.h"
 #include "host/ui/UIButton.h"
 #include "host/ui/UIPanel.h"
 
@@ -21,8 +22,11 @@ struct Hit {
 };
 
 // Depth first in drawing order: whatever contains the point last is on top.
+// What a scrolled panel holds outside its clip is not drawn, so not pressed.
 void Walk(const GameObject& o, Vec2 point, Hit& top) {
     if (!o.ActiveSelf() || o.IsDestroyed()) return;
+    if (const auto* anchor = o.GetComponent<UIAnchor>(); anchor && anchor->Enabled())
+        if (auto clip = anchor->Clip(); clip && !clip->Contains(point)) return;
     for (auto& c : o.Components()) {
         if (c->IsRemoved() || !c->Enabled()) continue;
         const std::string_view type = c->TypeName();
@@ -50,10 +54,21 @@ UIButton* UIHitTest::ButtonAt(Scene& scene, Vec2 point) {
     return TopAt(scene, point).button;
 }
 
+const GameObject* UIHitTest::ObjectAt(Scene& scene, Vec2 point) {
+    return TopAt(scene, point).object;
+}
+
 const GameObject* UIHitTest::CoveredBy(Scene& scene, const UIButton& button) {
     if (!button.IsLive()) return nullptr;
-    const Hit top = TopAt(scene, ButtonRect(button).Centre());
+    const Vec2 centre = ButtonRect(button).Centre();
+    const Hit top = TopAt(scene, centre);
     if (top.button == &button) return nullptr;
+    // Scrolled out of its panel's view with nothing drawn there: the panel
+    // keeps it from a press.
+    if (!top.object)
+        for (const GameObject* o = &button.Object(); o; o = o->Parent())
+            if (const auto* anchor = o->GetComponent<UIAnchor>(); anchor && anchor->Enabled())
+                if (auto clip = anchor->Clip(); clip && !clip->Contains(centre)) return o;
     // A button on a modal panel covers as its panel does: the panel is named.
     for (const GameObject* o = top.object; o; o = o->Parent())
         if (const auto* panel = o->GetComponent<UIPanel>(); panel && PanelRect(*panel)) return o;
@@ -80,8 +95,12 @@ std::optional<ScreenRect> UIHitTest::PanelRect(const UIPanel& panel) {
     const GameObject& o = panel.Object();
     const Vec3 scale = o.LossyScale();
     const Vec3 p = o.Position();
-    return ScreenRect::Around({p.x, p.y}, panel.Size().x * std::fabs(scale.x),
-                              panel.Size().y * std::fabs(scale.y));
+    ScreenRect rect = ScreenRect::Around({p.x, p.y}, panel.Size().x * std::fabs(scale.x),
+                                         panel.Size().y * std::fabs(scale.y));
+    for (const GameObject* a = &o; a; a = a->Parent())
+        if (const auto* anchor = a->GetComponent<UIAnchor>(); anchor && anchor->Enabled())
+            if (auto clip = anchor->Clip()) rect = rect.Intersect(*clip);
+    return rect;
 }
 
 }  // namespace host

@@ -3,7 +3,8 @@
 // tree (roots in the scene's order, each object before its children), so the
 // last one containing a point is the one seen there. A press goes to that
 // button only: a button under another, or under a shown panel with a size
-// (a modal panel), is out of reach. The window's pointer, the keys and the
+// (a modal panel), is out of reach, and so is what a scrolled panel holds
+// outside its view. The window's pointer, the keys and the
 // runner's actions all ask here, so what a press does is what is drawn.
 #include <optional>
 
@@ -27,10 +28,13 @@ public:
     // or nothing pressable is top-most there. The button may still refuse
     // the press (not interactable).
     static UIButton* ButtonAt(Scene& scene, Vec2 point);
+    // The button or modal panel drawn top-most there; null over neither.
+    static const GameObject* ObjectAt(Scene& scene, Vec2 point);
     // What keeps a press at the button's centre from reaching it: the panel
     // or button drawn over it there (for a button on a modal panel, that
-    // panel). Null when the press would reach it (a hidden button is not
-    // covered: it refuses presses by itself).
+    // panel; for one scrolled out of its panel's view, what is drawn there,
+    // else that panel). Null when the press would reach it (a hidden button
+    // is not covered: it refuses presses by itself).
     static const GameObject* CoveredBy(Scene& scene, const UIButton& button);
 
     // The area a button takes presses in: its authored size, else its

@@ -102,6 +102,11 @@ TEST(ActionScript, AMalformedLineIsRefusedWithItsNumber) {
         {"3 setting ReducedEffects maybe", "ReducedEffects takes on or off"},
         {"3 export now.json", "export takes nothing more"},
         {"3 reset-progress all", "reset-progress takes nothing more"},
+        {"3 scroll UI/Statistics", "scroll takes a panel's object path and a number of rows"},
+        {"3 scroll UI/Statistics down", "scroll takes a panel's object path and a number of rows"},
+        {"3 scroll UI/Statistics 1001", "from -1000 to 1000"},
+        {"3 scroll UI/Statistics nan", "a number of rows"},
+        {"3 scroll UI//Statistics 2", "joined by '/', from a root"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -133,10 +138,10 @@ TEST(ActionScript, ButtonsAreNamedByPathOrByShopRow) {
 TEST(ActionScript, TheShopsSwitchTheSettingsAndTheProgressButtons) {
     std::string error;
     auto actions = ActionScript::Parse("1 buy-mode max\n2 setting Notation engineering\n3 export\n4 import\n"
-                                       "5 reset-progress\n",
+                                       "5 reset-progress\n6 scroll UI/Statistics -2.5\n",
                                        "p.txt", error);
     ASSERT_TRUE(actions) << error;
-    ASSERT_EQ(actions->size(), 5u);
+    ASSERT_EQ(actions->size(), 6u);
     const auto& a = *actions;
     EXPECT_EQ(a[0].kind, Action::Kind::BuyMode);
     EXPECT_EQ(a[0].name, "BuyMode");
@@ -147,6 +152,9 @@ TEST(ActionScript, TheShopsSwitchTheSettingsAndTheProgressButtons) {
     EXPECT_EQ(a[2].kind, Action::Kind::Export);
     EXPECT_EQ(a[3].kind, Action::Kind::Import);
     EXPECT_EQ(a[4].kind, Action::Kind::ResetProgress);
+    EXPECT_EQ(a[5].kind, Action::Kind::Scroll);
+    EXPECT_EQ(a[5].button, "UI/Statistics");
+    EXPECT_EQ(a[5].rows, -2.5);
 }
 
 TEST(ActionScript, AMissingFileIsAnError) {
@@ -190,6 +198,9 @@ TEST(ActionScript, ButtonsOfTheFileAreCheckedAgainstTheScene) {
         {"1 tap UI/StatShopButton\n2 press stat:AttackLevel\n3 release perk:Stun\n", nullptr},
         {"1 tap UI/FastButton\n2 tap UI/NoSuchButton\n", "a.actions:2: there is no button UI/NoSuchButton"},
         {"1 press UI/Wave\n", "a.actions:1: the object UI/Wave is not a button"},
+        {"1 scroll UI/Statistics 3\n2 scroll UI/StatPanel -1\n", nullptr},
+        {"1 scroll UI/Wave 3\n", "a.actions:1: the object UI/Wave is not a panel that scrolls"},
+        {"1 scroll UI/Nothing 3\n", "a.actions:1: there is no panel UI/Nothing in the scene"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -49,7 +49,7 @@ namespace {
 // What the recorded run gave (see below).
 constexpr uint64_t kRecordedTraceLines = 8094;
 constexpr uint64_t kRecordedTraceHash = 15692573655927410587ull;
-constexpr uint64_t kRecordedStateHash = 435784543138481709ull;
+constexpr uint64_t kRecordedStateHash = 4692544023243372654ull;
 
 // FNV-1a, 64 bits: a fingerprint of a text.
 struct Fingerprint {
@@ -74,8 +74,9 @@ struct Fingerprint {
 // plays records them anew, from the game before that change. The state was
 // recorded again when the report grew the charts, the sliders and the stat
 // rows' last level as their count, and again when the notices gave what
-// they cover and the count at the line its caption: what is shown, not how
-// the game plays (the trace, recorded before, still holds to the bit).
+// they cover and the count at the line its caption, and when it gave the
+// panels' scroll positions: what is shown, not how the game plays (the
+// trace, recorded before, still holds to the bit).
 TEST(Determinism, AGameWellAlongPlaysAsTheRecordedRunDid) {
     TestGame game;
     std::filesystem::copy(std::string(IDLE_TEST_FIXTURES) + "/saves/perks", game.DataDir(),

@@ -10,7 +10,10 @@
 #include "app/common/KeyControls.h"
 #include "host/scene/Scene.h"
 #include "host/ui/Pointer.h"
+#include "host/ui/ScreenLayout.h"
+#include "host/ui/UIAnchor.h"
 #include "host/ui/UIButton.h"
+#include "host/ui/UIHitTest.h"
 #include "host/ui/UIImage.h"
 #include "host/ui/UILabel.h"
 #include "host/ui/UIPanel.h"
@@ -234,6 +237,80 @@ TEST_F(WindowInput, AHighDensityDrawableIsDrawnWholeAndPressedWhereDrawn) {
     EXPECT_FALSE(window.SimulateDensity(0, error));
     ASSERT_TRUE(window.SimulateDensity(1, error)) << error;
     EXPECT_EQ(window.OutputWidth(), 540);
+}
+
+}  // namespace
+
+namespace {
+
+// A panel grown to 150 %, far taller than the window, over the two buttons.
+class WindowScroll : public WindowInput {
+protected:
+    void SetUp() override {
+        WindowInput::SetUp();
+        host::GameObject& list = scene.CreateObject("List", scene.FindPath("UI"));
+        auto& anchor = list.AddComponent<host::UIAnchor>();
+        anchor.SetPlacement({host::ScreenLayout::Region::Middle, {0.5f, 0.5f}, {}});
+        anchor.SetSize({400.f, 1600.f});
+        anchor.SetScrolling(true);
+        scene.Service<host::ScreenLayout>().Add(anchor);  // made in code: no Awake joins it
+        list.AddComponent<host::UIPanel>().SetSize({400.f, 1600.f});
+        row = &AddButton(list, "Row", {0.f, 700.f}, {200.f, 40.f});
+        row->OnClick().AddListener(*row, [this] { heard.push_back("Row click"); });
+        row->OnRelease().AddListener(*row, [this] { heard.push_back("Row release"); });
+        ASSERT_TRUE(scene.Service<host::ScreenLayout>().SetUiScale(1.5f));
+        scene.Step(0.f);
+        window.Poll(scene);
+        panel = &anchor;
+        ASSERT_GT(panel->ScrollRange(), 0.f);
+    }
+    host::Vec2 RowAt() { return host::UIHitTest::ButtonRect(*row).Centre(); }
+
+    host::UIButton* row = nullptr;
+    host::UIAnchor* panel = nullptr;
+};
+
+TEST_F(WindowScroll, ADragOnTheRowsScrollsThemAndClicksNothing) {
+    const host::Vec2 start = RowAt();
+    window.Pointer(scene, Event::Down, At(start.x, start.y));
+    EXPECT_TRUE(row->IsPressed());
+    window.Pointer(scene, Event::Move, At(start.x, start.y + 60.f));
+    EXPECT_FALSE(row->IsPressed()) << "a drag lets go of the button it began on";
+    window.Pointer(scene, Event::Up, At(start.x, start.y + 60.f));
+    EXPECT_EQ(heard, (std::vector<std::string>{"Row release"}));
+    EXPECT_NEAR(panel->ScrollOffset(), 60.f, 1e-3f);
+    // Nothing under the panel heard any of it.
+    EXPECT_FALSE(back->IsPressed());
+    EXPECT_FALSE(front->IsPressed());
+
+    // A press that trembles within the slop is still a click.
+    heard.clear();
+    const host::Vec2 now = RowAt();
+    window.Pointer(scene, Event::Down, At(now.x, now.y));
+    window.Pointer(scene, Event::Move, At(now.x + 4.f, now.y + 4.f));
+    window.Pointer(scene, Event::Up, At(now.x + 4.f, now.y + 4.f));
+    EXPECT_EQ(heard, (std::vector<std::string>{"Row release", "Row click"}));
+    EXPECT_NEAR(panel->ScrollOffset(), 60.f, 1e-3f);
+}
+
+TEST_F(WindowScroll, TheWheelOverThePanelScrollsItByRows) {
+    window.Pointer(scene, Event::Move, At(270.f, 480.f));
+    auto wheel = [](int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.y = y;
+        e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+        SDL_PushEvent(&e);
+    };
+    wheel(-3);  // towards the player: further down
+    window.Poll(scene);
+    EXPECT_NEAR(panel->ScrollOffset(), 3.f * panel->RowStep(), 1e-3f);
+    wheel(1);
+    window.Poll(scene);
+    EXPECT_NEAR(panel->ScrollOffset(), 2.f * panel->RowStep(), 1e-3f);
+    wheel(100);
+    window.Poll(scene);
+    EXPECT_EQ(panel->ScrollOffset(), 0.f);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,67 @@ TEST_P(ShippedTextSize, EveryCapitalIsTallEnoughToRead) {
         }
     }
 }
+
+struct Grown {
+    int width, height;
+    float least;  // how many times its size at 100 % each text is drawn at 150 %
+};
+void PrintTo(const Grown& g, std::ostream* os) {
+    *os << g.width << " x " << g.height;
+}
+
+class ShippedTextAt150 : public ::testing::TestWithParam<Grown> {};
+
+TEST_P(ShippedTextAt150, EveryTextOfTheHudAndThePanelsGrowsWithTheInterfaceSize) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    testing_support::TestGame game;
+    testing_support::QuietWaves(game);
+    ASSERT_TRUE(game.Load());
+    game.Run(1);
+    platform::WindowContent content;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(platform::WindowContent::Load(game.ContentDir().string(), content, errors));
+    content.windowWidth = GetParam().width;
+    content.windowHeight = GetParam().height;
+    GameWindow window;
+    std::string error;
+    ASSERT_EQ(window.Open(content, game.ContentDir().string(), false, error), GameWindow::Opened::Yes)
+        << error;
+    host::GameObject& ui = *game.Scene().FindRoot("UI");
+    auto& layout = game.Scene().Service<host::ScreenLayout>();
+    for (const std::string panel : {"", "StatPanel", "PerkPanel", "Statistics", "Settings", "ResetConfirm", "OfflineReward"}) {
+        for (const char* p :
+             {"StatPanel", "PerkPanel", "Statistics", "Settings", "ResetConfirm", "OfflineReward"})
+            ui.Find(p)->SetActive(p == panel);
+        std::map<const host::UILabel*, int> at100;
+        for (const float scale : {1.f, 1.5f}) {
+            ASSERT_TRUE(layout.SetUiScale(scale));
+            game.Run(1);
+            window.Poll(game.Scene());
+            window.Draw(game.Scene());
+            for (const auto& d : window.LabelsDrawn()) {
+                if (scale == 1.f) {
+                    at100[d.label] = d.pixels;
+                    continue;
+                }
+                auto was = at100.find(d.label);
+                if (was == at100.end()) continue;
+                // A pixel's rounding either way.
+                EXPECT_GE(d.pixels + 1, static_cast<int>(was->second * GetParam().least))
+                    << d.label->Object().Name() << " '" << d.label->Text() << "' with '" << panel << "': "
+                    << was->second << " px at 100 %, " << d.pixels << " at 150 %";
+            }
+        }
+        EXPECT_GT(at100.size(), 8u) << panel;
+    }
+}
+
+// Wide windows have the room for half as tall again; a portrait one, whose
+// strips and panels already span its width, never draws smaller for it.
+INSTANTIATE_TEST_SUITE_P(Screens, ShippedTextAt150,
+                         ::testing::Values(Grown{1280, 720, 1.5f}, Grown{1920, 1080, 1.5f}, Grown{360, 740, 1.f},
+                                           Grown{540, 960, 1.f}));
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, ShippedTextSize,

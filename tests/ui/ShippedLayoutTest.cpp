@@ -21,6 +21,7 @@
 #include "host/draw/Camera.h"
 #include "host/scene/Scene.h"
 #include "host/ui/ScreenLayout.h"
+#include "host/ui/UIAnchor.h"
 #include "host/ui/UIButton.h"
 #include "host/ui/UIHitTest.h"
 #include "host/ui/UILabel.h"
@@ -116,8 +117,12 @@ TEST_P(ShippedLayout, HudButtonsStayReachableAndNothingOverlapsWithAnyPanelsOpen
         if (shop != "StatPanel" && shop != "PerkPanel") continue;
         const auto& rows =
             shop == "StatPanel" ? Ui().GetStatPanel()->Elements() : Ui().GetPerkPanel()->Elements();
+        auto& scroll = *O(shop).GetComponent<host::UIAnchor>();
         for (const auto& row : rows) {
             const host::UIButton& buy = *row->UpgradeButton()->Button();
+            // A panel grown past its place shows each row once scrolled to it.
+            if (const auto view = scroll.Clip())
+                scroll.ScrollBy(view->Centre().y - UIHitTest::ButtonRect(buy).Centre().y);
             const host::GameObject* cover = UIHitTest::CoveredBy(game.Scene(), buy);
             if (open.size() == 1)
                 EXPECT_EQ(cover, nullptr);
@@ -132,8 +137,12 @@ TEST_P(ShippedLayout, HudButtonsStayReachableAndNothingOverlapsWithAnyPanelsOpen
     Show({"StatPanel", "Settings", "ResetConfirm"});
     for (const char* b : {"FastButton", "StatShopButton", "PerkShopButton", "SettingButton", "StatisticsButton",
                           "Settings/Close", "Settings/Reset"}) {
-        const host::GameObject* cover = UIHitTest::CoveredBy(game.Scene(), *O(b).GetComponent<host::UIButton>());
-        EXPECT_TRUE(cover && cover->Parent() == &O("ResetConfirm")) << b;
+        const host::UIButton& button = *O(b).GetComponent<host::UIButton>();
+        const host::GameObject* cover = UIHitTest::CoveredBy(game.Scene(), button);
+        // Unless the settings, grown and scrolled, hold it out of view, off the stage.
+        const auto view = O("Settings").GetComponent<host::UIAnchor>()->Clip();
+        const bool hidden = view && !Inside(ButtonRect(b), *view) && !screen.stage.Contains(ButtonRect(b).Centre());
+        EXPECT_TRUE(cover && (cover->Parent() == &O("ResetConfirm") || (hidden && cover == &O("Settings")))) << b;
     }
     for (const char* b : {"ResetConfirm/Dialog/Confirm", "ResetConfirm/Dialog/Cancel"}) {
         EXPECT_EQ(UIHitTest::CoveredBy(game.Scene(), *O(b).GetComponent<host::UIButton>()), nullptr) << b;

@@ -130,9 +130,18 @@ TEST_F(Layout, TheUiScaleSizesTheStripsAndTheirWidgetsButNeverBeyondTheStagesWid
     EXPECT_EQ(L().RegionScale(ScreenLayout::Region::Top), 1.5f);
     EXPECT_EQ(L().RegionRect(ScreenLayout::Region::Bottom).Height(), 165.f);
     ExpectAt(O("Fast"), 270.f, 82.5f);
-    // Beside the column the panel is held to the room there.
+    // Beside the column the room would hold the panel below the size it has
+    // over the battlefield (the middle's height, 585 of its 496): it stays there.
+    EXPECT_FALSE(Shop().Beside());
+    EXPECT_NEAR(Shop().PlacedScale(), 585.f / 496.f, 1e-4f);
+    // Wider still, the room beside keeps that size, and it goes there.
+    L().SetStage({-867.5f, 0.f, 1407.5f, 960.f});
     EXPECT_TRUE(Shop().Beside());
-    EXPECT_NEAR(Shop().PlacedScale(), 583.5f / 540.f, 1e-4f);
+    EXPECT_NEAR(Shop().PlacedScale(), 585.f / 496.f, 1e-4f);
+    // At 100 % the room beside need only hold most of its size, as before.
+    L().SetStage({-583.5f, 0.f, 1123.5f, 960.f});
+    ASSERT_TRUE(L().SetUiScale(1.f));
+    EXPECT_TRUE(Shop().Beside());
 }
 
 TEST_F(Layout, AUiScaleOutside75To150PercentIsRefusedAndChangesNothing) {
