@@ -13,6 +13,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { testScreens } from './screens.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const [site, checker, outDir] = process.argv.slice(2);
@@ -202,6 +203,9 @@ try {
   await page.keyboard.press('Escape');
   await sleep(300);
   await pixels(page, 'closed-by-escape', 'drawn', 'no-panel');
+
+  // --- screens of every shape and pixel ratio, with both renderers (screens.mjs) ---
+  await testScreens({ browser, url, check, pixels, buttonCentre, waitForRunning, sleep });
 
   // --- a browser that cannot run the game gets a line saying why ---
   for (const [what, disable] of [
