@@ -30,7 +30,17 @@ export async function testScreens({ browser, url, check, pixels, buttonCentre, w
         // Puppeteer reloads the page itself when the touch screen comes or goes.
         await page.setViewport({ width, height, deviceScaleFactor: ratio, isMobile: touch, hasTouch: touch });
         if (phone === null) await page.goto(`${url}?renderer=${renderer}`);
-        if (phone !== touch && (await waitForRunning(page, `${name}: ${renderer} renderer`)) === null) break;
+        if (phone !== touch) {
+          if ((await waitForRunning(page, `${name}: ${renderer} renderer`)) === null) break;
+          // Back after a while away, the game opens with its offline reward: taken first.
+          await sleep(500);
+          const ok = await buttonCentre(page, 'UI/OfflineReward/Close');
+          if (ok) {
+            if (touch) await page.touchscreen.tap(ok.x, ok.y);
+            else await page.mouse.click(ok.x, ok.y);
+            await sleep(300);
+          }
+        }
         phone = touch;
         // The game follows the page at its next frame.
         const want = { w: Math.round(width * ratio), h: Math.round(height * ratio) };
