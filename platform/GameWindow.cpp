@@ -165,7 +165,15 @@ GameWindow::Opened GameWindow::Open(const WindowContent& content, const std::str
     // A window meant for an OpenGL renderer is made with OpenGL from the
     // start: made without, SDL replaces it by a new native window when the
     // renderer comes, which anything that knew the first one sees destroyed.
+#ifdef __EMSCRIPTEN__
+    // In the page the window's size is the canvas's in device pixels, set
+    // each frame from the page (FollowPage). SDL's own high-density handling
+    // sizes only the canvas, not its software renderer's framebuffer, which
+    // then fills a corner of the canvas.
+    Uint32 windowFlags = 0;
+#else
     Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
     if (openGLWindow_) windowFlags |= SDL_WINDOW_OPENGL;
     window_ = SDL_CreateWindow(content.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                content.windowWidth, content.windowHeight, windowFlags);
@@ -201,6 +209,7 @@ GameWindow::Opened GameWindow::Open(const WindowContent& content, const std::str
     scene_ = std::make_unique<SceneRenderer>(renderer_, content, contentDir);
     if (!scene_->Open(error)) return Opened::Failed;
     RefreshOutputSize();
+    FollowPage();
     return Opened::Yes;
 }
 
@@ -299,10 +308,30 @@ bool GameWindow::SimulateDensity(int density, std::string& error) {
     return true;
 }
 
+void GameWindow::FollowPage() {
+#ifdef __EMSCRIPTEN__
+    const OutputView page = WebPage::Canvas(logicalWidth_, logicalHeight_);
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    pagePointsWidth_ = page.pointsWidth;
+    pagePointsHeight_ = page.pointsHeight;
+    if (ww != page.pixelsWidth || wh != page.pixelsHeight)
+        SDL_SetWindowSize(window_, page.pixelsWidth, page.pixelsHeight);
+    if (ww != page.pixelsWidth || wh != page.pixelsHeight || view_.pointsWidth != page.pointsWidth ||
+        view_.pointsHeight != page.pointsHeight)
+        RefreshOutputSize();
+#endif
+}
+
 void GameWindow::RefreshOutputSize() {
     if (density_ > 1) RefreshDenseTarget();
     int ww = 1, wh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
+    // In the page the window counts device pixels; its points are CSS pixels.
+    if (pagePointsWidth_ > 0) {
+        ww = pagePointsWidth_;
+        wh = pagePointsHeight_;
+    }
     int ow = 1, oh = 1;
     // With a texture as the target this is the texture's size.
     if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0) ow = oh = 1;
@@ -356,6 +385,7 @@ GameWindow::Events GameWindow::Poll(host::Scene& scene) {
         logicalHeight_ = camera.ScreenHeight();
         RefreshOutputSize();
     }
+    FollowPage();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {

@@ -132,6 +132,9 @@ private:
     // Window points to drawable pixels (more of them on a high-DPI screen).
     host::Vec2 ToDrawable(float windowX, float windowY) const;
     void RefreshOutputSize();
+    // In a browser: sizes the window to the canvas's device pixels whenever
+    // the page's box or pixel ratio changed (a resize, a turned phone, a zoom).
+    void FollowPage();
     // The drawable of a simulated density, made again when the window's size changed.
     void RefreshDenseTarget();
     bool StartVideo(std::string& error);
@@ -146,6 +149,7 @@ private:
     int density_ = 1;
     SDL_Texture* dense_ = nullptr;  // the drawable while a density is simulated
     int logicalWidth_ = 540, logicalHeight_ = 960;
+    int pagePointsWidth_ = 0, pagePointsHeight_ = 0;  // the canvas's CSS size in a browser; 0 elsewhere
     bool hidden_ = false;
     bool videoStarted_ = false;
     bool openGLWindow_ = false;

@@ -20,6 +20,12 @@ struct OutputView {
     // Sizes below 1 count as 1 (a minimised window).
     static OutputView Make(int logicalWidth, int logicalHeight, int pointsWidth, int pointsHeight,
                            int pixelsWidth, int pixelsHeight);
+    // A page's canvas: its box in CSS pixels (fractions where the browser
+    // zooms) and the device pixel ratio. The drawable is the device pixels
+    // the box covers, so the picture is as sharp as the screen and fills the
+    // box whole. A ratio that is no number or not above 0 counts as 1.
+    static OutputView ForPage(int logicalWidth, int logicalHeight, double cssWidth, double cssHeight,
+                              double pixelRatio);
 
     // Drawable pixels per point along each axis (2 at 200 %).
     float DensityX() const { return static_cast<float>(pixelsWidth) / static_cast<float>(pointsWidth); }

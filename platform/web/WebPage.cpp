@@ -16,6 +16,14 @@ namespace platform {
 
 namespace {
 
+// Its box's width and height in CSS pixels, then the device pixel ratio.
+EM_JS(void, idle_canvas_box, (double* out), {
+    var box = Module['canvas'].getBoundingClientRect();
+    HEAPF64[out >> 3] = box.width;
+    HEAPF64[(out >> 3) + 1] = box.height;
+    HEAPF64[(out >> 3) + 2] = window.devicePixelRatio || 1;
+});
+
 const GameWindow* shownWindow = nullptr;
 host::Scene* shownScene = nullptr;
 int storageChangesSeen = 0;
@@ -60,6 +68,12 @@ void WebPage::Played(double seconds) { idle_played(seconds); }
 void WebPage::Drawn(const GameWindow& window, host::Scene& scene) {
     shownWindow = &window;
     shownScene = &scene;
+}
+
+OutputView WebPage::Canvas(int logicalWidth, int logicalHeight) {
+    double box[3] = {1.0, 1.0, 1.0};
+    idle_canvas_box(box);
+    return OutputView::ForPage(logicalWidth, logicalHeight, box[0], box[1], box[2]);
 }
 
 void WebPage::Closed(const GameWindow& window) {

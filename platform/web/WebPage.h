@@ -2,10 +2,13 @@
 // What the page may ask of the game (its tests, mostly): where a button is
 // drawn, by the object path the action files use. The page's calls come with
 // no context, so the window that drew last is kept here, from its frame's
-// drawing until it closes. And what the page tells the game between frames:
-// on the desktop there is no page, and these say nothing.
+// drawing until it closes. And what the page tells the game between frames,
+// and what the game asks of the page (its canvas's size): on the desktop
+// there is no page, and these say nothing.
 #include <optional>
 #include <string>
+
+#include "platform/OutputView.h"
 
 namespace host {
 class Scene;
@@ -30,6 +33,9 @@ public:
     static void CaughtUp(double seconds);
     // Game seconds played since the page started, for its tests.
     static void Played(double seconds);
+    // The canvas as the page lays it out now: its CSS box at the device
+    // pixel ratio.
+    static OutputView Canvas(int logicalWidth, int logicalHeight);
 };
 
 }  // namespace platform

@@ -14,6 +14,9 @@ check_screenshot.py FILE CHECK...   with CHECK one of
   strip-heights:TOP,BOTTOM  the strips are TOP and BOTTOM units tall, at the window's left edge
   beside       a landscape window: the stat shop left of the battlefield, the settings right of
                it, the battlefield between them uncovered
+  stat-beside  a landscape window: the stat shop left of the battlefield, the battlefield uncovered
+  fill:X,Y,W,H the fast button's blue fills this rectangle of the image's own pixels (from the
+               top-left, as the page's buttonRect reports it)
   settings     the settings panel: its back, the green sound switch, the effects slider's blue fill, the red close
   statistics   the statistics panel: its back, the coins chart's gold bars, the wave chart's blue steps, the
                title, the red close
@@ -190,6 +193,29 @@ def check(shot, name, path):
         bright = [sum(1 for p in i if max(p) > 90) for i in icons]
         distinct = len(set(icons)) == len(icons)
         return distinct and min(bright) > 20, "distinct: %s, bright pixels per icon %s" % (distinct, bright)
+    if name == "stat-beside":
+        dark = lambda p: max(p) < 70 and p[2] > p[1]
+        left = shot.count(-540, 300, -40, 600, dark)
+        field = shot.count(60, 300, 480, 600, dark)
+        ok = left > 0.5 * shot.area(-540, 300, -40, 600) and field < 0.05 * shot.area(60, 300, 480, 600)
+        return ok, "%d dark pixels left, %d over the battlefield" % (left, field)
+    if name.startswith("fill:"):
+        x, y, w, h = (float(v) for v in name[5:].split(","))
+        blue = lambda p: p[2] > 180 and p[0] < 120
+
+        def count(x0, y0, x1, y1):
+            x0, y0, x1, y1 = int(round(x0)), int(round(y0)), int(round(x1)), int(round(y1))
+            n = sum(1 for py in range(max(0, y0), min(shot.h, y1)) for px in range(max(0, x0), min(shot.w, x1))
+                    if blue(shot.pixel(px, py)))
+            return n, max(0, x1 - x0) * max(0, y1 - y0)
+
+        inside, area = count(x, y, x + w, y + h)
+        # The round button within its rectangle and none of it above or below
+        # (STATS and PERKS, as blue, sit beside it): a rectangle off the
+        # drawing, or at another size, fails one or the other.
+        around = count(x, y - h / 2, x + w, y)[0] + count(x, y + h, x + w, y + h * 1.5)[0]
+        ok = area > 0 and inside > 0.3 * area and around < 0.05 * inside
+        return ok, "%d of %d pixels blue, %d around" % (inside, area, around)
     if name == "beside":
         # The panels are dark blue-grey, the battlefield dark green.
         dark = lambda p: max(p) < 70 and p[2] > p[1]

@@ -16,6 +16,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { testScreens } from './screens.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const [site, checker, outDir] = process.argv.slice(2);
@@ -470,6 +471,9 @@ try {
     }
     await own.close();
   }
+
+  // --- screens of every shape and pixel ratio, with both renderers (screens.mjs) ---
+  await testScreens({ browser, url, check, pixels, buttonCentre, waitForRunning, sleep });
 
   // --- a browser without WebAssembly gets a line saying why; one without WebGL plays ---
   {
