@@ -104,6 +104,9 @@ public:
     // Writes every byte of `data` to `fd`, which was opened from `path` (named
     // in the message). A pipe whose reader went away gives false, not SIGPIPE.
     static bool WriteAll(int fd, const std::string& data, const std::string& path, std::string& error);
+    // Closes a descriptor of OpenForWriting once; false when the close
+    // reported a failure (some file systems only report a failed write there).
+    static bool Close(int fd);
 
 private:
     std::string dataDirectory_;
