@@ -46,7 +46,7 @@ may_include_system() {
   local layer=$1 file=$2 name=$3
   case $name in
     SDL*|X11/*|emscripten*) [ "$layer" = platform ]; return ;;
-    unistd.h|fcntl.h|sys/*|signal.h|csignal|pthread.h|time.h|limits.h|dirent.h|poll.h|termios.h)
+    unistd.h|fcntl.h|sys/*|signal.h|csignal|pthread.h|time.h|limits.h|dirent.h|poll.h|termios.h|pwd.h|grp.h|dlfcn.h|sched.h|semaphore.h|spawn.h|syslog.h)
       case $file in host/system/*|platform/*|app/idle-save-soak/*|bench/*|fuzz/*) return 0 ;; esac
       return 1 ;;
   esac
