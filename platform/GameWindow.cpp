@@ -147,7 +147,7 @@ void GameWindow::ChooseRenderer() {
     }
 }
 
-GameWindow::Opened GameWindow::Open(const WindowContent& content, const std::string& contentDir, bool vsync,
+GameWindow::Opened GameWindow::Open(const host::WindowContent& content, const std::string& contentDir, bool vsync,
                                     std::string& error) {
     if (!StartVideo(error)) return Opened::NoDisplay;
     videoStarted_ = true;

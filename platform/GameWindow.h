@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/content/WindowContent.h"
 #include "host/scene/Math.h"
 #include "host/scene/Ref.h"
 #include "host/ui/ScreenRect.h"
@@ -17,7 +18,6 @@
 #include "platform/Letterbox.h"
 #include "platform/OutputView.h"
 #include "platform/SceneRenderer.h"
-#include "platform/WindowContent.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -55,7 +55,7 @@ public:
     //
     // The window is made for OpenGL from the start when its renderer will
     // need it (named so, or SDL's choice on a graphics card).
-    Opened Open(const WindowContent& content, const std::string& contentDir, bool vsync, std::string& error);
+    Opened Open(const host::WindowContent& content, const std::string& contentDir, bool vsync, std::string& error);
     // Draws with this renderer of SDL's ("software", "opengl", ...) whatever
     // the environment names; call before Open. The bench compares them so.
     void ForceRenderer(std::string name) { forcedRenderer_ = std::move(name); }

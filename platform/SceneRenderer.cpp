@@ -52,7 +52,7 @@ float Unit(uint32_t h) { return static_cast<float>(h & 0xffffff) / static_cast<f
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const WindowContent& content, const std::string& contentDir)
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const host::WindowContent& content, const std::string& contentDir)
     : renderer_(renderer),
       content_(content),
       textures_(renderer, contentDir + "/" + content.artFolder),

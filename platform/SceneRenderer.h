@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/content/WindowContent.h"
 #include "host/draw/Colour.h"
 #include "host/scene/Math.h"
 #include "host/ui/ScreenRect.h"
@@ -23,7 +24,6 @@
 #include "platform/Letterbox.h"
 #include "platform/TextCache.h"
 #include "platform/TextureCache.h"
-#include "platform/WindowContent.h"
 
 namespace host {
 class Scene;
@@ -40,7 +40,7 @@ namespace platform {
 
 class SceneRenderer {
 public:
-    SceneRenderer(SDL_Renderer* renderer, const WindowContent& content, const std::string& contentDir);
+    SceneRenderer(SDL_Renderer* renderer, const host::WindowContent& content, const std::string& contentDir);
     bool Open(std::string& error);
 
     void Draw(host::Scene& scene, const Letterbox& box);
@@ -127,7 +127,7 @@ private:
     static void Tint(SDL_Texture* texture, host::Colour c);
 
     SDL_Renderer* renderer_;
-    const WindowContent& content_;
+    const host::WindowContent& content_;
     TextureCache textures_;
     TextCache text_;
     host::Scene* scene_ = nullptr;

@@ -13,10 +13,10 @@
 #include "game/Util/GetReference.h"
 #include "host/audio/MixSettings.h"
 #include "host/content/ContentFiles.h"
+#include "host/content/WindowContent.h"
 #include "host/scene/GameObject.h"
 #include "host/system/Files.h"
 #include "host/ui/UILabel.h"
-#include "platform/WindowContent.h"
 
 namespace app {
 
@@ -126,9 +126,9 @@ void GameSession::CheckLoaded(const std::string& contentDir, const std::string& 
     // The window's file and the sound mix are checked in every run, as the
     // window reads them, so that a folder that runs headless also opens a
     // window, and the data tool, which builds the game this way, agrees.
-    platform::WindowContent window;
-    const std::string windowFile = contentDir + "/" + platform::WindowContent::kFileName;
-    if (platform::WindowContent::Load(contentDir, window, errors)) window.CheckAgainstScene(*scene_, windowFile, errors);
+    host::WindowContent window;
+    const std::string windowFile = contentDir + "/" + host::WindowContent::kFileName;
+    if (host::WindowContent::Load(contentDir, window, errors)) window.CheckAgainstScene(*scene_, windowFile, errors);
     host::MixSettings mix;
     host::MixSettings::Load(contentDir, mix, errors);
 

@@ -1,8 +1,6 @@
 #include "app/common/OutputFile.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include "host/system/FileKind.h"
 #include "host/system/Files.h"
 
 namespace app {
@@ -10,10 +8,9 @@ namespace app {
 namespace {
 
 bool IsStream(const std::string& path, bool& pipe) {
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0) return false;
-    pipe = S_ISFIFO(st.st_mode);
-    return S_ISCHR(st.st_mode) || pipe;
+    const host::FileKind::Kind kind = host::FileKind::Of(path);
+    pipe = kind == host::FileKind::Pipe;
+    return host::FileKind::IsStream(kind);
 }
 
 // Opens a device or pipe and makes sure it takes a write.
@@ -21,7 +18,7 @@ int OpenStream(const std::string& path, std::string& error) {
     const int fd = host::Files::OpenForWriting(path, error);
     if (fd < 0) return -1;
     if (!host::Files::ProbeWrite(fd, path, error)) {
-        ::close(fd);
+        host::Files::Close(fd);
         return -1;
     }
     return fd;
@@ -30,7 +27,7 @@ int OpenStream(const std::string& path, std::string& error) {
 }  // namespace
 
 OutputFile::~OutputFile() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) host::Files::Close(fd_);
 }
 
 bool OutputFile::Open(const std::string& path, std::string& error) {
@@ -44,7 +41,7 @@ bool OutputFile::Open(const std::string& path, std::string& error) {
 bool OutputFile::Write(const std::string& contents, std::string& error) {
     if (fd_ < 0) return host::Files::WriteAtomic(path_, contents, error);
     bool ok = host::Files::WriteAll(fd_, contents, path_, error);
-    if (::close(fd_) != 0 && ok) {
+    if (!host::Files::Close(fd_) && ok) {
         error = "cannot write '" + path_ + "': it could not be closed";
         ok = false;
     }
@@ -61,7 +58,7 @@ bool OutputFile::CheckPicture(const std::string& path, std::string& error) {
     }
     const int fd = OpenStream(path, error);
     if (fd < 0) return false;
-    ::close(fd);
+    host::Files::Close(fd);
     return true;
 }
 

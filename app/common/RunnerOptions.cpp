@@ -6,8 +6,8 @@
 #include <set>
 
 #include <filesystem>
-#include <sys/stat.h>
 
+#include "host/system/FileKind.h"
 #include "host/system/Files.h"
 #include "host/system/NumberText.h"
 
@@ -240,8 +240,7 @@ namespace app {
 namespace {
 
 bool IsStream(const std::string& path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode));
+    return host::FileKind::IsStream(host::FileKind::Of(path));
 }
 
 // One file, whether it exists yet or not.

@@ -1,7 +1,5 @@
 #include "app/common/TraceFile.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 
 #include "host/system/Files.h"
@@ -41,7 +39,7 @@ void TraceFile::Flush() {
         // the trace must not end in the middle of a line it then continues.
         error_ = error;
         std::fprintf(stderr, "idle-defence: --trace: %s; the run goes on without the trace\n", error.c_str());
-        ::close(fd_);
+        host::Files::Close(fd_);
         fd_ = -1;
     }
     pending_.clear();
@@ -49,7 +47,7 @@ void TraceFile::Flush() {
 
 bool TraceFile::Close() {
     Flush();
-    if (fd_ >= 0 && ::close(fd_) != 0 && error_.empty()) error_ = "'" + path_ + "' could not be closed";
+    if (fd_ >= 0 && !host::Files::Close(fd_) && error_.empty()) error_ = "'" + path_ + "' could not be closed";
     fd_ = -1;
     return error_.empty();
 }

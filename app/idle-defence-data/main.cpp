@@ -16,8 +16,8 @@
 #include "app/common/ContentFolder.h"
 #include "app/common/GameSession.h"
 #include "game/Data/WaveTable.h"
+#include "host/content/WindowContent.h"
 #include "host/system/Files.h"
-#include "platform/WindowContent.h"
 
 #ifndef IDLE_VERSION
 #define IDLE_VERSION "unknown"
@@ -193,10 +193,10 @@ int RunValidate(const std::vector<std::string>& args) {
             return kError;
         }
         for (const std::string& w : session.Warnings()) std::fprintf(stderr, "%s: warning: %s\n", kProgram, w.c_str());
-    } else if (host::Files::NameTaken(content + "/" + platform::WindowContent::kFileName)) {
+    } else if (host::Files::NameTaken(content + "/" + host::WindowContent::kFileName)) {
         // Without a scene the keys cannot be checked; the rest of the file can.
-        platform::WindowContent window;
-        if (!platform::WindowContent::Load(content, window, errors)) return FailAll(errors);
+        host::WindowContent window;
+        if (!host::WindowContent::Load(content, window, errors)) return FailAll(errors);
     }
     std::size_t statRows = 0;
     for (const StatTable& s : tables.statTables) statRows += s.statDatas.size();

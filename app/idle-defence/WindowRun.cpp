@@ -191,7 +191,7 @@ std::unique_ptr<WindowRun> WindowRun::Open(const RunnerOptions& runner, const Wi
     error.clear();
     std::unique_ptr<WindowRun> run(new WindowRun(runner, window, contentDir));
     std::vector<std::string> errors;
-    if (!platform::WindowContent::Load(contentDir, run->content_, errors)) {
+    if (!host::WindowContent::Load(contentDir, run->content_, errors)) {
         error = "the window's content cannot be used:";
         for (auto& e : errors) error += "\n  " + e;
         return nullptr;

@@ -14,7 +14,7 @@
 #include "app/common/ActionScript.h"
 #include "app/common/RunnerOptions.h"
 #include "host/audio/MixSettings.h"
-#include "platform/WindowContent.h"
+#include "host/content/WindowContent.h"
 
 namespace host {
 class FixedClock;
@@ -91,7 +91,7 @@ private:
     const RunnerOptions& runner_;
     WindowOptions window_;
     std::string contentDir_;
-    platform::WindowContent content_;
+    host::WindowContent content_;
     host::MixSettings mix_;
     std::unique_ptr<platform::GameWindow> gameWindow_;
     double timeBase_ = 0.0;

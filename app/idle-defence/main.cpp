@@ -1,8 +1,6 @@
 // The game: in a window (app/idle-defence/WindowRun), or headless with
 // --headless or where there is no display, the scene built from content and
 // stepped with a fixed frame time.
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -17,7 +15,6 @@
 #include "app/common/ProgressCommand.h"
 #include "app/common/RunnerOptions.h"
 #include "app/common/StateReport.h"
-#include "app/common/StopSignals.h"
 #include "app/common/TraceFile.h"
 #include "app/idle-defence/WindowRun.h"
 #include "game/Core/GameTrace.h"
@@ -30,6 +27,8 @@
 #include "host/system/Files.h"
 #include "host/system/FixedClock.h"
 #include "host/system/Log.h"
+#include "host/system/StopSignals.h"
+#include "host/system/Terminal.h"
 
 namespace {
 
@@ -45,7 +44,7 @@ std::string InUseDetail(const std::string& message) {
 int main(int argc, char** argv) {
     // Before the content loads: a stop asked for while it loads still ends
     // the run the normal way, with a save.
-    app::StopSignals::Install();
+    host::StopSignals::Install();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     app::WindowOptions windowOptions;
@@ -159,7 +158,7 @@ int main(int argc, char** argv) {
             if (auto* saves = out->SaveManager())
                 saves->SetFailureListener([](bool failing, const std::string& message) {
                     // Off the terminal's status line, which is rewritten in place.
-                    if (isatty(STDERR_FILENO)) std::cerr << "\n";
+                    if (host::Terminal::ErrorsShowOnTerminal()) std::cerr << "\n";
                     if (failing)
                         std::cerr << "idle-defence: the game cannot be saved: " << message << "\n";
                     else
@@ -218,14 +217,14 @@ int main(int argc, char** argv) {
 
     int code = 0;
     if (window)
-        code = window->Run(session, std::move(actions), clock, [] { return app::StopSignals::Requested(); }, atStart);
-    const bool showProgress = !window && isatty(STDERR_FILENO) != 0;
+        code = window->Run(session, std::move(actions), clock, [] { return host::StopSignals::Requested(); }, atStart);
+    const bool showProgress = !window && host::Terminal::ErrorsShowOnTerminal();
     auto lastShown = std::chrono::steady_clock::now();
     app::HeadlessRun run(session, *options, std::move(actions));
     if (clock) run.SetWallClock(clock);
     run.SetOnRestart(atStart);
     if (!window)
-        run.Run([] { return app::StopSignals::Requested(); },
+        run.Run([] { return host::StopSignals::Requested(); },
                 [&](double done) {
                     if (!showProgress) return;
                     auto now = std::chrono::steady_clock::now();

@@ -1,10 +1,8 @@
 #include "host/content/ContentFiles.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstring>
 #include <map>
+
+#include "host/system/FileKind.h"
 
 namespace host {
 
@@ -24,10 +22,11 @@ void ContentFiles::Check(const std::vector<ContentFileRef>& refs, const std::str
         const std::string path = PathOf(ref.kind, ref.name, contentDir, artFolder);
         auto [it, fresh] = problemOf.try_emplace(path);
         if (fresh) {
-            struct stat st;
-            if (::stat(path.c_str(), &st) != 0)
-                it->second = std::strerror(errno);
-            else if (!S_ISREG(st.st_mode))
+            std::string reason;
+            const FileKind::Kind kind = FileKind::Of(path, &reason);
+            if (kind == FileKind::None)
+                it->second = reason;
+            else if (kind != FileKind::Regular)
                 it->second = "not a regular file";
         }
         if (it->second.empty()) continue;

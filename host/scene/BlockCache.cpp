@@ -8,9 +8,7 @@
 #include <mutex>
 #include <vector>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
+#include "host/system/MemoryPages.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define HOST_BLOCK_CACHE_PASS_THROUGH 1
@@ -52,9 +50,7 @@ struct Regions {
     void* Make() {
         void* region = std::aligned_alloc(kRegionBytes, kRegionBytes);
         if (!region) return nullptr;
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-        ::madvise(region, kRegionBytes, MADV_HUGEPAGE);
-#endif
+        MemoryPages::PreferHugePages(region, kRegionBytes);
         std::lock_guard lock(mutex);
         const auto base = reinterpret_cast<std::uintptr_t>(region);
         bases.insert(std::lower_bound(bases.begin(), bases.end(), base), base);

@@ -33,4 +33,12 @@ void PutCurrentThreadBehind() {
 #endif
 }
 
+bool BackgroundThreadsRun() {
+#ifdef __EMSCRIPTEN__
+    return false;
+#else
+    return true;
+#endif
+}
+
 }  // namespace host

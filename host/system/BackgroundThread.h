@@ -10,4 +10,10 @@ namespace host {
 // neither dropped nor reordered, only put after.
 void PutCurrentThreadBehind();
 
+// Whether this platform runs threads beside the frames at all. A browser
+// page runs them only when served with cross-origin isolation, which the
+// game does not ask of its host; there work that would go to a thread is
+// done at once instead.
+bool BackgroundThreadsRun();
+
 }  // namespace host

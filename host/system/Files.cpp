@@ -589,4 +589,6 @@ bool Files::WriteAll(int fd, const std::string& data, const std::string& path, s
     return ok;
 }
 
+bool Files::Close(int fd) { return CloseOnce(fd) == 0; }
+
 }  // namespace host

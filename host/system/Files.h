@@ -99,11 +99,14 @@ public:
     // A file to write a stream into, such as the log, of the same kinds
     // WriteAtomic accepts: a regular file is created or emptied, a link is
     // followed, a device or pipe is opened as it is. Returns the descriptor
-    // (the caller closes it), or -1 with `error` set.
+    // (the caller closes it with Close), or -1 with `error` set.
     static int OpenForWriting(const std::string& path, std::string& error);
     // Writes every byte of `data` to `fd`, which was opened from `path` (named
     // in the message). A pipe whose reader went away gives false, not SIGPIPE.
     static bool WriteAll(int fd, const std::string& data, const std::string& path, std::string& error);
+    // Closes a descriptor of OpenForWriting once; false when the close
+    // reported a failure (some file systems only report a failed write there).
+    static bool Close(int fd);
 
 private:
     std::string dataDirectory_;

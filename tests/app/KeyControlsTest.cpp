@@ -11,9 +11,9 @@
 #include "game/OutGame/UI/StatPanel.h"
 #include "game/OutGame/UI/UIManager.h"
 #include "game/Util/GetReference.h"
+#include "host/content/WindowContent.h"
 #include "host/scene/Scene.h"
 #include "host/ui/UIButton.h"
-#include "platform/WindowContent.h"
 #include "tests/support/TestGame.h"
 
 namespace {
@@ -28,9 +28,9 @@ bool Shown(const char* path, host::Scene& scene) {
 }  // namespace
 
 TEST(KeyControls, TheShippedKeysOpenAndCloseEveryPanelAndWorkTheSwitches) {
-    platform::WindowContent content;
+    host::WindowContent content;
     std::vector<std::string> errors;
-    ASSERT_TRUE(platform::WindowContent::Load(IDLE_TEST_CONTENT, content, errors));
+    ASSERT_TRUE(host::WindowContent::Load(IDLE_TEST_CONTENT, content, errors));
     testing_support::TestGame game;
     ASSERT_TRUE(game.Load());
     game.Run(1);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/common/KeyControls.h"
+#include "host/content/WindowContent.h"
 #include "host/scene/Scene.h"
 #include "host/ui/Pointer.h"
 #include "host/ui/ScreenLayout.h"
@@ -18,7 +19,6 @@
 #include "host/ui/UILabel.h"
 #include "host/ui/UIPanel.h"
 #include "platform/GameWindow.h"
-#include "platform/WindowContent.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ protected:
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_RENDER_DRIVER", "software", 1);
         std::vector<std::string> errors;
-        ASSERT_TRUE(platform::WindowContent::Load(IDLE_TEST_CONTENT, content, errors));
+        ASSERT_TRUE(host::WindowContent::Load(IDLE_TEST_CONTENT, content, errors));
         std::string error;
         ASSERT_EQ(window.Open(content, IDLE_TEST_CONTENT, false, error), GameWindow::Opened::Yes) << error;
 
@@ -63,7 +63,7 @@ protected:
     // Drawable pixels of a logical point (the window is 540 x 960: one to one, y down).
     static host::Vec2 At(float x, float y) { return {x, 960.f - y}; }
 
-    platform::WindowContent content;
+    host::WindowContent content;
     GameWindow window;
     host::Scene scene;
     host::UIButton* back = nullptr;

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "host/content/WindowContent.h"
 #include "host/draw/LineRenderer.h"
 #include "host/scene/Scene.h"
 #include "platform/GameWindow.h"
-#include "platform/WindowContent.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ protected:
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_RENDER_DRIVER", "software", 1);
         std::vector<std::string> errors;
-        ASSERT_TRUE(platform::WindowContent::Load(IDLE_TEST_CONTENT, content, errors));
+        ASSERT_TRUE(host::WindowContent::Load(IDLE_TEST_CONTENT, content, errors));
         std::string error;
         ASSERT_EQ(window.Open(content, IDLE_TEST_CONTENT, false, error), platform::GameWindow::Opened::Yes) << error;
     }
@@ -76,7 +76,7 @@ protected:
         return line;
     }
 
-    platform::WindowContent content;
+    host::WindowContent content;
     platform::GameWindow window;
     host::Scene scene;
     SDL_Surface* shot = nullptr;

@@ -13,11 +13,11 @@
 #include "game/OutGame/UI/StatPanel.h"
 #include "game/OutGame/UI/UIManager.h"
 #include "game/Util/GetReference.h"
+#include "host/content/WindowContent.h"
 #include "host/scene/Scene.h"
 #include "host/ui/ScreenLayout.h"
 #include "host/ui/UILabel.h"
 #include "platform/GameWindow.h"
-#include "platform/WindowContent.h"
 #include "tests/support/FightHelpers.h"
 #include "tests/support/TestGame.h"
 
@@ -52,9 +52,9 @@ TEST_P(ShippedTextSize, EveryCapitalIsTallEnoughToRead) {
     testing_support::QuietWaves(game);
     ASSERT_TRUE(game.Load());
     game.Run(1);
-    platform::WindowContent content;
+    host::WindowContent content;
     std::vector<std::string> errors;
-    ASSERT_TRUE(platform::WindowContent::Load(game.ContentDir().string(), content, errors));
+    ASSERT_TRUE(host::WindowContent::Load(game.ContentDir().string(), content, errors));
     content.windowWidth = GetParam().width;
     content.windowHeight = GetParam().height;
     GameWindow window;

@@ -20,12 +20,12 @@
 #include "game/OutGame/UI/StatUpgradeElement.h"
 #include "game/OutGame/UI/UIManager.h"
 #include "game/Util/GetReference.h"
+#include "host/content/WindowContent.h"
 #include "host/scene/Scene.h"
 #include "host/ui/ScreenLayout.h"
 #include "host/ui/UILabel.h"
 #include "platform/GameWindow.h"
 #include "platform/SceneRenderer.h"
-#include "platform/WindowContent.h"
 #include "tests/support/FightHelpers.h"
 #include "tests/support/TestGame.h"
 
@@ -52,7 +52,7 @@ protected:
         ASSERT_TRUE(game.Load());
         game.Run(1);
         std::vector<std::string> errors;
-        ASSERT_TRUE(platform::WindowContent::Load(game.ContentDir().string(), content, errors));
+        ASSERT_TRUE(host::WindowContent::Load(game.ContentDir().string(), content, errors));
         content.windowWidth = GetParam().width;
         content.windowHeight = GetParam().height;
         std::string error;
@@ -92,7 +92,7 @@ protected:
     }
 
     testing_support::TestGame game;
-    platform::WindowContent content;
+    host::WindowContent content;
     GameWindow window;
 };
 

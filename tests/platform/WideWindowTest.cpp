@@ -13,12 +13,12 @@
 #include <utility>
 #include <vector>
 
+#include "host/content/WindowContent.h"
 #include "host/ui/ScreenLayout.h"
 #include "host/ui/UIHitTest.h"
 #include "host/ui/UIPanel.h"
 #include "platform/GameWindow.h"
 #include "platform/OutputView.h"
-#include "platform/WindowContent.h"
 #include "tests/support/FightHelpers.h"
 #include "tests/support/TestGame.h"
 
@@ -47,9 +47,9 @@ TEST_P(WideWindow, TheBattlefieldFillsTheWindowBesideTheStrips) {
     testing_support::QuietWaves(game);
     ASSERT_TRUE(game.Load());
     game.Run(1);
-    platform::WindowContent content;
+    host::WindowContent content;
     std::vector<std::string> errors;
-    ASSERT_TRUE(platform::WindowContent::Load(game.ContentDir().string(), content, errors));
+    ASSERT_TRUE(host::WindowContent::Load(game.ContentDir().string(), content, errors));
     content.windowWidth = GetParam().width;
     content.windowHeight = GetParam().height;
     GameWindow window;

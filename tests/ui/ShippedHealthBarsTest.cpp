@@ -13,10 +13,10 @@
 #include "game/OutGame/UI/HPInidicator.h"
 #include "game/OutGame/UI/UIManager.h"
 #include "game/Util/GetReference.h"
+#include "host/content/WindowContent.h"
 #include "host/draw/Camera.h"
 #include "host/draw/SpriteRenderer.h"
 #include "host/scene/Scene.h"
-#include "platform/WindowContent.h"
 #include "tests/support/FightHelpers.h"
 #include "tests/support/TestGame.h"
 
@@ -42,9 +42,9 @@ TEST(ShippedHealthBars, EachSitsJustAboveItsEnemysSpriteAboutAsWideAndBossesGetW
     testing_support::QuietWaves(game);
     ASSERT_TRUE(game.Load());
     game.Run(1);
-    platform::WindowContent window;
+    host::WindowContent window;
     std::vector<std::string> errors;
-    ASSERT_TRUE(platform::WindowContent::Load(game.ContentDir().string(), window, errors));
+    ASSERT_TRUE(host::WindowContent::Load(game.ContentDir().string(), window, errors));
     const float pixelsPerUnit = game.Scene().Service<host::Camera>().PixelsPerUnit();
     auto* ui = GetReference::UIManager();
 

@@ -1,52 +1,12 @@
 #include "game/OutGame/Save/SaveWriter.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <utility>
 
 #include "host/system/BackgroundThread.h"
+#include "host/system/BackupFile.h"
 #include "host/system/Files.h"
 
 namespace Game::OutGame::Save {
-
-namespace {
-
-// The file about to be replaced becomes the backup. A hard link under a
-// temporary name renamed over the old backup swaps it in one step and copies
-// nothing; where links are not supported the bytes are copied instead. Only
-// a regular file is linked: a hard link to a symbolic link would make the
-// backup a second way out of the folder. What a link leads to is copied.
-bool KeepBackup(const std::string& dataPath, const std::string& backupPath, std::string& error) {
-    struct stat data, backup;
-    if (::lstat(dataPath.c_str(), &data) != 0) return true;  // nothing to keep yet
-    if (S_ISREG(data.st_mode)) {
-        // Already the backup (a save cut short after keeping it): a rename of
-        // one name of a file over another does nothing and would leave the
-        // temporary name behind.
-        if (::lstat(backupPath.c_str(), &backup) == 0 && backup.st_dev == data.st_dev &&
-            backup.st_ino == data.st_ino)
-            return true;
-        const std::string link = backupPath + ".link";
-        ::unlink(link.c_str());
-        if (::link(dataPath.c_str(), link.c_str()) == 0) {
-            const bool swapped = ::rename(link.c_str(), backupPath.c_str()) == 0;
-            // Gone after a rename that did its work; still there when it did nothing.
-            ::unlink(link.c_str());
-            if (swapped) return true;
-        }
-    } else if (!S_ISLNK(data.st_mode)) {
-        return true;  // a pipe or a device holds no save to keep; it is replaced by the save
-    }
-    std::string text;
-    if (!host::Files::ReadAll(dataPath, text, error)) return false;
-    return host::Files::WritePrivate(backupPath, text, error);
-}
-
-}  // namespace
 
 SaveWriter::~SaveWriter() {
     {
@@ -62,7 +22,7 @@ bool SaveWriter::WriteWithBackup(const std::string& path, const std::string& tex
                                  std::string& error, std::string& warning) {
     // A backup that cannot be kept must not stop the write itself: the new file matters most.
     std::string why;
-    if (!backupPath.empty() && !KeepBackup(path, backupPath, why))
+    if (!backupPath.empty() && !host::BackupFile::Keep(path, backupPath, why))
         warning = "the backup " + backupPath + " could not be kept: " + why;
     // The saves folder is the game's own: whatever stands at a save's name is
     // replaced, never written through.
@@ -90,21 +50,21 @@ bool SaveWriter::WriteNow(const SaveTexts& texts, std::string& error, std::strin
 uint64_t SaveWriter::Submit(SaveTexts texts) {
     if (observer_) observer_(texts);
     uint64_t number = 0;
-#ifdef __EMSCRIPTEN__
-    // A browser page runs threads only when served with cross-origin
-    // isolation, which the game does not ask of its host: there the
-    // hand-over is written at once, into memory the page keeps in IndexedDB.
-    {
+    if (!host::BackgroundThreadsRun()) {
+        // Where no thread runs beside the frames the hand-over is written at
+        // once (in a browser, into memory the page keeps in IndexedDB).
+        {
+            std::lock_guard lock(mutex_);
+            number = ++submitted_;
+        }
+        Outcome outcome;
+        outcome.upTo = number;
+        outcome.ok = WriteNow(texts, outcome.error, outcome.warning);
         std::lock_guard lock(mutex_);
-        number = ++submitted_;
+        ++settledCount_;
+        outcomes_.push_back(std::move(outcome));
+        return number;
     }
-    Outcome outcome;
-    outcome.upTo = number;
-    outcome.ok = WriteNow(texts, outcome.error, outcome.warning);
-    std::lock_guard lock(mutex_);
-    ++settledCount_;
-    outcomes_.push_back(std::move(outcome));
-#else
     {
         std::lock_guard lock(mutex_);
         if (waiting_) {
@@ -121,7 +81,6 @@ uint64_t SaveWriter::Submit(SaveTexts texts) {
         if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
     }
     wake_.notify_one();
-#endif
     return number;
 }
 

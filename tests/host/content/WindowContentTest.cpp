@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/WindowContent.h"
+#include "host/content/WindowContent.h"
 
 namespace {
 
-using platform::WindowContent;
+using host::WindowContent;
 
 TEST(WindowContent, TheGamesOwnFileLoads) {
     WindowContent c;

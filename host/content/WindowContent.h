@@ -9,10 +9,8 @@
 #include "host/draw/Colour.h"
 
 namespace host {
-class Scene;
-}
 
-namespace platform {
+class Scene;
 
 struct WindowContent {
     static constexpr const char* kFileName = "window.json";
@@ -48,4 +46,4 @@ struct WindowContent {
     std::string FontPath(const std::string& contentDir) const;
 };
 
-}  // namespace platform
+}  // namespace host

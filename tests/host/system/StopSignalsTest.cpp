@@ -1,4 +1,4 @@
-#include "app/common/StopSignals.h"
+#include "host/system/StopSignals.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -14,10 +14,10 @@ constexpr int kRequestedAndAlive = 10, kNotRequested = 11, kSurvivedTheSecond = 
 int StatusOfChild(int first, int second) {
     pid_t child = ::fork();
     if (child == 0) {
-        app::StopSignals::Install();
-        if (app::StopSignals::Requested()) ::_exit(kNotRequested);
+        host::StopSignals::Install();
+        if (host::StopSignals::Requested()) ::_exit(kNotRequested);
         ::raise(first);
-        if (!app::StopSignals::Requested()) ::_exit(kNotRequested);
+        if (!host::StopSignals::Requested()) ::_exit(kNotRequested);
         if (second == 0) ::_exit(kRequestedAndAlive);
         ::raise(second);
         ::_exit(kSurvivedTheSecond);
@@ -44,9 +44,9 @@ TEST(StopSignals, TheUserSignalsNeitherStopNorEndTheGame) {
     for (int sig : {SIGUSR1, SIGUSR2}) {
         pid_t child = ::fork();
         if (child == 0) {
-            app::StopSignals::Install();
+            host::StopSignals::Install();
             ::raise(sig);
-            ::_exit(app::StopSignals::Requested() ? kRequestedAndAlive : kNotRequested);
+            ::_exit(host::StopSignals::Requested() ? kRequestedAndAlive : kNotRequested);
         }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);

@@ -11,7 +11,7 @@
 // default action ends the process on the spot, without the save of a stop:
 // a signal sent to the wrong process by a tool that uses them for its own
 // purposes would cost the player the game since the last save.
-namespace app {
+namespace host {
 
 class StopSignals {
 public:
@@ -21,4 +21,4 @@ public:
     static bool Requested();
 };
 
-}  // namespace app
+}  // namespace host

@@ -1,19 +1,16 @@
-#include "platform/WindowContent.h"
-
-#include <sys/stat.h>
+#include "host/content/WindowContent.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "host/content/ContentFiles.h"
 #include "host/scene/GameObject.h"
 #include "host/scene/Scene.h"
+#include "host/system/FileKind.h"
 #include "host/system/Files.h"
 #include "host/ui/UIButton.h"
 
-namespace platform {
+namespace host {
 
 namespace {
 
@@ -133,11 +130,12 @@ bool WindowContent::Load(const std::string& contentDir, WindowContent& out, std:
     if (!Parse(text, path, out, errors)) return false;
     const size_t before = errors.size();
     // Told with the file that names it, not later by the font library alone.
-    struct stat st;
     const std::string font = out.FontPath(contentDir);
-    if (::stat(font.c_str(), &st) != 0)
-        errors.push_back(path + ": field 'font': '" + font + "': " + std::strerror(errno));
-    else if (!S_ISREG(st.st_mode))
+    std::string reason;
+    const FileKind::Kind kind = FileKind::Of(font, &reason);
+    if (kind == FileKind::None)
+        errors.push_back(path + ": field 'font': '" + font + "': " + reason);
+    else if (kind != FileKind::Regular)
         errors.push_back(path + ": field 'font': '" + font + "' is not a regular file");
     if (!out.background.empty())
         host::ContentFiles::Check({{host::ContentFileKind::Sprite, out.background, path + ": field 'background'"}},
@@ -162,4 +160,4 @@ std::string WindowContent::FontPath(const std::string& contentDir) const {
     return contentDir + "/" + font;
 }
 
-}  // namespace platform
+}  // namespace host

@@ -1,10 +1,10 @@
-#include "app/common/StopSignals.h"
+#include "host/system/StopSignals.h"
 
 #include <signal.h>
 
 #include <csignal>
 
-namespace app {
+namespace host {
 
 namespace {
 
@@ -48,4 +48,4 @@ void StopSignals::Install() {
 
 bool StopSignals::Requested() { return stopRequested != 0; }
 
-}  // namespace app
+}  // namespace host
