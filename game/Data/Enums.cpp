@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "game/Data/StatRegistry.h"
+
 namespace Game::Data {
 namespace {
 
@@ -32,14 +34,6 @@ constexpr EnumEntry<PerkType> kPerkTypes[] = {
     {"Stun", PerkType::Stun},
     {"DotDamage", PerkType::DotDamage},
     {"InstantDeath", PerkType::InstantDeath},
-};
-
-constexpr EnumEntry<StatType> kStatTypes[] = {
-    {"AttackLevel", StatType::AttackLevel},
-    {"RangeLevel", StatType::RangeLevel},
-    {"FireDelayLevel", StatType::FireDelayLevel},
-    {"CriticalChanceLevel", StatType::CriticalChanceLevel},
-    {"CriticalDamageLevel", StatType::CriticalDamageLevel},
 };
 
 constexpr EnumEntry<DamageType> kDamageTypes[] = {
@@ -109,7 +103,8 @@ IDLE_DATA_ENUM_HELPERS(GunType, kGunTypes)
 IDLE_DATA_ENUM_HELPERS(BulletType, kBulletTypes)
 IDLE_DATA_ENUM_HELPERS(EnemyType, kEnemyTypes)
 IDLE_DATA_ENUM_HELPERS(PerkType, kPerkTypes)
-IDLE_DATA_ENUM_HELPERS(StatType, kStatTypes)
+// Stats are named by their registration.
+IDLE_DATA_ENUM_HELPERS(StatType, StatRegistry::Entries())
 IDLE_DATA_ENUM_HELPERS(DamageType, kDamageTypes)
 IDLE_DATA_ENUM_HELPERS(SoundType, kSoundTypes)
 
