@@ -23,7 +23,8 @@ struct StatKind {
     // Decimals of the value shown on the shop row; 0 shows the integer part.
     int textDecimals = 0;
     std::string_view textSuffix;
-    // What the table's Stat column must hold.
+    // What the table's Stat column must hold. Only the fire rate is Positive,
+    // and the load message for it says "a fire rate".
     enum class Range { Any, NotNegative, Positive } statRange = Range::Any;
     // A save written before the stat existed lacks its level; such a save
     // loads with the stat at its first level. The first five are always saved.
