@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fuzz/FuzzContent.h"
+#include "game/Data/StatRegistry.h"
 #include "game/OutGame/Save/SaveData.h"
 
 namespace {
@@ -18,13 +19,11 @@ bool SameNumber(double a, double b) { return a == b && std::signbit(a) == std::s
 // Field by field: the record has no comparison of its own, and SaveTime is
 // never written.
 bool SameRecord(const SaveData& a, const SaveData& b) {
+    for (const Game::Data::StatKind& kind : Game::Data::StatRegistry::All())
+        if (a.Stat.LevelOf(kind.type) != b.Stat.LevelOf(kind.type)) return false;
     return a.SoundOn == b.SoundOn && SameNumber(a.Coin, b.Coin) && a.Gem == b.Gem && a.WaveNum == b.WaveNum &&
            a.ClearedWave == b.ClearedWave && a.Stat.MaxHealthLevel == b.Stat.MaxHealthLevel &&
-           a.Stat.AttackLevel == b.Stat.AttackLevel && a.Stat.RangeLevel == b.Stat.RangeLevel &&
-           a.Stat.FireDelayLevel == b.Stat.FireDelayLevel &&
-           a.Stat.CriticalChanceLevel == b.Stat.CriticalChanceLevel &&
-           a.Stat.CriticalDamageLevel == b.Stat.CriticalDamageLevel && a.Stat.PerkTypes == b.Stat.PerkTypes &&
-           a.Types == b.Types && a.Levels == b.Levels;
+           a.Stat.PerkTypes == b.Stat.PerkTypes && a.Types == b.Types && a.Levels == b.Levels;
 }
 
 void CheckRoundTrip(const SaveData& record, const std::string& input, const char* stage) {

@@ -6,6 +6,7 @@
 
 #include "game/Core/GameManager.h"
 #include "game/Data/Enums.h"
+#include "game/Data/StatRegistry.h"
 #include "game/Ingame/Effect/EffectManager.h"
 #include "game/Ingame/Effect/SpawnVFX.h"
 #include "game/Ingame/Enemy/EnemyBase.h"
@@ -245,10 +246,8 @@ std::string StateReportJson() {
     j["CurrentWave"] = enemies ? enemies->CurrentWave() : 0;
     j["WaveTime"] = enemies ? enemies->CurrTime() : 0.f;
     nlohmann::ordered_json stats = nlohmann::ordered_json::object();
-    for (auto t : {Game::Data::StatType::AttackLevel, Game::Data::StatType::RangeLevel,
-                   Game::Data::StatType::FireDelayLevel, Game::Data::StatType::CriticalChanceLevel,
-                   Game::Data::StatType::CriticalDamageLevel})
-        stats[Game::Data::NameOf(t)] = GetReference::GetPlayerLevelOf(t);
+    for (const auto& kind : Game::Data::StatRegistry::All())
+        stats[std::string(kind.name)] = GetReference::GetPlayerLevelOf(kind.type);
     j["StatLevels"] = stats;
     nlohmann::ordered_json perks = nlohmann::ordered_json::object();
     if (vars)

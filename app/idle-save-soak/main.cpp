@@ -38,6 +38,7 @@
 #include "app/common/ContentFolder.h"
 #include "app/common/GameSession.h"
 #include "game/Core/DataManager.h"
+#include "game/Data/StatRegistry.h"
 #include "game/OutGame/OutGameManager.h"
 #include "game/OutGame/OutGameVariables.h"
 #include "game/OutGame/Save/SaveData.h"
@@ -129,8 +130,12 @@ int CountTemporaries(const std::string& folder) {
 using Game::Data::PerkType;
 using Game::Data::StatType;
 
-constexpr StatType kStats[] = {StatType::AttackLevel, StatType::RangeLevel, StatType::FireDelayLevel,
-                               StatType::CriticalChanceLevel, StatType::CriticalDamageLevel};
+// Every stat the shop sells, in the save's order.
+std::vector<StatType> Stats() {
+    std::vector<StatType> types;
+    for (const auto& kind : Game::Data::StatRegistry::All()) types.push_back(kind.type);
+    return types;
+}
 constexpr double kCoinsEarned = 1000.0;  // per earning step: enough to keep buying
 
 // The coins the stat levels held have cost, or (with a level of its own) what
@@ -146,7 +151,7 @@ struct Worth {
 
 Worth WorthOf(const Game::OutGame::OutGameVariables& v, const Game::DataManager& data) {
     Worth w{v.Coin, static_cast<double>(v.Gem)};
-    for (StatType t : kStats)
+    for (StatType t : Stats())
         for (int l = 1; l < Game::Util::GetReference::GetPlayerLevelOf(t); ++l) w.coin += StatPrice(data, t, l);
     for (const auto& [type, level] : v.CurrentPerks)
         for (int l = 0; l < level; ++l) w.gem += data.FindPerkCostAtLevel(type, l);
@@ -163,7 +168,7 @@ std::string StatisticsDisagreement(const Game::OutGame::OutGameVariables& v, con
         const auto it = counts.find(key);
         return it == counts.end() ? int64_t{0} : it->second;
     };
-    for (StatType t : kStats) {
+    for (StatType t : Stats()) {
         const int64_t held = Game::Util::GetReference::GetPlayerLevelOf(t) - 1;
         if (count(s.statLevelsBought, t) != held)
             return "stat " + std::to_string(static_cast<int>(t)) + ": " + std::to_string(held) + " levels held, " +
@@ -220,7 +225,7 @@ int RunChild(const Options& o) {
     auto& vars = *root->OutGameVariables();
     // What a purchase half on disk would have paid: the price of each item's next level as loaded.
     std::string stats, perks;
-    for (StatType t : kStats)
+    for (StatType t : Stats())
         stats += (stats.empty() ? "" : ",") + Text(StatPrice(*data, t, Game::Util::GetReference::GetPlayerLevelOf(t)));
     for (const auto& [type, level] : vars.CurrentPerks)
         if (type != PerkType::None) perks += (perks.empty() ? "" : ",") + std::to_string(data->FindPerkCostAtLevel(type, level));
@@ -231,6 +236,7 @@ int RunChild(const Options& o) {
     Say("statistics " + StatisticsDisagreement(vars, *data));
 
     std::mt19937 random(static_cast<unsigned>(o.seed));
+    const std::vector<StatType> statTypes = Stats();
     std::vector<PerkType> perkTypes;
     for (const auto& [type, level] : vars.CurrentPerks)
         if (type != PerkType::None) perkTypes.push_back(type);
@@ -251,7 +257,7 @@ int RunChild(const Options& o) {
             using Game::OutGame::PurchaseResult;
             using Game::OutGame::ShopPurchase;
             if (step >= 2 && step < 5 &&
-                ShopPurchase::BuyStat(kStats[random() % std::size(kStats)], nullptr) == PurchaseResult::Bought)
+                ShopPurchase::BuyStat(statTypes[random() % statTypes.size()], nullptr) == PurchaseResult::Bought)
                 ++purchases;
             if (step >= 5 && ShopPurchase::BuyPerk(perkTypes[random() % perkTypes.size()], nullptr) ==
                                  PurchaseResult::Bought)

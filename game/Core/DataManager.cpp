@@ -1,6 +1,7 @@
 #include "game/Core/DataManager.h"
 
 #include "game/Core/GameContent.h"
+#include "game/Data/StatRegistry.h"
 #include "game/Ingame/Enemy/EnemyBase.h"
 #include "game/Ingame/Perk/PerkBase.h"
 #include "game/Ingame/Perk/PerkManager.h"
@@ -309,17 +310,10 @@ std::string DataManager::GetStatTextOf(StatType type, int level) const {
     const int n = static_cast<int>(table->statDatas.size());
     if (level >= n) return "MAX";
     const float v = table->statDatas[RowOfLevel(level)].Stat;
-    switch (type) {
-        case StatType::AttackLevel:
-            return std::to_string(TruncateToInt(v));
-        case StatType::RangeLevel:
-        case StatType::FireDelayLevel:
-            return Fixed(v, 3);
-        case StatType::CriticalChanceLevel:
-        case StatType::CriticalDamageLevel:
-            return Fixed(v, 1) + "%";
-    }
-    return {};
+    const Data::StatKind* kind = Data::StatRegistry::Find(type);
+    if (!kind) return {};
+    if (kind->textDecimals == 0) return std::to_string(TruncateToInt(v)) + std::string(kind->textSuffix);
+    return Fixed(v, kind->textDecimals) + std::string(kind->textSuffix);
 }
 
 bool DataManager::CheckStatMaxLevelAt(StatType type, int currentLevel) const {

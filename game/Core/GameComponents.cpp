@@ -17,15 +17,8 @@
 #include "game/Ingame/Gun/GunBase.h"
 #include "game/Ingame/Gun/Rifle.h"
 #include "game/Ingame/Gun/ShotGun.h"
-#include "game/Ingame/Perk/Effect/Dobitan.h"
-#include "game/Ingame/Perk/Effect/DotDamage.h"
-#include "game/Ingame/Perk/Effect/Electric.h"
-#include "game/Ingame/Perk/Effect/InstantDeath.h"
-#include "game/Ingame/Perk/Effect/KnockBack.h"
-#include "game/Ingame/Perk/Effect/MutipleBullet.h"
-#include "game/Ingame/Perk/Effect/Penetrate.h"
-#include "game/Ingame/Perk/Effect/Stun.h"
 #include "game/Ingame/Perk/PerkManager.h"
+#include "game/Ingame/Perk/PerkRegistry.h"
 #include "game/Ingame/Player/EnemyChecker.h"
 #include "game/Ingame/Player/PlayerManager.h"
 #include "game/Ingame/Player/PlayerObject.h"
@@ -80,14 +73,7 @@ void RegisterGameComponents(host::ComponentRegistry& r) {
     r.Register<Ingame::Enemy::BasicEnemy>();
     r.Register<Ingame::Enemy::EnemyManager>();
     r.Register<Ingame::Perk::PerkManager>();
-    r.Register<Ingame::Perk::MutipleBullet>();
-    r.Register<Ingame::Perk::Penetrate>();
-    r.Register<Ingame::Perk::KnockBack>();
-    r.Register<Ingame::Perk::Dobitan>();
-    r.Register<Ingame::Perk::Electric>();
-    r.Register<Ingame::Perk::Stun>();
-    r.Register<Ingame::Perk::DotDamage>();
-    r.Register<Ingame::Perk::InstantDeath>();
+    for (const Ingame::Perk::PerkKind& perk : Ingame::Perk::PerkRegistry::All()) perk.registerEffect(r);
     r.Register<Ingame::Effect::EffectManager>();
     r.Register<Ingame::Effect::EffectSpawner>();
     r.Register<Ingame::Effect::SpawnVFX>();

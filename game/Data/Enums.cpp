@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "game/Data/PerkNames.h"
+#include "game/Data/StatRegistry.h"
+
 namespace Game::Data {
 namespace {
 
@@ -20,26 +23,6 @@ constexpr EnumEntry<EnemyType> kEnemyTypes[] = {
     {"Boss4", EnemyType::Boss4},   {"Boss5", EnemyType::Boss5},   {"Boss6", EnemyType::Boss6},
     {"Boss7", EnemyType::Boss7},   {"Boss8", EnemyType::Boss8},   {"Boss9", EnemyType::Boss9},
     {"Boss10", EnemyType::Boss10},
-};
-
-constexpr EnumEntry<PerkType> kPerkTypes[] = {
-    {"None", PerkType::None},
-    {"MutipleBullet", PerkType::MutipleBullet},
-    {"Penetrate", PerkType::Penetrate},
-    {"KnockBack", PerkType::KnockBack},
-    {"Dobitan", PerkType::Dobitan},
-    {"Electric", PerkType::Electric},
-    {"Stun", PerkType::Stun},
-    {"DotDamage", PerkType::DotDamage},
-    {"InstantDeath", PerkType::InstantDeath},
-};
-
-constexpr EnumEntry<StatType> kStatTypes[] = {
-    {"AttackLevel", StatType::AttackLevel},
-    {"RangeLevel", StatType::RangeLevel},
-    {"FireDelayLevel", StatType::FireDelayLevel},
-    {"CriticalChanceLevel", StatType::CriticalChanceLevel},
-    {"CriticalDamageLevel", StatType::CriticalDamageLevel},
 };
 
 constexpr EnumEntry<DamageType> kDamageTypes[] = {
@@ -108,8 +91,9 @@ bool ParseIn(Entries<E> entries, std::string_view name, E& out) {
 IDLE_DATA_ENUM_HELPERS(GunType, kGunTypes)
 IDLE_DATA_ENUM_HELPERS(BulletType, kBulletTypes)
 IDLE_DATA_ENUM_HELPERS(EnemyType, kEnemyTypes)
-IDLE_DATA_ENUM_HELPERS(PerkType, kPerkTypes)
-IDLE_DATA_ENUM_HELPERS(StatType, kStatTypes)
+IDLE_DATA_ENUM_HELPERS(PerkType, PerkNames::Entries())
+// Stats are named by their registration.
+IDLE_DATA_ENUM_HELPERS(StatType, StatRegistry::Entries())
 IDLE_DATA_ENUM_HELPERS(DamageType, kDamageTypes)
 IDLE_DATA_ENUM_HELPERS(SoundType, kSoundTypes)
 

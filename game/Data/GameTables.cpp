@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "game/Data/StatRegistry.h"
 #include "game/Data/TableJson.h"
 
 namespace Game::Data {
@@ -33,19 +34,8 @@ void CheckEnemiesOf(const std::vector<WaveData>& waves, const std::string& waves
 }  // namespace
 
 std::string GameTables::StatFileOf(StatType type) {
-    switch (type) {
-        case StatType::AttackLevel:
-            return "tables/stats/attack.json";
-        case StatType::RangeLevel:
-            return "tables/stats/range.json";
-        case StatType::FireDelayLevel:
-            return "tables/stats/firerate.json";
-        case StatType::CriticalChanceLevel:
-            return "tables/stats/critchance.json";
-        case StatType::CriticalDamageLevel:
-            return "tables/stats/critdamage.json";
-    }
-    return {};
+    const StatKind* kind = StatRegistry::Find(type);
+    return kind ? std::string(kind->tableFile) : std::string();
 }
 
 GameTables LoadGameTables(const std::string& contentDir, std::vector<std::string>& errors) {

@@ -1,23 +1,13 @@
 #include "game/Data/StatTable.h"
 
 #include "game/Data/Rounding.h"
+#include "game/Data/StatRegistry.h"
 
 namespace Game::Data {
 
 int StatTable::DecimalsFor(StatType type) {
-    switch (type) {
-        case StatType::AttackLevel:
-            return 0;
-        case StatType::RangeLevel:
-            return 3;
-        case StatType::FireDelayLevel:
-            return 2;
-        case StatType::CriticalChanceLevel:
-            return 1;
-        case StatType::CriticalDamageLevel:
-            return 2;
-    }
-    return 0;
+    const StatKind* kind = StatRegistry::Find(type);
+    return kind ? kind->tableDecimals : 0;
 }
 
 bool StatTable::MakeDatas() {

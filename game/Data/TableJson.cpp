@@ -16,6 +16,7 @@
 #include "game/Data/GunTable.h"
 #include "game/Data/PerkTable.h"
 #include "game/Data/SoundTable.h"
+#include "game/Data/StatRegistry.h"
 #include "game/Data/StatTable.h"
 #include "game/Data/WaveTable.h"
 #include "host/system/Files.h"
@@ -352,21 +353,14 @@ void Read(ObjectReader& in, StatTable& out) {
     in.String("statName", out.statName);
     in.Enum("type", out.type);
     in.Name("statUI", out.statUI);
-    // The gun waits one over the fire rate between shots, so a rate of 0 or
-    // below would stop it for good or worse.
-    const bool fireRate = out.type == StatType::FireDelayLevel;
-    // Damage, range, a chance and a bonus below 0 have no meaning: a negative
-    // attack would heal, a negative range would never see an enemy, and a
-    // critical hit with a negative bonus would be weaker than a normal one.
-    const bool notNegative = out.type == StatType::AttackLevel || out.type == StatType::RangeLevel ||
-                             out.type == StatType::CriticalChanceLevel ||
-                             out.type == StatType::CriticalDamageLevel;
+    const StatKind* kind = StatRegistry::Find(out.type);
+    const StatKind::Range range = kind ? kind->statRange : StatKind::Range::Any;
     in.ObjectList("statDatas", [&](ObjectReader& row) {
         StatData d;
         row.Int("level", d.level);
-        if (row.Float("Stat", d.Stat) && fireRate && !(d.Stat > 0.f))
+        if (row.Float("Stat", d.Stat) && range == StatKind::Range::Positive && !(d.Stat > 0.f))
             row.Out().Error(row.PathOf("Stat"), "a fire rate must be greater than 0");
-        if (notNegative && d.Stat < 0.f)
+        if (range == StatKind::Range::NotNegative && d.Stat < 0.f)
             row.Out().Error(row.PathOf("Stat"), "must not be negative for " + std::string(NameOf(out.type)));
         ReadNotNegative(row, "NeedGold", d.NeedGold);
         out.statDatas.push_back(d);

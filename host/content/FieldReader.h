@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -79,6 +80,14 @@ public:
     // A path to an object that must carry a component of type T.
     template <class T>
     bool Component(std::string_view key, Ref<T>& out, Need need = Need::Optional) {
+        return ComponentImpl(
+            key, out, need, [](host::Component* c) { return dynamic_cast<T*>(c) != nullptr; }, T::kTypeName);
+    }
+    // The same, kept as a reference to one of T's bases, so one list can hold
+    // fields of different types.
+    template <class T, class Base>
+    bool ComponentAs(std::string_view key, Ref<Base>& out, Need need = Need::Optional) {
+        static_assert(std::is_base_of_v<Base, T>);
         return ComponentImpl(
             key, out, need, [](host::Component* c) { return dynamic_cast<T*>(c) != nullptr; }, T::kTypeName);
     }

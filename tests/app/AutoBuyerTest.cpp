@@ -81,13 +81,13 @@ TEST(AutoBuyer, ComparesWholePricesBeyondTheIntRangeAndTheTraceTellsThemExactly)
         }
     };
     using Game::Data::StatType;
-    raiseBeyond(vars.Stat.FireDelayLevel, StatType::FireDelayLevel, 2.0 * INT_MAX);
+    raiseBeyond(vars.Stat.Level(Game::Data::StatType::FireDelayLevel), StatType::FireDelayLevel, 2.0 * INT_MAX);
     const double fireRate = ShopPurchase::StatPrice(StatType::FireDelayLevel);
-    raiseBeyond(vars.Stat.AttackLevel, StatType::AttackLevel, 10.0 * fireRate);
+    raiseBeyond(vars.Stat.Level(Game::Data::StatType::AttackLevel), StatType::AttackLevel, 10.0 * fireRate);
     // The others dearer still, or at the end of their tables.
-    const std::pair<int*, StatType> others[] = {{&vars.Stat.RangeLevel, StatType::RangeLevel},
-                                                {&vars.Stat.CriticalChanceLevel, StatType::CriticalChanceLevel},
-                                                {&vars.Stat.CriticalDamageLevel, StatType::CriticalDamageLevel}};
+    const std::pair<int*, StatType> others[] = {{&vars.Stat.Level(Game::Data::StatType::RangeLevel), StatType::RangeLevel},
+                                                {&vars.Stat.Level(Game::Data::StatType::CriticalChanceLevel), StatType::CriticalChanceLevel},
+                                                {&vars.Stat.Level(Game::Data::StatType::CriticalDamageLevel), StatType::CriticalDamageLevel}};
     for (const auto& [level, type] : others)
         for (const auto& table : GetReference::DataManager()->GetStatTableOf())
             if (table.type == type && table.hasEnd)
@@ -95,10 +95,10 @@ TEST(AutoBuyer, ComparesWholePricesBeyondTheIntRangeAndTheTraceTellsThemExactly)
             else if (table.type == type)
                 raiseBeyond(*level, type, 10.0 * fireRate);
     vars.Coin = fireRate + 1.0;
-    const int level = vars.Stat.FireDelayLevel;
+    const int level = vars.Stat.Level(Game::Data::StatType::FireDelayLevel);
     app::AutoBuyer buyer;
     ASSERT_TRUE(buyer.Step()) << "the affordable fire rate is bought";
-    EXPECT_EQ(vars.Stat.FireDelayLevel, level + 1);
+    EXPECT_EQ(vars.Stat.Level(Game::Data::StatType::FireDelayLevel), level + 1);
     EXPECT_EQ(vars.Coin, 1.0);
     EXPECT_FALSE(buyer.Step()) << "nothing else is affordable";
     bool told = false;

@@ -17,7 +17,7 @@
 #include "host/system/Log.h"
 #include "host/ui/ScreenLayout.h"
 #include "host/ui/UIAnchor.h"
-#include "platform/WindowContent.h"
+#include "host/content/WindowContent.h"
 #include "tests/support/TestGame.h"
 
 namespace {
@@ -28,7 +28,7 @@ class PanelScroll : public ::testing::Test {
 protected:
     void SetUp() override {
         std::vector<std::string> errors;
-        ASSERT_TRUE(platform::WindowContent::Load(IDLE_TEST_CONTENT, content, errors));
+        ASSERT_TRUE(host::WindowContent::Load(IDLE_TEST_CONTENT, content, errors));
         ASSERT_TRUE(game.Load());
         game.Run(1);
         // 1280 x 720 shows 1706.7 x 960 logical pixels.
@@ -42,7 +42,7 @@ protected:
     host::UIAnchor& Panel() { return *game.Scene().FindPath("UI/Statistics")->GetComponent<host::UIAnchor>(); }
     nlohmann::json Scroll() { return nlohmann::json::parse(app::StateReportJson())["Interface"]["Scroll"]; }
 
-    platform::WindowContent content;
+    host::WindowContent content;
     testing_support::TestGame game;
 };
 

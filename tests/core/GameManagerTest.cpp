@@ -94,7 +94,7 @@ TEST(GetReference, SavedStatLevelsAndTheLivePerkLists) {
     ASSERT_TRUE(game.Load());
     game.Run(1);
     auto* vars = GetReference::OutGameVariables();
-    vars->Stat.FireDelayLevel = 7;
+    vars->Stat.Level(Game::Data::StatType::FireDelayLevel) = 7;
     EXPECT_EQ(GetReference::GetPlayerLevelOf(StatType::FireDelayLevel), 7);
     EXPECT_EQ(GetReference::GetPlayerLevelOf(static_cast<StatType>(4)), 0);
     EXPECT_EQ(GetReference::GetPlayerLevelOf(static_cast<StatType>(9)), 0);

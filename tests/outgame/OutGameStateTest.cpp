@@ -113,14 +113,14 @@ TEST_F(OutGameState, ABoughtPerkLevelIsPassedOnAndSavedAtOnce) {
 TEST_F(OutGameState, ABoughtStatLevelIsAppliedToThePlayerAndSavedAtOnce) {
     auto* data = GetReference::DataManager();
     auto& stat = GetReference::PlayerManager()->Stat;
-    const int attack = Vars().Stat.AttackLevel;
+    const int attack = Vars().Stat.Level(Game::Data::StatType::AttackLevel);
     Vars().StatLevelUp(StatType::AttackLevel);
-    EXPECT_EQ(Vars().Stat.AttackLevel, attack + 1);
+    EXPECT_EQ(Vars().Stat.Level(Game::Data::StatType::AttackLevel), attack + 1);
     EXPECT_EQ(stat.AttackDamage, data->GetStatOf(StatType::AttackLevel, attack + 1));
     EXPECT_EQ(OnDisk()["Stat"]["AttackLevel"].get<int>(), attack + 1);
 
     Vars().StatLevelUp(StatType::CriticalChanceLevel, 6);
-    EXPECT_EQ(Vars().Stat.CriticalChanceLevel, 6);
+    EXPECT_EQ(Vars().Stat.Level(Game::Data::StatType::CriticalChanceLevel), 6);
     EXPECT_EQ(stat.CriticalChance, data->GetStatOf(StatType::CriticalChanceLevel, 6));
     EXPECT_EQ(OnDisk()["Stat"]["CriticalChanceLevel"].get<int>(), 6);
 
@@ -128,7 +128,7 @@ TEST_F(OutGameState, ABoughtStatLevelIsAppliedToThePlayerAndSavedAtOnce) {
     const auto before = Vars().Stat;
     Vars().StatLevelUp(static_cast<StatType>(4), 9);
     EXPECT_EQ(Vars().Stat.MaxHealthLevel, before.MaxHealthLevel);
-    EXPECT_EQ(Vars().Stat.AttackLevel, before.AttackLevel);
+    EXPECT_EQ(Vars().Stat.Level(Game::Data::StatType::AttackLevel), before.Level(Game::Data::StatType::AttackLevel));
 }
 
 TEST_F(OutGameState, TheSoundSwitchReachesTheSoundManagerAndTheSave) {

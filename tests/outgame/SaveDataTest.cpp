@@ -29,11 +29,11 @@ SaveData Played() {
     d.WaveNum = 12;
     d.ClearedWave = 11;
     d.Stat.MaxHealthLevel = 1;
-    d.Stat.AttackLevel = 4;
-    d.Stat.RangeLevel = 2;
-    d.Stat.FireDelayLevel = 3;
-    d.Stat.CriticalChanceLevel = 5;
-    d.Stat.CriticalDamageLevel = 6;
+    d.Stat.Level(Game::Data::StatType::AttackLevel) = 4;
+    d.Stat.Level(Game::Data::StatType::RangeLevel) = 2;
+    d.Stat.Level(Game::Data::StatType::FireDelayLevel) = 3;
+    d.Stat.Level(Game::Data::StatType::CriticalChanceLevel) = 5;
+    d.Stat.Level(Game::Data::StatType::CriticalDamageLevel) = 6;
     d.Types = {PerkType::None, PerkType::MutipleBullet, PerkType::KnockBack};
     d.Levels = {0, 2, 1};
     return d;
@@ -46,11 +46,11 @@ void ExpectSameRecord(const SaveData& a, const SaveData& b) {
     EXPECT_EQ(a.WaveNum, b.WaveNum);
     EXPECT_EQ(a.ClearedWave, b.ClearedWave);
     EXPECT_EQ(a.Stat.MaxHealthLevel, b.Stat.MaxHealthLevel);
-    EXPECT_EQ(a.Stat.AttackLevel, b.Stat.AttackLevel);
-    EXPECT_EQ(a.Stat.RangeLevel, b.Stat.RangeLevel);
-    EXPECT_EQ(a.Stat.FireDelayLevel, b.Stat.FireDelayLevel);
-    EXPECT_EQ(a.Stat.CriticalChanceLevel, b.Stat.CriticalChanceLevel);
-    EXPECT_EQ(a.Stat.CriticalDamageLevel, b.Stat.CriticalDamageLevel);
+    EXPECT_EQ(a.Stat.Level(Game::Data::StatType::AttackLevel), b.Stat.Level(Game::Data::StatType::AttackLevel));
+    EXPECT_EQ(a.Stat.Level(Game::Data::StatType::RangeLevel), b.Stat.Level(Game::Data::StatType::RangeLevel));
+    EXPECT_EQ(a.Stat.Level(Game::Data::StatType::FireDelayLevel), b.Stat.Level(Game::Data::StatType::FireDelayLevel));
+    EXPECT_EQ(a.Stat.Level(Game::Data::StatType::CriticalChanceLevel), b.Stat.Level(Game::Data::StatType::CriticalChanceLevel));
+    EXPECT_EQ(a.Stat.Level(Game::Data::StatType::CriticalDamageLevel), b.Stat.Level(Game::Data::StatType::CriticalDamageLevel));
     EXPECT_EQ(a.Stat.PerkTypes, b.Stat.PerkTypes);
     EXPECT_EQ(a.Types, b.Types);
     EXPECT_EQ(a.Levels, b.Levels);
@@ -90,7 +90,7 @@ TEST(SaveDataFile, AcceptsWhatAnyWriterMayProduce) {
     ASSERT_TRUE(SaveData::FromJson(text, d, error)) << error;
     EXPECT_EQ(d.Coin, 1000.0);
     EXPECT_EQ(d.Gem, 3);
-    EXPECT_EQ(d.Stat.AttackLevel, 2);
+    EXPECT_EQ(d.Stat.Level(Game::Data::StatType::AttackLevel), 2);
     EXPECT_TRUE(d.Stat.PerkTypes.empty());
     EXPECT_EQ(d.Types, std::vector<PerkType>{PerkType::MutipleBullet});
 }
@@ -165,18 +165,18 @@ TEST(SaveDataValues, RepairsOnlyWhatNoGameWritesAndSaysWhat) {
     d.Coin = -50.0;
     d.Gem = -2;
     d.WaveNum = -3;
-    d.Stat.AttackLevel = 0;
+    d.Stat.Level(Game::Data::StatType::AttackLevel) = 0;
     d.Levels[2] = -1;
     std::vector<std::string> fixes = d.RepairValues();
     EXPECT_EQ(fixes.size(), 5u);
     EXPECT_EQ(d.Coin, 0.0);
     EXPECT_EQ(d.Gem, 0);
     EXPECT_EQ(d.WaveNum, 0);
-    EXPECT_EQ(d.Stat.AttackLevel, 1);
+    EXPECT_EQ(d.Stat.Level(Game::Data::StatType::AttackLevel), 1);
     EXPECT_EQ(d.Levels, (std::vector<int>{0, 2, 0}));
     // Everything that was in range stays as it was.
     EXPECT_EQ(d.ClearedWave, 11);
-    EXPECT_EQ(d.Stat.CriticalDamageLevel, 6);
+    EXPECT_EQ(d.Stat.Level(Game::Data::StatType::CriticalDamageLevel), 6);
 }
 
 TEST(SaveDataFill, TakesTheStateAndFoldsRepeatedPerksIntoOneEntry) {
@@ -186,7 +186,7 @@ TEST(SaveDataFill, TakesTheStateAndFoldsRepeatedPerksIntoOneEntry) {
     vars.Gem = 3;
     vars.WaveNum = 9;
     vars.ClearedWave = 8;
-    vars.Stat.RangeLevel = 5;
+    vars.Stat.Level(Game::Data::StatType::RangeLevel) = 5;
     vars.CurrentPerks = {{PerkType::Stun, 1}, {PerkType::Penetrate, 2}, {PerkType::Stun, 4}};
     SaveData d;
     d.Init(vars, host::DateTime::Civil{2024, 3, 5, 13, 0, 0, 0});
@@ -195,7 +195,7 @@ TEST(SaveDataFill, TakesTheStateAndFoldsRepeatedPerksIntoOneEntry) {
     EXPECT_EQ(d.Gem, 3);
     EXPECT_EQ(d.WaveNum, 9);
     EXPECT_EQ(d.ClearedWave, 8);
-    EXPECT_EQ(d.Stat.RangeLevel, 5);
+    EXPECT_EQ(d.Stat.Level(Game::Data::StatType::RangeLevel), 5);
     // A type seen again overwrites its level in place.
     EXPECT_EQ(d.Types, (std::vector<PerkType>{PerkType::Stun, PerkType::Penetrate}));
     EXPECT_EQ(d.Levels, (std::vector<int>{4, 2}));
@@ -211,8 +211,8 @@ TEST(SaveDataFill, NewSaveHasTheStartingValuesAndTheOfferedPerksAtZero) {
     EXPECT_EQ(d.Gem, SaveData::kStartGem);
     EXPECT_EQ(d.WaveNum, 0);
     EXPECT_EQ(d.ClearedWave, 0);
-    for (int level : {d.Stat.MaxHealthLevel, d.Stat.AttackLevel, d.Stat.RangeLevel, d.Stat.FireDelayLevel,
-                      d.Stat.CriticalChanceLevel, d.Stat.CriticalDamageLevel})
+    for (int level : {d.Stat.MaxHealthLevel, d.Stat.Level(Game::Data::StatType::AttackLevel), d.Stat.Level(Game::Data::StatType::RangeLevel), d.Stat.Level(Game::Data::StatType::FireDelayLevel),
+                      d.Stat.Level(Game::Data::StatType::CriticalChanceLevel), d.Stat.Level(Game::Data::StatType::CriticalDamageLevel)})
         EXPECT_EQ(level, 1);
     EXPECT_TRUE(d.Stat.PerkTypes.empty());
     EXPECT_EQ(d.Types, (std::vector<PerkType>{PerkType::MutipleBullet, PerkType::Penetrate}));

@@ -99,8 +99,8 @@ TEST_F(SaveFiles, FirstStartMakesTheFolderAndANewSave) {
     EXPECT_EQ(v.Gem, 1);
     EXPECT_EQ(v.WaveNum, 0);
     EXPECT_EQ(v.ClearedWave, 0);
-    EXPECT_EQ(v.Stat.AttackLevel, 1);
-    EXPECT_EQ(v.Stat.CriticalDamageLevel, 1);
+    EXPECT_EQ(v.Stat.Level(Game::Data::StatType::AttackLevel), 1);
+    EXPECT_EQ(v.Stat.Level(Game::Data::StatType::CriticalDamageLevel), 1);
     EXPECT_EQ(v.CurrentPerks.size(), 9u);
 
     // The new file lists exactly the perks offered from the start, each at 0.
@@ -123,8 +123,8 @@ TEST_F(SaveFiles, WhatWasSavedComesBackAfterARestart) {
         v.Gem = 12;
         v.WaveNum = 23;
         v.ClearedWave = 22;
-        v.Stat.AttackLevel = 7;
-        v.Stat.FireDelayLevel = 3;
+        v.Stat.Level(Game::Data::StatType::AttackLevel) = 7;
+        v.Stat.Level(Game::Data::StatType::FireDelayLevel) = 3;
         v.SetPerkLevel(PerkType::Electric, 2);
         v.SetPerkLevel(PerkType::Stun, 1);
         game_->Root().OnApplicationQuit();
@@ -136,8 +136,8 @@ TEST_F(SaveFiles, WhatWasSavedComesBackAfterARestart) {
     EXPECT_EQ(v.Gem, 12);
     EXPECT_EQ(v.WaveNum, 23);
     EXPECT_EQ(v.ClearedWave, 22);
-    EXPECT_EQ(v.Stat.AttackLevel, 7);
-    EXPECT_EQ(v.Stat.FireDelayLevel, 3);
+    EXPECT_EQ(v.Stat.Level(Game::Data::StatType::AttackLevel), 7);
+    EXPECT_EQ(v.Stat.Level(Game::Data::StatType::FireDelayLevel), 3);
     EXPECT_EQ(v.FindLevelOfPerk(PerkType::Electric), 2);
     EXPECT_EQ(v.FindLevelOfPerk(PerkType::Stun), 1);
     EXPECT_EQ(v.FindLevelOfPerk(PerkType::Penetrate), 0);
@@ -351,7 +351,7 @@ TEST_F(SaveFiles, WavesAtTheIntegerLimitAreRepairedAndPlayOn) {
     using Game::OutGame::Save::SaveData;
     EXPECT_EQ(g.Vars().WaveNum, SaveData::kMaxCount);
     EXPECT_EQ(g.Vars().ClearedWave, SaveData::kMaxCount);
-    EXPECT_EQ(g.Vars().Stat.AttackLevel, SaveData::kMaxCount);
+    EXPECT_EQ(g.Vars().Stat.Level(Game::Data::StatType::AttackLevel), SaveData::kMaxCount);
     EXPECT_GE(g.FindLine("Save file " + g.SaveFile() + " held values no game writes, repaired: WaveNum was 2147483647, now " +
                          std::to_string(SaveData::kMaxCount)),
               0);
@@ -425,11 +425,11 @@ TEST_F(SaveFiles, ValuesOutOfRangeAreRepairedKeepingTheRestAndTheOriginal) {
     auto& v = g.Vars();
     EXPECT_EQ(v.Coin, 0.0);
     EXPECT_EQ(v.Gem, 0);
-    EXPECT_EQ(v.Stat.AttackLevel, 1);
+    EXPECT_EQ(v.Stat.Level(Game::Data::StatType::AttackLevel), 1);
     EXPECT_EQ(v.FindLevelOfPerk(PerkType::MutipleBullet), 0);
     EXPECT_EQ(v.WaveNum, 5) << "the fields in range are kept";
     EXPECT_EQ(v.FindLevelOfPerk(PerkType::KnockBack), 1);
-    EXPECT_EQ(v.Stat.CriticalDamageLevel, 5);
+    EXPECT_EQ(v.Stat.Level(Game::Data::StatType::CriticalDamageLevel), 5);
     EXPECT_LT(g.FindLine("Made New Save"), 0);
     EXPECT_GE(g.FindLine("Save file " + g.SaveFile() + " held values no game writes, repaired: Coin was"), 0);
     EXPECT_EQ(ReadText(g.SaveFolder() + "saveData.json.broken-20240305T120000Z"), text);

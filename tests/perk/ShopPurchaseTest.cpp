@@ -119,11 +119,11 @@ TEST_F(Shop, AStatLevelCostsItsCoinsAndRaisesThePlayersStat) {
     Vars().Coin = cost - 1;
     EXPECT_EQ(BuyStat(StatType::AttackLevel), PurchaseResult::TooFewCoins);
     EXPECT_EQ(Vars().Coin, cost - 1);
-    const int level = Vars().Stat.AttackLevel;
+    const int level = Vars().Stat.Level(Game::Data::StatType::AttackLevel);
     Vars().Coin = cost;
     EXPECT_EQ(BuyStat(StatType::AttackLevel), PurchaseResult::Bought);
     EXPECT_EQ(Vars().Coin, 0.0);
-    EXPECT_EQ(Vars().Stat.AttackLevel, level + 1);
+    EXPECT_EQ(Vars().Stat.Level(Game::Data::StatType::AttackLevel), level + 1);
     EXPECT_EQ(GetReference::PlayerManager()->Stat.AttackDamage, data->GetStatOf(StatType::AttackLevel, level + 1));
     EXPECT_EQ(Lines("Play UpgradeStat"), 1);
 }
@@ -137,7 +137,7 @@ TEST_F(Shop, AStatAtTheEndOfItsTableIsNotSold) {
     Vars().Coin = 1e12;
     EXPECT_EQ(BuyStat(StatType::RangeLevel), PurchaseResult::MaxLevel);
     EXPECT_EQ(Vars().Coin, 1e12);
-    EXPECT_EQ(Vars().Stat.RangeLevel, last);
+    EXPECT_EQ(Vars().Stat.Level(Game::Data::StatType::RangeLevel), last);
     // Its row, shown afresh, says so and shows the bought picture from the
     // next coin change on; a press of its button changes nothing.
     UI().GetStatPanel()->UpdateElementOf(StatType::RangeLevel);
@@ -149,7 +149,7 @@ TEST_F(Shop, AStatAtTheEndOfItsTableIsNotSold) {
     EXPECT_EQ(PictureOf(row), Picture::Bought);
     row->UpgradeButton()->Pressed().Invoke();
     EXPECT_EQ(Vars().Coin, 1e12);
-    EXPECT_EQ(Vars().Stat.RangeLevel, last);
+    EXPECT_EQ(Vars().Stat.Level(Game::Data::StatType::RangeLevel), last);
 }
 
 TEST_F(Shop, WithoutASourceThePurchaseIsTheSameButSilent) {
@@ -233,10 +233,10 @@ TEST_F(Shop, TheShownButtonsFollowEveryCoinAndGemChange) {
 // Deep in a table without an end a level costs more than an int holds; the
 // coins are tested against and charged the whole price, as the row shows it.
 TEST_F(Shop, APriceBeyondTheIntRangeIsChargedInFull) {
-    Vars().Stat.AttackLevel = 1;
+    Vars().Stat.Level(Game::Data::StatType::AttackLevel) = 1;
     while (ShopPurchase::StatPrice(StatType::AttackLevel) <= 4.0 * INT_MAX) {
-        ASSERT_LT(Vars().Stat.AttackLevel, 100000) << "the attack price never passes the int range";
-        Vars().Stat.AttackLevel += 50;
+        ASSERT_LT(Vars().Stat.Level(Game::Data::StatType::AttackLevel), 100000) << "the attack price never passes the int range";
+        Vars().Stat.Level(Game::Data::StatType::AttackLevel) += 50;
     }
     const double price = ShopPurchase::StatPrice(StatType::AttackLevel);
     EXPECT_EQ(ShopPurchase::StatCost(StatType::AttackLevel), INT_MAX);
@@ -252,8 +252,8 @@ TEST_F(Shop, APriceBeyondTheIntRangeIsChargedInFull) {
     Vars().Coin = price + 5.0;
     RefreshPanels();
     EXPECT_EQ(PictureOf(row), Picture::CanBuy);
-    const int level = Vars().Stat.AttackLevel;
+    const int level = Vars().Stat.Level(Game::Data::StatType::AttackLevel);
     EXPECT_EQ(BuyStat(StatType::AttackLevel), PurchaseResult::Bought);
     EXPECT_EQ(Vars().Coin, 5.0);
-    EXPECT_EQ(Vars().Stat.AttackLevel, level + 1);
+    EXPECT_EQ(Vars().Stat.Level(Game::Data::StatType::AttackLevel), level + 1);
 }

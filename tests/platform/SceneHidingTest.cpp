@@ -16,7 +16,7 @@
 #include "host/ui/UIImage.h"
 #include "platform/Letterbox.h"
 #include "platform/SceneRenderer.h"
-#include "platform/WindowContent.h"
+#include "host/content/WindowContent.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
         std::vector<std::string> errors;
-        ASSERT_TRUE(platform::WindowContent::Load(IDLE_TEST_CONTENT, content, errors));
+        ASSERT_TRUE(host::WindowContent::Load(IDLE_TEST_CONTENT, content, errors));
         surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
         ASSERT_NE(surface, nullptr);
         renderer = SDL_CreateSoftwareRenderer(surface);
@@ -94,7 +94,7 @@ protected:
         return n;
     }
 
-    platform::WindowContent content;
+    host::WindowContent content;
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<platform::SceneRenderer> drawer;

@@ -105,9 +105,9 @@ TEST_P(ShippedTextAt150, EveryTextOfTheHudAndThePanelsGrowsWithTheInterfaceSize)
     testing_support::QuietWaves(game);
     ASSERT_TRUE(game.Load());
     game.Run(1);
-    platform::WindowContent content;
+    host::WindowContent content;
     std::vector<std::string> errors;
-    ASSERT_TRUE(platform::WindowContent::Load(game.ContentDir().string(), content, errors));
+    ASSERT_TRUE(host::WindowContent::Load(game.ContentDir().string(), content, errors));
     content.windowWidth = GetParam().width;
     content.windowHeight = GetParam().height;
     GameWindow window;

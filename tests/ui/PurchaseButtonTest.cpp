@@ -22,7 +22,7 @@ protected:
         Game::Util::Coin::AddCoin(1e300);
     }
     host::UIButton& Buy() { return BuyButtonOf(StatRow(StatType::AttackLevel)); }
-    int Level() { return Vars().Stat.AttackLevel; }
+    int Level() { return Vars().Stat.Level(Game::Data::StatType::AttackLevel); }
 };
 
 TEST_F(HoldToBuy, HoldingBuysAtThePressAfterASecondAndThenTenTimesASecond) {

@@ -57,7 +57,7 @@ TEST_F(ShopPanels, AStatRowShowsItsLevelsValuesAndPriceAndABoughtLevelMovesThemO
     OpenStats();
     Coin::RemoveCoin(Vars().Coin);
     StatUpgradeElement& row = StatRow(StatType::AttackLevel);
-    const int lv = Vars().Stat.AttackLevel;
+    const int lv = Vars().Stat.Level(Game::Data::StatType::AttackLevel);
     EXPECT_EQ(Txt(row.NameLabel()), Data().GetNameOf(StatType::AttackLevel));
     EXPECT_EQ(Txt(row.LevelLabel()), "Lv." + std::to_string(lv));
     // The table's rows are labelled from 0 and level n reads row n - 1: its
@@ -77,7 +77,7 @@ TEST_F(ShopPanels, AStatRowShowsItsLevelsValuesAndPriceAndABoughtLevelMovesThemO
     EXPECT_EQ(Picture(row), row.CanBuySprite());
     Tap(BuyButtonOf(row));
     EXPECT_EQ(Vars().Coin, 0.0);
-    EXPECT_EQ(Vars().Stat.AttackLevel, lv + 1);
+    EXPECT_EQ(Vars().Stat.Level(Game::Data::StatType::AttackLevel), lv + 1);
     EXPECT_EQ(Txt(row.LevelLabel()), "Lv." + std::to_string(lv + 1));
     EXPECT_EQ(Txt(row.CurrStatLabel()), Data().GetStatTextOf(StatType::AttackLevel, lv + 1));
     EXPECT_EQ(Txt(row.CostLabel()), Coin::CurrencyToString(Data().GetCoinOfStat(StatType::AttackLevel)));
@@ -85,7 +85,7 @@ TEST_F(ShopPanels, AStatRowShowsItsLevelsValuesAndPriceAndABoughtLevelMovesThemO
     EXPECT_EQ(Lines("Play UpgradeStat"), 1);
 
     Tap(BuyButtonOf(row));  // nothing left to pay with: only the texts are refreshed
-    EXPECT_EQ(Vars().Stat.AttackLevel, lv + 1);
+    EXPECT_EQ(Vars().Stat.Level(Game::Data::StatType::AttackLevel), lv + 1);
     EXPECT_EQ(Lines("Play UpgradeStat"), 1);
 }
 
@@ -97,7 +97,7 @@ TEST_F(ShopPanels, TheLastLevelOfAStatWithAnEndShowsMaxLevelAndIgnoresPresses) {
     row.UpdateDisplay();
     Coin::AddCoin(1e12);
     Tap(BuyButtonOf(row));
-    EXPECT_EQ(Vars().Stat.RangeLevel, rows);
+    EXPECT_EQ(Vars().Stat.Level(Game::Data::StatType::RangeLevel), rows);
     EXPECT_EQ(Txt(row.CostLabel()), "Max Level");
     EXPECT_EQ(Txt(row.AfterStatLabel()), "");
     EXPECT_TRUE(row.IsBought());
@@ -111,7 +111,7 @@ TEST_F(ShopPanels, TheLastLevelOfAStatWithAnEndShowsMaxLevelAndIgnoresPresses) {
 
     const double coins = Vars().Coin;
     Tap(BuyButtonOf(row));
-    EXPECT_EQ(Vars().Stat.RangeLevel, rows);
+    EXPECT_EQ(Vars().Stat.Level(Game::Data::StatType::RangeLevel), rows);
     EXPECT_EQ(Vars().Coin, coins);
 }
 
@@ -126,7 +126,7 @@ TEST_F(ShopPanels, AStatWithoutAnEndIsSoldBeyondItsTableAtAGrowingPrice) {
     const float before = Data().GetCoinOfStat(StatType::AttackLevel);
     Coin::AddCoin(1e300);
     Tap(BuyButtonOf(row));
-    EXPECT_EQ(Vars().Stat.AttackLevel, rows + 51);
+    EXPECT_EQ(Vars().Stat.Level(Game::Data::StatType::AttackLevel), rows + 51);
     EXPECT_GT(Data().GetCoinOfStat(StatType::AttackLevel), before);
     EXPECT_EQ(Txt(row.CostLabel()), Coin::CurrencyToString(Data().GetCoinOfStat(StatType::AttackLevel)));
     EXPECT_NE(Txt(row.CostLabel()), "Max Level");

@@ -3,14 +3,8 @@
 #include <algorithm>
 
 #include "game/Core/DataManager.h"
-#include "game/Ingame/Perk/Effect/Dobitan.h"
-#include "game/Ingame/Perk/Effect/DotDamage.h"
-#include "game/Ingame/Perk/Effect/Electric.h"
-#include "game/Ingame/Perk/Effect/InstantDeath.h"
-#include "game/Ingame/Perk/Effect/KnockBack.h"
-#include "game/Ingame/Perk/Effect/MutipleBullet.h"
-#include "game/Ingame/Perk/Effect/Penetrate.h"
-#include "game/Ingame/Perk/Effect/Stun.h"
+#include "game/Ingame/Perk/PerkBase.h"
+#include "game/Ingame/Perk/PerkRegistry.h"
 #include "game/OutGame/UI/UIManager.h"
 #include "game/Util/GetReference.h"
 #include "host/content/FieldReader.h"
@@ -55,8 +49,8 @@ void PerkManager::UnlockPerk(const Data::PerkData& perk, int level) {
 }
 
 void PerkManager::GunReplaced(Gun::GunBase& gun) {
-    for (const auto& entry : Data::EnumEntries(PerkType{}))
-        if (PerkBase* script = ScriptOf(entry.value)) script->OnGunReplaced(gun);
+    for (const auto& script : scripts)
+        if (PerkBase* s = script.Get()) s->OnGunReplaced(gun);
 }
 
 PerkBase* PerkManager::ScriptOf(const Data::PerkData& perk) const {
@@ -64,18 +58,8 @@ PerkBase* PerkManager::ScriptOf(const Data::PerkData& perk) const {
 }
 
 PerkBase* PerkManager::ScriptOf(PerkType type) const {
-    switch (type) {
-        case PerkType::MutipleBullet: return mutipleBullet.Get();
-        case PerkType::Penetrate: return penetrate.Get();
-        case PerkType::KnockBack: return knockBack.Get();
-        case PerkType::Dobitan: return dobitan.Get();
-        case PerkType::Electric: return electric.Get();
-        case PerkType::Stun: return stun.Get();
-        case PerkType::DotDamage: return dotDamage.Get();
-        case PerkType::InstantDeath: return instantDeath.Get();
-        case PerkType::None: break;
-    }
-    return nullptr;
+    const std::size_t at = PerkRegistry::IndexOf(type);
+    return at < scripts.size() ? scripts[at].Get() : nullptr;
 }
 
 bool PerkManager::IsUnlocked(PerkType type) const {
@@ -90,26 +74,15 @@ int PerkManager::AppliedLevelOf(PerkType type) const {
 
 void PerkManager::LoadFields(host::FieldReader& in) {
     // Each field names the object that carries the perk of that type.
-    using host::Need;
-    in.Component("MutipleBullet", mutipleBullet, Need::Required);
-    in.Component("Penetrate", penetrate, Need::Required);
-    in.Component("KnockBack", knockBack, Need::Required);
-    in.Component("Dobitan", dobitan, Need::Required);
-    in.Component("Electric", electric, Need::Required);
-    in.Component("Stun", stun, Need::Required);
-    in.Component("DotDamage", dotDamage, Need::Required);
-    in.Component("InstantDeath", instantDeath, Need::Required);
+    scripts.assign(PerkRegistry::All().size(), {});
+    for (std::size_t i = 0; i < scripts.size(); ++i) {
+        const PerkKind& kind = PerkRegistry::All()[i];
+        kind.readEffect(in, kind.name, scripts[i]);
+    }
 }
 
 void PerkManager::VisitRefs(host::RefVisitor& v) {
-    v(mutipleBullet);
-    v(penetrate);
-    v(knockBack);
-    v(dobitan);
-    v(electric);
-    v(stun);
-    v(dotDamage);
-    v(instantDeath);
+    for (auto& script : scripts) v(script);
 }
 
 }  // namespace Game::Ingame::Perk

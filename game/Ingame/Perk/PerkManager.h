@@ -18,14 +18,6 @@ class GunBase;
 namespace Game::Ingame::Perk {
 
 class PerkBase;
-class MutipleBullet;
-class Penetrate;
-class KnockBack;
-class Dobitan;
-class Electric;
-class Stun;
-class DotDamage;
-class InstantDeath;
 
 class PerkManager : public host::ComponentOf<PerkManager> {
 public:
@@ -60,15 +52,9 @@ private:
     std::vector<Data::PerkType> lockedPerkList;
     std::vector<std::pair<Data::PerkType, int>> appliedLevels;
 
-    // The one perk object of each type, authored in the scene.
-    host::Ref<MutipleBullet> mutipleBullet;
-    host::Ref<Penetrate> penetrate;
-    host::Ref<KnockBack> knockBack;
-    host::Ref<Dobitan> dobitan;
-    host::Ref<Electric> electric;
-    host::Ref<Stun> stun;
-    host::Ref<DotDamage> dotDamage;
-    host::Ref<InstantDeath> instantDeath;
+    // The one perk object of each type, authored in the scene; one field per
+    // registered perk (PerkRegistry), in its order.
+    std::vector<host::Ref<PerkBase>> scripts;
 };
 
 }  // namespace Game::Ingame::Perk

@@ -49,16 +49,11 @@ void PlayerManager::ChangeGun(Data::GunType type) {
 }
 
 void PlayerManager::SetStat(StatType type, float num) {
-    switch (type) {
-        case StatType::AttackLevel: Stat.AttackDamage = num; break;
-        case StatType::RangeLevel:
-            Stat.AttackRange = num;
-            GenerateRangeIndicator();
-            break;
-        case StatType::FireDelayLevel: Stat.FireDelay = num; break;
-        case StatType::CriticalChanceLevel: Stat.CriticalChance = num; break;
-        case StatType::CriticalDamageLevel: Stat.CriticalDamageMultiplier = num; break;
-    }
+    float PlayerStat::*field = PlayerStat::LiveFieldOf(type);
+    if (!field) return;
+    Stat.*field = num;
+    // The dots round the gunner show the range, so they follow it.
+    if (field == &PlayerStat::AttackRange) GenerateRangeIndicator();
 }
 
 void PlayerManager::SetDirection(host::Vec3 direction) {

@@ -1,27 +1,37 @@
 #include "game/Ingame/Player/PlayerStatLevel.h"
 
+#include <cassert>
+
+#include "game/Data/StatRegistry.h"
+
 namespace Game::Ingame::Player {
 
+using Data::StatRegistry;
 using Data::StatType;
 
 void PlayerStatLevel::Init() {
-    MaxHealthLevel = AttackLevel = RangeLevel = FireDelayLevel = CriticalChanceLevel = CriticalDamageLevel = 1;
+    MaxHealthLevel = kFirstLevel;
+    levels.assign(StatRegistry::All().size(), kFirstLevel);
 }
 
 int* PlayerStatLevel::LevelOf(StatType type) {
-    switch (type) {
-        case StatType::AttackLevel: return &AttackLevel;
-        case StatType::RangeLevel: return &RangeLevel;
-        case StatType::FireDelayLevel: return &FireDelayLevel;
-        case StatType::CriticalChanceLevel: return &CriticalChanceLevel;
-        case StatType::CriticalDamageLevel: return &CriticalDamageLevel;
-    }
-    return nullptr;  // 4 and every value outside 2..7
+    const std::size_t at = StatRegistry::IndexOf(type);
+    const std::size_t count = StatRegistry::All().size();
+    if (at >= count) return nullptr;  // 4 and every value outside 2..7
+    if (levels.size() < count) levels.resize(count, kFirstLevel);
+    return &levels[at];
 }
 
 int PlayerStatLevel::LevelOf(StatType type) const {
-    const int* p = const_cast<PlayerStatLevel*>(this)->LevelOf(type);
-    return p ? *p : 0;
+    const std::size_t at = StatRegistry::IndexOf(type);
+    if (at >= StatRegistry::All().size()) return 0;
+    return at < levels.size() ? levels[at] : kFirstLevel;
+}
+
+int& PlayerStatLevel::Level(StatType type) {
+    int* p = LevelOf(type);
+    assert(p && "a registered stat");
+    return p ? *p : scratch;
 }
 
 void PlayerStatLevel::LevelUp(StatType type) {

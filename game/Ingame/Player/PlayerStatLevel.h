@@ -5,14 +5,12 @@
 
 namespace Game::Ingame::Player {
 
-// The bought stat levels, stored in the save.
+// The bought stat levels, stored in the save: one per registered stat
+// (Data::StatRegistry), each starting at 1.
 struct PlayerStatLevel {
-    int MaxHealthLevel = 1;
-    int AttackLevel = 1;
-    int RangeLevel = 1;
-    int FireDelayLevel = 1;
-    int CriticalChanceLevel = 1;
-    int CriticalDamageLevel = 1;
+    static constexpr int kFirstLevel = 1;
+
+    int MaxHealthLevel = kFirstLevel;
     std::vector<Data::PerkType> PerkTypes;  // stored with the record, read by nothing
 
     void Init();
@@ -21,6 +19,16 @@ struct PlayerStatLevel {
     // The level field of a stat type, or null for a value that names no stat.
     int* LevelOf(Data::StatType type);
     int LevelOf(Data::StatType type) const;
+    // The level field of a registered stat; a value that names none is a
+    // programmer's error (asserted), answered with a scratch field.
+    int& Level(Data::StatType type);
+    int Level(Data::StatType type) const { return LevelOf(type); }
+
+private:
+    // In registration order; grown on first touch, so a record made before
+    // a stat was registered still has a field for it.
+    std::vector<int> levels;
+    int scratch = kFirstLevel;
 };
 
 }  // namespace Game::Ingame::Player

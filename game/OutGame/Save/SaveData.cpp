@@ -5,6 +5,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "game/Data/StatRegistry.h"
 #include "game/OutGame/OutGameVariables.h"
 #include "game/OutGame/Save/JsonReading.h"
 #include "host/system/NumberText.h"
@@ -148,11 +149,7 @@ void SaveData::MakeNewSave(const std::vector<PerkType>& unlockedPerks, host::Dat
 std::string SaveData::ToJson() const {
     ordered_json stat;
     stat["MaxHealthLevel"] = Stat.MaxHealthLevel;
-    stat["AttackLevel"] = Stat.AttackLevel;
-    stat["RangeLevel"] = Stat.RangeLevel;
-    stat["FireDelayLevel"] = Stat.FireDelayLevel;
-    stat["CriticalChanceLevel"] = Stat.CriticalChanceLevel;
-    stat["CriticalDamageLevel"] = Stat.CriticalDamageLevel;
+    for (const Data::StatKind& kind : Data::StatRegistry::All()) stat[std::string(kind.name)] = Stat.LevelOf(kind.type);
     stat["PerkTypes"] = PerkNumbers(Stat.PerkTypes);
 
     ordered_json j;
@@ -190,13 +187,11 @@ bool SaveData::FromJson(const std::string& text, SaveData& out, std::string& err
     if (!stat) return false;
     if (!stat->is_object()) return Fail(error, "\"Stat\" is not an object");
     constexpr std::string_view in = "\"Stat\": ";
-    if (!ReadInt(*stat, "MaxHealthLevel", d.Stat.MaxHealthLevel, error, in) ||
-        !ReadInt(*stat, "AttackLevel", d.Stat.AttackLevel, error, in) ||
-        !ReadInt(*stat, "RangeLevel", d.Stat.RangeLevel, error, in) ||
-        !ReadInt(*stat, "FireDelayLevel", d.Stat.FireDelayLevel, error, in) ||
-        !ReadInt(*stat, "CriticalChanceLevel", d.Stat.CriticalChanceLevel, error, in) ||
-        !ReadInt(*stat, "CriticalDamageLevel", d.Stat.CriticalDamageLevel, error, in))
-        return false;
+    if (!ReadInt(*stat, "MaxHealthLevel", d.Stat.MaxHealthLevel, error, in)) return false;
+    for (const Data::StatKind& kind : Data::StatRegistry::All()) {
+        if (kind.optionalInSave && !stat->contains(kind.name)) continue;
+        if (!ReadInt(*stat, kind.name, d.Stat.Level(kind.type), error, in)) return false;
+    }
     // Nothing reads this list, so a file without it loses nothing.
     if (stat->contains("PerkTypes")) {
         std::vector<int> numbers;
@@ -233,11 +228,8 @@ std::vector<std::string> SaveData::RepairValues() {
     atLeast(WaveNum, 0, "WaveNum");
     atLeast(ClearedWave, 0, "ClearedWave");
     atLeast(Stat.MaxHealthLevel, 1, "Stat.MaxHealthLevel");
-    atLeast(Stat.AttackLevel, 1, "Stat.AttackLevel");
-    atLeast(Stat.RangeLevel, 1, "Stat.RangeLevel");
-    atLeast(Stat.FireDelayLevel, 1, "Stat.FireDelayLevel");
-    atLeast(Stat.CriticalChanceLevel, 1, "Stat.CriticalChanceLevel");
-    atLeast(Stat.CriticalDamageLevel, 1, "Stat.CriticalDamageLevel");
+    for (const Data::StatKind& kind : Data::StatRegistry::All())
+        atLeast(Stat.Level(kind.type), 1, "Stat." + std::string(kind.name));
     for (size_t i = 0; i < Levels.size(); ++i)
         atLeast(Levels[i], 0,
                 "Levels[" + std::to_string(i) + "]" +

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "game/Core/SoundManager.h"
+#include "game/Data/StatRegistry.h"
 #include "game/Ingame/Enemy/EnemyManager.h"
 #include "game/Ingame/Player/EnemyChecker.h"
 #include "game/Ingame/Player/PlayerManager.h"
@@ -35,10 +36,6 @@ using Util::GetReference;
 
 namespace {
 
-constexpr StatType kStats[] = {StatType::AttackLevel, StatType::RangeLevel, StatType::FireDelayLevel,
-                               StatType::CriticalChanceLevel, StatType::CriticalDamageLevel};
-// Stat levels start at 1.
-constexpr int kFirstStatLevel = 1;
 // A notice put by a counter sits this far below it.
 constexpr float kBelowCounter = 48.f;
 // Room left between a notice and what it is put beside.
@@ -102,8 +99,8 @@ HudFeedback::HudFeedback(const HudFeedback& o)
 bool HudFeedback::AnythingBought() {
     const auto* vars = GetReference::OutGameVariables();
     if (!vars) return false;
-    for (StatType t : kStats)
-        if (vars->Stat.LevelOf(t) > kFirstStatLevel) return true;
+    for (const Data::StatKind& kind : Data::StatRegistry::All())
+        if (vars->Stat.LevelOf(kind.type) > Ingame::Player::PlayerStatLevel::kFirstLevel) return true;
     return std::any_of(vars->CurrentPerks.begin(), vars->CurrentPerks.end(),
                        [](const auto& p) { return p.first != PerkType::None && p.second > 0; });
 }
