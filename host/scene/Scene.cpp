@@ -493,10 +493,27 @@ void Scene::RunContacts() {
     dispatch(stayedScratch_, false);
 }
 
+// How many steps ahead the components and their slots are fetched, and then
+// their objects (from the slots fetched by then).
+static constexpr size_t kStepPrefetchFar = 16;
+static constexpr size_t kStepPrefetchNear = 8;
+
 void Scene::RunSteps(float dt) {
     // Components created during the steps get their first step next frame.
     size_t n = steps_.size();
     for (size_t i = 0; i < n; ++i) {
+        // Thousands of short-lived objects (a wall's damage numbers) lie all
+        // over memory: ask early for what the steps a little ahead will read.
+        // A prefetch never faults, so a freed component's address is harmless.
+        if (i + kStepPrefetchFar < n) {
+            const StepEntry& far = steps_[i + kStepPrefetchFar];
+            __builtin_prefetch(far.component);
+            if (far.object.index < slots_.size()) __builtin_prefetch(&slots_[far.object.index]);
+        }
+        if (i + kStepPrefetchNear < n) {
+            const StepEntry& near = steps_[i + kStepPrefetchNear];
+            if (near.object.index < slots_.size()) __builtin_prefetch(slots_[near.object.index].object.get());
+        }
         StepEntry e = steps_[i];
         if (!Alive(e)) continue;
         Component& c = *e.component;

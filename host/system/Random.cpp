@@ -31,6 +31,18 @@ uint64_t Random::NextU64() {
 int Random::Range(int min, int maxExclusive) {
     if (maxExclusive <= min) return min;
     uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - min);
+    // A power of two (a damage number's drift draws span 2, thousands a
+    // frame) needs no division: its remainders are masks. The same draws are
+    // rejected as below, so the sequence stays bit for bit the same.
+    if ((span & (span - 1)) == 0) {
+        const uint64_t mask = span - 1;
+        const uint64_t top = UINT64_MAX - mask;
+        uint64_t r;
+        do {
+            r = NextU64();
+        } while (r >= top);
+        return static_cast<int>(static_cast<int64_t>(min) + static_cast<int64_t>(r & mask));
+    }
     // Rejection keeps every value equally likely.
     uint64_t limit = UINT64_MAX - UINT64_MAX % span;
     uint64_t r;

@@ -37,8 +37,8 @@ bool ScreenLayout::ParseRegion(std::string_view name, Region& out) {
 }
 
 ScreenRect ScreenLayout::Column() const {
-    const Camera& camera = scene_.Service<Camera>();
-    return {0.f, 0.f, static_cast<float>(camera.ScreenWidth()), static_cast<float>(camera.ScreenHeight())};
+    if (!camera_) camera_ = &scene_.Service<Camera>();
+    return {0.f, 0.f, static_cast<float>(camera_->ScreenWidth()), static_cast<float>(camera_->ScreenHeight())};
 }
 
 ScreenRect ScreenLayout::Field() const {

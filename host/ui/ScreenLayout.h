@@ -24,6 +24,7 @@
 
 namespace host {
 
+class Camera;
 class Scene;
 class UIAnchor;
 class UIStrip;
@@ -75,6 +76,9 @@ private:
     void Apply();
 
     Scene& scene_;
+    // Looked up once: every damage number asks for the field each frame, and
+    // the camera lives as long as the scene.
+    mutable const Camera* camera_ = nullptr;
     bool stageSet_ = false;
     ScreenRect stage_{};
     float uiScale_ = 1.f;

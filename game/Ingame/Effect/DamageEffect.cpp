@@ -23,7 +23,11 @@ void DamageEffect::Init(int damage, Data::DamageType type) {
         // Ordinary and electric hits keep the template's own style.
         default: break;
     }
-    KeepInView();
+    host::SpriteRenderer* critical = cirtical.Get();
+    host::SpriteRenderer* dot = dotdamage.Get();
+    criticalShown = critical && critical->Object().ActiveSelf();
+    dotShown = dot && dot->Object().ActiveSelf();
+    KeepInView(damageText.Get(), critical, dot);
 }
 
 void DamageEffect::SetTextColour(host::Colour colour) {
@@ -43,11 +47,26 @@ void DamageEffect::Style(float fontSize, std::string_view colour, host::SpriteRe
     if (icon) icon->Object().SetActive(true);
 }
 
+const host::Camera& DamageEffect::SceneCamera() const {
+    if (!camera) camera = &GetScene().Service<host::Camera>();
+    return *camera;
+}
+
+const host::ScreenLayout* DamageEffect::SceneLayout() const {
+    // Asked again until there is one: a scene may lay its screen out later.
+    if (!layout) layout = GetScene().TryService<host::ScreenLayout>();
+    return layout;
+}
+
 host::ScreenRect DamageEffect::ScreenBounds() const {
-    const host::Camera& camera = GetScene().Service<host::Camera>();
+    return ScreenBounds(damageText.Get(), cirtical.Get(), dotdamage.Get());
+}
+
+host::ScreenRect DamageEffect::ScreenBounds(const host::TextLabel* label, const host::SpriteRenderer* critical,
+                                            const host::SpriteRenderer* dot) const {
+    const host::Camera& camera = SceneCamera();
     const float ppu = camera.PixelsPerUnit();
     const host::Vec2 centre = camera.WorldToScreen(Object().Position());
-    const host::TextLabel* label = damageText.Get();
     const float points = label ? label->FontSize() : 0.f;
     const size_t digits = label ? label->Text().size() : 0;
     const float halfW = static_cast<float>(digits) * digitSize.x * points * ppu / 2.f;
@@ -55,7 +74,7 @@ host::ScreenRect DamageEffect::ScreenBounds() const {
     host::ScreenRect r{centre.x - halfW, centre.y - halfH, centre.x + halfW, centre.y + halfH};
     // An icon beside the number (the critical mark sits left of it) counts
     // with its centre, padded by half a line.
-    for (const host::SpriteRenderer* icon : {cirtical.Get(), dotdamage.Get()}) {
+    for (const host::SpriteRenderer* icon : {criticalShown ? critical : nullptr, dotShown ? dot : nullptr}) {
         if (!icon || !icon->Object().ActiveSelf()) continue;
         const host::Vec2 at = camera.WorldToScreen(icon->Object().Position());
         r.left = std::min(r.left, at.x - halfH);
@@ -67,12 +86,12 @@ host::ScreenRect DamageEffect::ScreenBounds() const {
 }
 
 host::ScreenRect DamageEffect::FieldRect() const {
-    const host::Camera& camera = GetScene().Service<host::Camera>();
+    const host::Camera& camera = SceneCamera();
     host::ScreenRect field{0.f, 0.f, static_cast<float>(camera.ScreenWidth()),
                            static_cast<float>(camera.ScreenHeight())};
     // The strips' opaque backs would hide a number as surely as the edge cuts it.
-    if (const auto* layout = GetScene().TryService<host::ScreenLayout>()) {
-        const host::ScreenRect middle = layout->RegionRect(host::ScreenLayout::Region::Middle);
+    if (const host::ScreenLayout* shown = SceneLayout()) {
+        const host::ScreenRect middle = shown->RegionRect(host::ScreenLayout::Region::Middle);
         if (middle.Height() > 0.f) {
             field.bottom = std::max(field.bottom, middle.bottom);
             field.top = std::min(field.top, middle.top);
@@ -81,9 +100,10 @@ host::ScreenRect DamageEffect::FieldRect() const {
     return field;
 }
 
-void DamageEffect::KeepInView() {
-    const host::Camera& camera = GetScene().Service<host::Camera>();
-    const host::ScreenRect r = ScreenBounds();
+void DamageEffect::KeepInView(const host::TextLabel* label, const host::SpriteRenderer* critical,
+                              const host::SpriteRenderer* dot) {
+    const host::Camera& camera = SceneCamera();
+    const host::ScreenRect r = ScreenBounds(label, critical, dot);
     const host::ScreenRect field = FieldRect();
     // Bigger than the field (a number of many digits): its centre stays in the middle.
     auto shift = [](float low, float high, float from, float to) {
@@ -110,13 +130,17 @@ void DamageEffect::Update(float dt) {
     currTime += dt;
     host::Vec3 dir = FindRandomDirection();
     Object().SetPosition(Object().Position() + dir * (kDriftSpeed * dt));
-    KeepInView();
+    // Each looked up once a frame: nothing in this step removes them.
+    host::TextLabel* label = damageText.Get();
+    host::SpriteRenderer* critical = cirtical.Get();
+    host::SpriteRenderer* dot = dotdamage.Get();
+    KeepInView(label, critical, dot);
     float alpha = 1.f - std::min(currTime, kFadeTime);
     fadeTextColor.a = alpha;
-    if (host::TextLabel* label = damageText.Get()) label->SetColour(fadeTextColor);
+    if (label) label->SetColour(fadeTextColor);
     const host::Colour faded{1.f, 1.f, 1.f, alpha};
-    if (host::SpriteRenderer* icon = cirtical.Get()) icon->SetColour(faded);
-    if (host::SpriteRenderer* icon = dotdamage.Get()) icon->SetColour(faded);
+    if (critical) critical->SetColour(faded);
+    if (dot) dot->SetColour(faded);
     if (currTime > kFadeTime) Object().Destroy();
 }
 

@@ -12,6 +12,11 @@
 #include "host/draw/TextLabel.h"
 #include "host/ui/ScreenRect.h"
 
+namespace host {
+class Camera;
+class ScreenLayout;
+}  // namespace host
+
 namespace Game::Ingame::Effect {
 
 class DamageEffect : public host::ComponentOf<DamageEffect> {
@@ -55,7 +60,15 @@ private:
     host::Vec3 FindRandomDirection();
     void Style(float fontSize, std::string_view colour, host::SpriteRenderer* icon);
     // Moves the number in by as little as puts all of it within the view.
-    void KeepInView();
+    void KeepInView(const host::TextLabel* label, const host::SpriteRenderer* critical,
+                    const host::SpriteRenderer* dot);
+    host::ScreenRect ScreenBounds(const host::TextLabel* label, const host::SpriteRenderer* critical,
+                                  const host::SpriteRenderer* dot) const;
+    // The scene's camera and layout, looked up once: thousands of numbers
+    // each ask for them every frame at a wall, and both live as long as the
+    // scene, longer than any number.
+    const host::Camera& SceneCamera() const;
+    const host::ScreenLayout* SceneLayout() const;
 
     host::Ref<host::TextLabel> damageText;
     host::Ref<host::SpriteRenderer> cirtical;
@@ -66,6 +79,13 @@ private:
     // the drawn font's digit advance and line height at the window's world
     // text size. Zero keeps only the number's centre in view.
     host::Vec3 digitSize{};
+    // Which icons were showing once the number was styled; the number shows
+    // or hides them only then, and a hidden one's object need not be read
+    // every frame.
+    bool criticalShown = false;
+    bool dotShown = false;
+    mutable const host::Camera* camera = nullptr;
+    mutable const host::ScreenLayout* layout = nullptr;
 };
 
 }  // namespace Game::Ingame::Effect

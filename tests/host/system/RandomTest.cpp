@@ -44,3 +44,20 @@ TEST(Random, TheSameSeedGivesTheSameSequence) {
     }
     EXPECT_TRUE(differs);
 }
+
+// Every seeded run depends on each range drawing exactly what the remainder
+// of the raw draw gives, whichever way the range is worked out; the raw
+// source, read beside it, is the reference.
+TEST(Random, IntegerRangesAreTheRemainderOfTheRawDrawForEverySpan) {
+    struct Case {
+        int min, maxExclusive;
+    } cases[] = {{-1, 1}, {0, 1}, {0, 2}, {3, 7}, {-8, 8}, {0, 3}, {-5, 6}, {0, 1000}, {0, 1 << 30}};
+    for (const Case& c : cases) {
+        host::Random ranged(99), raw(99);
+        const uint64_t span = static_cast<uint64_t>(int64_t{c.maxExclusive} - c.min);
+        for (int i = 0; i < 200; ++i) {
+            const int expected = static_cast<int>(c.min + static_cast<int64_t>(raw.NextU64() % span));
+            ASSERT_EQ(ranged.Range(c.min, c.maxExclusive), expected) << c.min << ".." << c.maxExclusive << " draw " << i;
+        }
+    }
+}
