@@ -75,6 +75,9 @@ protected:
     int Command(const std::string& folder, const std::string& exportFile, const std::string& importFile) {
         app::RunnerOptions o;
         o.dataDir = folder;
+        // As the game is run: with the content it plays (a build under node
+        // has no program folder to find it from).
+        o.contentDir = IDLE_TEST_CONTENT;
         o.exportFile = exportFile;
         o.importFile = importFile;
         o.now = clock_->Now();
