@@ -310,7 +310,9 @@ bool GameWindow::SimulateDensity(int density, std::string& error) {
 
 void GameWindow::FollowPage() {
 #ifdef __EMSCRIPTEN__
-    const OutputView page = WebPage::Canvas(logicalWidth_, logicalHeight_);
+    const std::optional<OutputView> canvas = WebPage::Canvas(logicalWidth_, logicalHeight_);
+    if (!canvas) return;
+    const OutputView& page = *canvas;
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
     pagePointsWidth_ = page.pointsWidth;

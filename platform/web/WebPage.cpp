@@ -17,8 +17,14 @@ namespace platform {
 namespace {
 
 // Its box's width and height in CSS pixels, then the device pixel ratio.
+// A width of -1 where there is no canvas (the game under node).
 EM_JS(void, idle_canvas_box, (double* out), {
-    var box = Module['canvas'].getBoundingClientRect();
+    var canvas = Module['canvas'];
+    if (!canvas || !canvas.getBoundingClientRect) {
+        HEAPF64[out >> 3] = -1;
+        return;
+    }
+    var box = canvas.getBoundingClientRect();
     HEAPF64[out >> 3] = box.width;
     HEAPF64[(out >> 3) + 1] = box.height;
     HEAPF64[(out >> 3) + 2] = window.devicePixelRatio || 1;
@@ -70,9 +76,10 @@ void WebPage::Drawn(const GameWindow& window, host::Scene& scene) {
     shownScene = &scene;
 }
 
-OutputView WebPage::Canvas(int logicalWidth, int logicalHeight) {
+std::optional<OutputView> WebPage::Canvas(int logicalWidth, int logicalHeight) {
     double box[3] = {1.0, 1.0, 1.0};
     idle_canvas_box(box);
+    if (box[0] < 0) return std::nullopt;
     return OutputView::ForPage(logicalWidth, logicalHeight, box[0], box[1], box[2]);
 }
 

@@ -34,8 +34,8 @@ public:
     // Game seconds played since the page started, for its tests.
     static void Played(double seconds);
     // The canvas as the page lays it out now: its CSS box at the device
-    // pixel ratio.
-    static OutputView Canvas(int logicalWidth, int logicalHeight);
+    // pixel ratio; none where the game runs with no page (under node).
+    static std::optional<OutputView> Canvas(int logicalWidth, int logicalHeight);
 };
 
 }  // namespace platform
