@@ -48,6 +48,16 @@ bool NeedsOpenGL(const char* renderer) {
                         SDL_strcasecmp(renderer, "opengles") == 0);
 }
 
+// The OpenGL renderer string of the context current now; empty without one.
+std::string CurrentGLRenderer() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    if (!SDL_GL_GetCurrentContext()) return "";
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* text = get ? get(kGlRenderer) : nullptr;
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
 // The OpenGL renderer string of a small hidden window's context; empty when
 // there is no OpenGL.
 std::string OpenGLRenderer() {
@@ -55,10 +65,7 @@ std::string OpenGLRenderer() {
     if (!probe) return "";
     std::string name;
     if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
-        using GetString = const unsigned char* (*)(unsigned int);
-        constexpr unsigned int kGlRenderer = 0x1F01;
-        if (auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString")))
-            if (const unsigned char* text = get(kGlRenderer)) name = reinterpret_cast<const char*>(text);
+        name = CurrentGLRenderer();
         SDL_GL_DeleteContext(context);
     }
     SDL_DestroyWindow(probe);
@@ -193,6 +200,10 @@ GameWindow::Opened GameWindow::Open(const WindowContent& content, const std::str
     // Only now: the native window is the one the renderer draws into, even
     // where SDL had to make it anew.
     X11Guard::Watch(window_);
+    // OpenGL on the CPU crashes on a frame for a window destroyed under it
+    // (see X11Guard::HoldWindow); a graphics card's driver does not, and the
+    // rest of the desktop is not held up for it.
+    holdWhileShowing_ = std::strncmp(RendererName(), "opengl", 6) == 0 && SoftwareRasteriser(CurrentGLRenderer());
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     notes_.push_back(std::string("Drawn by the '") + RendererName() + "' renderer");
@@ -442,6 +453,16 @@ bool GameWindow::ButtonOnScreen(host::Scene& scene, const host::UIButton& button
 }
 
 bool GameWindow::SaveScreenshot(const std::string& path, std::string& error) {
+    if (!HoldWindow()) {
+        error = "cannot read the frame: " + LostBecause();
+        return false;
+    }
+    const bool ok = WritePicture(path, error);
+    ReleaseWindow();
+    return ok;
+}
+
+bool GameWindow::WritePicture(const std::string& path, std::string& error) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, view_.pixelsWidth, view_.pixelsHeight, 32,
                                                     SDL_PIXELFORMAT_ARGB8888);
     if (!s) {
@@ -464,7 +485,18 @@ bool GameWindow::SaveScreenshot(const std::string& path, std::string& error) {
     return ok;
 }
 
+bool GameWindow::HoldWindow() const {
+    if (!holdWhileShowing_) return true;
+    return !X11Guard::WindowLost() && X11Guard::HoldWindow(window_);
+}
+
+void GameWindow::ReleaseWindow() const {
+    if (holdWhileShowing_) X11Guard::ReleaseWindow(window_);
+}
+
 void GameWindow::Present() {
+    // A frame for a window that is gone is dropped; the next Poll says why.
+    if (!HoldWindow()) return;
     if (dense_) {
         // The dense drawable, shown scaled down to the window's own pixels.
         SDL_SetRenderTarget(renderer_, nullptr);
@@ -474,6 +506,7 @@ void GameWindow::Present() {
     } else {
         SDL_RenderPresent(renderer_);
     }
+    ReleaseWindow();
     ++framesShown_;
     FramePacer::Shown();
 }

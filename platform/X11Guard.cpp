@@ -88,6 +88,31 @@ bool X11Guard::WindowExists([[maybe_unused]] SDL_Window* window) {
 #endif
 }
 
+bool X11Guard::HoldWindow([[maybe_unused]] SDL_Window* window) {
+#if IDLE_HAVE_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    XGrabServer(info.info.x11.display);
+    if (WindowExists(window)) return true;
+    ReleaseWindow(window);
+    lost = true;
+    return false;
+#else
+    return true;
+#endif
+}
+
+void X11Guard::ReleaseWindow([[maybe_unused]] SDL_Window* window) {
+#if IDLE_HAVE_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    XUngrabServer(info.info.x11.display);
+    XFlush(info.info.x11.display);
+#endif
+}
+
 void X11Guard::Flush() {
 #if IDLE_HAVE_X11
     if (display) XSync(display, False);
