@@ -106,14 +106,16 @@ bool GameWindow::StartVideo(std::string& error) {
         started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         if (!started) error = std::string("no display: ") + SDL_GetError();
     } else {
+        std::string tried;  // each driver's own answer, for the message
         for (int i = 0; i < SDL_GetNumVideoDrivers() && !started; ++i) {
             const char* driver = SDL_GetVideoDriver(i);
             if (!driver || Invisible(driver)) continue;
             SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
             started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+            if (!started) tried += std::string(tried.empty() ? "" : "; ") + driver + ": " + SDL_GetError();
         }
         SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
-        if (!started) error = "no display (no X server or Wayland compositor answers)";
+        if (!started) error = "no display (no X server or Wayland compositor answers" + (tried.empty() ? "" : ": " + tried) + ")";
     }
     for (std::string& line : quiet.Finish()) notes_.push_back("While the video started: " + line);
     if (started) notes_.push_back(std::string("Video through the '") + SDL_GetCurrentVideoDriver() + "' driver");

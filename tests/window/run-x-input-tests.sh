@@ -45,7 +45,7 @@ chmod 700 "$XDG_RUNTIME_DIR"
 # The server picks a free display itself and says which once it takes
 # connections: a number chosen here could be taken by another test's server
 # starting at the same moment, which would then be shut down under us.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.err" &
 xvfb=$!
 gp=""
 trap '[ -n "$gp" ] && kill $gp 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
