@@ -290,6 +290,11 @@ bool GameWindow::SimulateDensity(int density, std::string& error) {
         error = "no renderer";
         return false;
     }
+    if (density == 1 && holdWhileShowing_) {
+        density_ = 1;
+        RefreshOutputSize();  // the drawable keeps its texture, at the window's size
+        return true;
+    }
     if (density == 1) {
         SDL_SetRenderTarget(renderer_, nullptr);
         if (dense_) SDL_DestroyTexture(dense_);
@@ -313,7 +318,11 @@ bool GameWindow::SimulateDensity(int density, std::string& error) {
 }
 
 void GameWindow::RefreshOutputSize() {
-    if (density_ > 1) RefreshDenseTarget();
+    // Where a frame must reach the window only while it is held, every
+    // frame is drawn into a texture first: drawn into the window itself, a
+    // frame left unshown when the window went would still be carried out by
+    // SDL as it ends, into a window that is no longer there.
+    if (density_ > 1 || holdWhileShowing_) RefreshDenseTarget();
     int ww = 1, wh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
     int ow = 1, oh = 1;

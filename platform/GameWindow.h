@@ -149,7 +149,9 @@ private:
     std::unique_ptr<SceneRenderer> scene_;
     OutputView view_;
     int density_ = 1;
-    SDL_Texture* dense_ = nullptr;  // the drawable while a density is simulated
+    // The drawable while a density is simulated, or where the window is held
+    // for each frame (at the window's own size then).
+    SDL_Texture* dense_ = nullptr;
     int logicalWidth_ = 540, logicalHeight_ = 960;
     bool hidden_ = false;
     bool videoStarted_ = false;
