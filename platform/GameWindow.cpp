@@ -48,6 +48,16 @@ bool NeedsOpenGL(const char* renderer) {
                         SDL_strcasecmp(renderer, "opengles") == 0);
 }
 
+// The OpenGL renderer string of the context current now; empty without one.
+std::string CurrentGLRenderer() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    if (!SDL_GL_GetCurrentContext()) return "";
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* text = get ? get(kGlRenderer) : nullptr;
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
 // The OpenGL renderer string of a small hidden window's context; empty when
 // there is no OpenGL.
 std::string OpenGLRenderer() {
@@ -55,10 +65,7 @@ std::string OpenGLRenderer() {
     if (!probe) return "";
     std::string name;
     if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
-        using GetString = const unsigned char* (*)(unsigned int);
-        constexpr unsigned int kGlRenderer = 0x1F01;
-        if (auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString")))
-            if (const unsigned char* text = get(kGlRenderer)) name = reinterpret_cast<const char*>(text);
+        name = CurrentGLRenderer();
         SDL_GL_DeleteContext(context);
     }
     SDL_DestroyWindow(probe);
@@ -99,14 +106,16 @@ bool GameWindow::StartVideo(std::string& error) {
         started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         if (!started) error = std::string("no display: ") + SDL_GetError();
     } else {
+        std::string tried;  // each driver's own answer, for the message
         for (int i = 0; i < SDL_GetNumVideoDrivers() && !started; ++i) {
             const char* driver = SDL_GetVideoDriver(i);
             if (!driver || Invisible(driver)) continue;
             SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
             started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+            if (!started) tried += std::string(tried.empty() ? "" : "; ") + driver + ": " + SDL_GetError();
         }
         SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
-        if (!started) error = "no display (no X server or Wayland compositor answers)";
+        if (!started) error = "no display (no X server or Wayland compositor answers" + (tried.empty() ? "" : ": " + tried) + ")";
     }
     for (std::string& line : quiet.Finish()) notes_.push_back("While the video started: " + line);
     if (started) notes_.push_back(std::string("Video through the '") + SDL_GetCurrentVideoDriver() + "' driver");
@@ -201,6 +210,10 @@ GameWindow::Opened GameWindow::Open(const host::WindowContent& content, const st
     // Only now: the native window is the one the renderer draws into, even
     // where SDL had to make it anew.
     X11Guard::Watch(window_);
+    // OpenGL on the CPU crashes on a frame for a window destroyed under it
+    // (see X11Guard::HoldWindow); a graphics card's driver does not, and the
+    // rest of the desktop is not held up for it.
+    holdWhileShowing_ = std::strncmp(RendererName(), "opengl", 6) == 0 && SoftwareRasteriser(CurrentGLRenderer());
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     notes_.push_back(std::string("Drawn by the '") + RendererName() + "' renderer");
@@ -286,6 +299,11 @@ bool GameWindow::SimulateDensity(int density, std::string& error) {
         error = "no renderer";
         return false;
     }
+    if (density == 1 && holdWhileShowing_) {
+        density_ = 1;
+        RefreshOutputSize();  // the drawable keeps its texture, at the window's size
+        return true;
+    }
     if (density == 1) {
         SDL_SetRenderTarget(renderer_, nullptr);
         if (dense_) SDL_DestroyTexture(dense_);
@@ -326,7 +344,11 @@ void GameWindow::FollowPage() {
 }
 
 void GameWindow::RefreshOutputSize() {
-    if (density_ > 1) RefreshDenseTarget();
+    // Where a frame must reach the window only while it is held, every
+    // frame is drawn into a texture first: drawn into the window itself, a
+    // frame left unshown when the window went would still be carried out by
+    // SDL as it ends, into a window that is no longer there.
+    if (density_ > 1 || holdWhileShowing_) RefreshDenseTarget();
     int ww = 1, wh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
     // In the page the window counts device pixels; its points are CSS pixels.
@@ -491,6 +513,16 @@ bool GameWindow::ButtonOnScreen(host::Scene& scene, const host::UIButton& button
 }
 
 bool GameWindow::SaveScreenshot(const std::string& path, std::string& error) {
+    if (!HoldWindow()) {
+        error = "cannot read the frame: " + LostBecause();
+        return false;
+    }
+    const bool ok = WritePicture(path, error);
+    ReleaseWindow();
+    return ok;
+}
+
+bool GameWindow::WritePicture(const std::string& path, std::string& error) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, view_.pixelsWidth, view_.pixelsHeight, 32,
                                                     SDL_PIXELFORMAT_ARGB8888);
     if (!s) {
@@ -513,7 +545,18 @@ bool GameWindow::SaveScreenshot(const std::string& path, std::string& error) {
     return ok;
 }
 
+bool GameWindow::HoldWindow() const {
+    if (!holdWhileShowing_) return true;
+    return !X11Guard::WindowLost() && X11Guard::HoldWindow(window_);
+}
+
+void GameWindow::ReleaseWindow() const {
+    if (holdWhileShowing_) X11Guard::ReleaseWindow(window_);
+}
+
 void GameWindow::Present() {
+    // A frame for a window that is gone is dropped; the next Poll says why.
+    if (!HoldWindow()) return;
     if (dense_) {
         // The dense drawable, shown scaled down to the window's own pixels.
         SDL_SetRenderTarget(renderer_, nullptr);
@@ -523,6 +566,7 @@ void GameWindow::Present() {
     } else {
         SDL_RenderPresent(renderer_);
     }
+    ReleaseWindow();
     ++framesShown_;
     FramePacer::Shown();
 }

@@ -141,18 +141,28 @@ private:
     // Sets SDL's render driver hint to "software" when OpenGL here is a
     // software rasteriser; says what it found in the notes.
     void ChooseRenderer();
+    // Where a frame for a vanished window would crash the renderer: false
+    // once the window is known gone, else the server is asked and holds the
+    // window there until ReleaseWindow. True elsewhere.
+    bool HoldWindow() const;
+    void ReleaseWindow() const;
+    bool WritePicture(const std::string& path, std::string& error);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SceneRenderer> scene_;
     OutputView view_;
     int density_ = 1;
-    SDL_Texture* dense_ = nullptr;  // the drawable while a density is simulated
+    // The drawable while a density is simulated, or where the window is held
+    // for each frame (at the window's own size then).
+    SDL_Texture* dense_ = nullptr;
     int logicalWidth_ = 540, logicalHeight_ = 960;
     int pagePointsWidth_ = 0, pagePointsHeight_ = 0;  // the canvas's CSS size in a browser; 0 elsewhere
     bool hidden_ = false;
     bool videoStarted_ = false;
     bool openGLWindow_ = false;
+    // Whether the window is held while each frame reaches it.
+    bool holdWhileShowing_ = false;
     std::string forcedRenderer_;
     uint64_t framesShown_ = 0;
     host::Vec2 pointer_{};          // logical pixels

@@ -22,10 +22,12 @@ Display* display = nullptr;  // its connection
 // Set while WindowExists asks: the error it may get is its answer, not news.
 std::atomic<bool> asking{false};
 std::atomic<bool> askFailed{false};
+std::atomic<unsigned long> asked{0};  // the window asked about; 0: any error is the answer
 
 // Runs inside Xlib: it must not call back into it beyond what it allows here.
 int OnXError(Display* d, XErrorEvent* e) {
-    if (asking) {
+    // The answer to the question being asked, or news from any other request.
+    if (asking && (asked == 0 || e->resourceid == asked)) {
         askFailed = true;
         return 0;
     }
@@ -85,6 +87,43 @@ bool X11Guard::WindowExists([[maybe_unused]] SDL_Window* window) {
     return got != 0 && !askFailed;
 #else
     return true;
+#endif
+}
+
+bool X11Guard::HoldWindow([[maybe_unused]] SDL_Window* window) {
+#if IDLE_HAVE_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    Display* d = info.info.x11.display;
+    XGrabServer(d);
+    // One round trip a frame: the answer comes after the grab took effect,
+    // and an error on another resource on the way is still news.
+    askFailed = false;
+    asked = static_cast<unsigned long>(info.info.x11.window);
+    asking = true;
+    Window root;
+    int x = 0, y = 0;
+    unsigned int w = 0, h = 0, border = 0, depth = 0;
+    const Status got = XGetGeometry(d, info.info.x11.window, &root, &x, &y, &w, &h, &border, &depth);
+    asking = false;
+    asked = 0;
+    if (got != 0 && !askFailed) return true;
+    ReleaseWindow(window);
+    lost = true;
+    return false;
+#else
+    return true;
+#endif
+}
+
+void X11Guard::ReleaseWindow([[maybe_unused]] SDL_Window* window) {
+#if IDLE_HAVE_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    XUngrabServer(info.info.x11.display);
+    XFlush(info.info.x11.display);
 #endif
 }
 

@@ -26,6 +26,16 @@ public:
     // true where there is nothing to ask (no X11). Its own errors are not
     // counted as news.
     static bool WindowExists(SDL_Window* window);
+    // Holds back every other client's requests (a destroy among them) while
+    // a frame reaches the window, once the window is known to be there:
+    // Mesa's CPU OpenGL asks for the window's size as a frame reaches it
+    // and, on a window destroyed in between, rasterises into a buffer of
+    // whatever size it was left with, which crashes the game before it can
+    // save. False, holding nothing, when the window is gone: it then counts
+    // as destroyed under the game. True where there is nothing to hold.
+    static bool HoldWindow(SDL_Window* window);
+    // Lets the other clients go on; call after each HoldWindow that held.
+    static void ReleaseWindow(SDL_Window* window);
     // Waits for the answers to every request made so far, taking their
     // errors: call after the window is destroyed and before the video
     // system ends, which hands errors to Xlib's own handler again.

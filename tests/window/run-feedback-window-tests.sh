@@ -80,9 +80,9 @@ state_has "no banner in the state before" "$work/off-before.json" \
   '"UI/Feedback/LostBanner/Title" not in s["Interface"]["Labels"]'
 
 # The same in an X window on a virtual display, at the window's own size.
-if command -v xvfb-run >/dev/null; then
+if command -v Xvfb >/dev/null; then
   boss_save "$work/x11"
-  if xvfb-run -a -s "-screen 0 1280x1024x24" env SDL_AUDIODRIVER=dummy \
+  if "$here/own-display.sh" env SDL_AUDIODRIVER=dummy \
       ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
       "$game" "${run[@]}" --frames "$after" --data-dir "$work/x11" --actions "$work/close.actions" \
       --screenshot "$work/x11.png" --log "$work/x11.log" >/dev/null 2>"$work/err"; then
@@ -93,7 +93,7 @@ if command -v xvfb-run >/dev/null; then
     fail "X11 run exited $?" "$work/err"
   fi
 else
-  echo "note: xvfb-run is missing; the X11 window is not checked"
+  echo "note: Xvfb is missing; the X11 window is not checked"
 fi
 
 # A bad mix file stops the window before it opens, naming the file and field.

@@ -110,9 +110,12 @@ pixels "the window says the folder is in use" "$work/inuse.png" in-use
 # --- a free run (real time, until stopped): SIGTERM ends it like closing the
 # window: it saves, and leaves the screenshot of where it was ---
 boss_save "$work/free"
-"${soft[@]}" "$game" --content "$content" --data-dir "$work/free" --screenshot "$work/free.png" \
+"${soft[@]}" "$game" --content "$content" --data-dir "$work/free" --screenshot "$work/free.png" --log "$work/free.log" \
   >"$work/out" 2>"$work/err" &
 pid=$!
+# A second and a half from its first frame, however long a loaded machine
+# takes to start it.
+for _ in $(seq 1 300); do grep -qF "Drawn by the '" "$work/free.log" 2>/dev/null && break; sleep 0.1; done
 sleep 1.5
 kill -TERM "$pid"
 if wait "$pid"; then
@@ -126,14 +129,14 @@ else
 fi
 
 # --- a real X window on a virtual display ---
-if command -v xvfb-run >/dev/null; then
+if command -v Xvfb >/dev/null; then
   boss_save "$work/x11"
   # Its GL driver and SDL's session-bus connection keep memory to the end of
   # the process (from libraries unloaded by then, which no suppression can
   # name): under the leak checker of a sanitizer build this run does not ask.
   # With the sound left to SDL's choice: whatever the sound libraries say
   # while they look for a device goes to the log, not to the terminal.
-  if xvfb-run -a -s "-screen 0 1280x1024x24" env -u SDL_AUDIODRIVER -u SDL_RENDER_DRIVER \
+  if "$here/own-display.sh" env -u SDL_AUDIODRIVER -u SDL_RENDER_DRIVER \
       ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
       "$game" "${boss_run[@]}" --data-dir "$work/x11" --screenshot "$work/x11.png" --log "$work/x11.log" \
       >"$work/out" 2>"$work/err"; then
@@ -159,7 +162,7 @@ if command -v xvfb-run >/dev/null; then
     else
       pick=(SDL_RENDER_DRIVER=$r) want=$r
     fi
-    if xvfb-run -a -s "-screen 0 1280x1024x24" env -u SDL_RENDER_DRIVER -u IDLE_DEFENCE_GL_RENDERER \
+    if "$here/own-display.sh" env -u SDL_RENDER_DRIVER -u IDLE_DEFENCE_GL_RENDERER \
         SDL_AUDIODRIVER=dummy "${pick[@]}" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
         "$game" "${boss_run[@]}" --data-dir "$work/x11-$r" --screenshot "$work/x11-$r.png" --log "$work/x11-$r.log" \
         >"$work/out" 2>"$work/err"; then
@@ -182,7 +185,7 @@ if command -v xvfb-run >/dev/null; then
   fi
   # Xvfb's OpenGL is Mesa's software rasteriser: the window's bench draws
   # with SDL's software renderer, as the game does, unless told otherwise.
-  if xvfb-run -a -s "-screen 0 1280x1024x24" env -u SDL_RENDER_DRIVER SDL_AUDIODRIVER=dummy \
+  if "$here/own-display.sh" env -u SDL_RENDER_DRIVER SDL_AUDIODRIVER=dummy \
       ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
       "$game" --content "$content" --data-dir "$work/xbench" --bench-frames 3 >"$work/out" 2>"$work/err"; then
     ok
@@ -194,7 +197,7 @@ if command -v xvfb-run >/dev/null; then
     fail "X11 bench exited $?" "$work/err"
   fi
 else
-  echo "note: xvfb-run is missing; the X11 window is not checked"
+  echo "note: Xvfb is missing; the X11 window is not checked"
 fi
 
 # --- no display at all: one line, then the headless game ---

@@ -45,7 +45,7 @@ chmod 700 "$XDG_RUNTIME_DIR"
 # The server picks a free display itself and says which once it takes
 # connections: a number chosen here could be taken by another test's server
 # starting at the same moment, which would then be shut down under us.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.err" &
 xvfb=$!
 gp=""
 trap '[ -n "$gp" ] && kill $gp 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
@@ -287,17 +287,25 @@ if start wm-closed 540 960 "$work/rich"; then
 fi
 
 # The bench's window destroyed by another client: it stops, says after how
-# many frames and why, and does not pass for a finished bench.
-if start bench 540 960 "$work/rich" --bench-frames 1000000; then
-  sleep 1
-  xdotool windowclose "$win"
-  for _ in $(seq 1 100); do kill -0 $gp 2>/dev/null || break; sleep 0.1; done
-  wait $gp
-  rc=$?
-  gp=""
-  [ $rc -eq 3 ] && ok || fail "a bench cut short exits 3, not $rc" "$work/bench.err"
-  expect_in "a bench cut short says why" "$work/bench.err" "of 1000000 frames; the window quit: the window was destroyed by another program"
-fi
+# many frames and why, does not pass for a finished bench, and still saves.
+# A dense drawable (one more texture between the frame and the window) made
+# the OpenGL renderers crash here more often than not.
+for density in 1 2; do
+  if start bench-$density 540 960 "$work/rich" --bench-frames 1000000 --pixel-density $density; then
+    sleep 1
+    xdotool windowclose "$win"
+    for _ in $(seq 1 100); do kill -0 $gp 2>/dev/null || break; sleep 0.1; done
+    wait $gp
+    rc=$?
+    gp=""
+    [ $rc -eq 3 ] && ok || fail "density $density: a bench cut short exits 3, not $rc" "$work/bench-$density.err"
+    expect_in "density $density: a bench cut short says why" "$work/bench-$density.err" \
+      "of 1000000 frames; the window quit: the window was destroyed by another program"
+    expect_in "density $density: a bench cut short saves on the way out" "$work/bench-$density.log" \
+      "Save Success: $work/bench-$density/saves/saveData.json"
+    expect_in "density $density: a bench cut short ends with its summary" "$work/bench-$density.out" "game time"
+  fi
+done
 
 echo "X input tests${mode:+ ($mode)}: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
