@@ -30,8 +30,6 @@ public:
     const std::deque<Option>& Options() const { return options; }
     // The value whose button shows the chosen picture; empty for none.
     std::string Shown() const;
-    const std::string& ChosenSprite() const { return chosenSprite; }
-    const std::string& PlainSprite() const { return plainSprite; }
     void Refresh() override;
 
     void LoadFields(host::FieldReader& in) override;

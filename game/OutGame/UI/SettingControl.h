@@ -27,7 +27,6 @@ public:
     // Shows the setting's value as it stands.
     virtual void Refresh() = 0;
 
-    const std::string& SettingName() const { return setting; }
     // The setting's value in its text form ("x10", "40", "on"); empty
     // without settings.
     std::string Value() const;
