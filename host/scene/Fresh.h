@@ -29,6 +29,10 @@ public:
         value_ = value;
         return *this;
     }
+    Fresh& operator+=(T by) {
+        value_ += by;
+        return *this;
+    }
     operator T() const { return value_; }
 
 private:

@@ -24,8 +24,7 @@ public:
 
     SettingChoice() = default;
     // A copy's buttons hear nothing yet: its own Init joins them.
-    SettingChoice(const SettingChoice& o)
-        : ComponentOf(o), options(o.options), chosenSprite(o.chosenSprite), plainSprite(o.plainSprite) {}
+    SettingChoice(const SettingChoice&) = default;
 
     const std::deque<Option>& Options() const { return options; }
     // The value whose button shows the chosen picture; empty for none.

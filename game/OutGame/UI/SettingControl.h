@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "host/scene/Component.h"
+#include "host/scene/Fresh.h"
 
 namespace host {
 class GameObject;
@@ -36,7 +37,7 @@ public:
 
 protected:
     SettingControl() = default;
-    SettingControl(const SettingControl& o) : Component(o), setting(o.setting) {}
+    SettingControl(const SettingControl&) = default;
 
     // Sets the value as a player's press does: logged, applied and saved; a
     // refused value is logged and changes nothing.
@@ -49,7 +50,7 @@ protected:
     std::string setting;
 
 private:
-    bool initDone = false;
+    host::Fresh<bool> initDone;
 };
 
 }  // namespace Game::OutGame::UI
