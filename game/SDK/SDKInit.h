@@ -33,7 +33,7 @@ public:
     static constexpr std::string_view kAttributionStarted = "Attribution SDK initialization started manually";
 
     SDKInit() = default;
-    SDKInit(const SDKInit& o) : ComponentOf(o), appToken(o.appToken) {}
+    SDKInit(const SDKInit&) = default;
 
     // The once-only flag of the launch `scene` belongs to.
     static bool Initialized(host::Scene& scene);

@@ -29,7 +29,6 @@ public:
     // Time in the current state over its length: 0 at its start, 1 at its end
     // (a looping state keeps counting up).
     float NormalizedTime() const;
-    void AddState(State s) { states_.push_back(std::move(s)); }
 
     void LoadFields(FieldReader& in) override;
 

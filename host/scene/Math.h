@@ -31,7 +31,6 @@ struct Vec3 {
     constexpr bool operator==(const Vec3&) const = default;
 
     float Length() const { return std::sqrt(x * x + y * y + z * z); }
-    float SqrLength() const { return x * x + y * y + z * z; }
     // A vector shorter than 1e-5 normalises to zero, as a direction of "nowhere".
     Vec3 Normalized() const {
         float len = Length();

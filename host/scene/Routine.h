@@ -46,7 +46,6 @@ public:
     ~Routine() { Reset(); }
 
     Handle Release() { return std::exchange(handle_, {}); }
-    bool Valid() const { return static_cast<bool>(handle_); }
 
 private:
     void Reset() {

@@ -15,7 +15,6 @@ public:
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
     GameObject* Root() const { return root_.Get(); }
-    void SetRoot(GameObject* root) { root_ = ObjectRef(root); }
     explicit operator bool() const { return Root() != nullptr; }
 
     // The template's own component of type T (authored values, never changed).

@@ -16,7 +16,6 @@ void Log::CloseFile() {
 }
 
 void Log::Write(std::string line) {
-    if (echoStderr_) std::fprintf(stderr, "%s\n", line.c_str());
     if (fileFd_ >= 0) {
         std::string error;
         line.push_back('\n');

@@ -1,6 +1,6 @@
 #pragma once
 // The debug log: plain lines, kept in memory (tests read them) and optionally
-// echoed to stderr or a file as they are written.
+// echoed to a file as they are written.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -15,9 +15,6 @@ public:
     Log& operator=(const Log&) = delete;
     void Write(std::string line);
     const std::vector<std::string>& Lines() const { return lines_; }
-    void ClearLines() { lines_.clear(); }
-    // Echo every new line to stderr.
-    void EchoToStderr(bool on) { echoStderr_ = on; }
     // Echo every new line to a file, written line by line (a regular file is
     // emptied first; a device or pipe is written into as it is). Returns false
     // with `error` set when the file cannot be opened. When a line cannot be
@@ -35,7 +32,6 @@ private:
     void CloseFile();
 
     std::vector<std::string> lines_;
-    bool echoStderr_ = false;
     int fileFd_ = -1;
     std::string filePath_;
     std::string fileError_;

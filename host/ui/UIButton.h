@@ -4,6 +4,7 @@
 // interactable, or not live (disabled, or on a hidden object), ignores them.
 #include "host/scene/Component.h"
 #include "host/scene/Event.h"
+#include "host/scene/Fresh.h"
 #include "host/scene/Math.h"
 
 namespace host {
@@ -13,9 +14,7 @@ public:
     static constexpr std::string_view kTypeName = "UIButton";
 
     UIButton() = default;
-    // A copy starts without listeners: they belong to whoever added them to
-    // the original, not to the copy.
-    UIButton(const UIButton& o) : ComponentOf(o), interactable_(o.interactable_), size_(o.size_) {}
+    UIButton(const UIButton&) = default;
 
     bool Interactable() const { return interactable_; }
     void SetInteractable(bool on) { interactable_ = on; }
@@ -46,11 +45,13 @@ private:
     bool CanUse() const { return interactable_ && IsLive(); }
 
     bool interactable_ = true;
-    bool pressed_ = false;
+    Fresh<bool> pressed_;
     Vec2 size_{};
-    Event<> onPress_;
-    Event<> onRelease_;
-    Event<> onClick_;
+    // A copy starts without listeners: they belong to whoever added them to
+    // the original.
+    Fresh<Event<>> onPress_;
+    Fresh<Event<>> onRelease_;
+    Fresh<Event<>> onClick_;
 };
 
 }  // namespace host

@@ -2,6 +2,7 @@
 // A slider widget with a value from 0 to 1 (a volume, a progress bar).
 #include "host/scene/Component.h"
 #include "host/scene/Event.h"
+#include "host/scene/Fresh.h"
 
 namespace host {
 
@@ -10,9 +11,7 @@ public:
     static constexpr std::string_view kTypeName = "UISlider";
 
     UISlider() = default;
-    // A copy starts without listeners: they belong to whoever added them to
-    // the original, not to the copy.
-    UISlider(const UISlider& o) : ComponentOf(o), value_(o.value_) {}
+    UISlider(const UISlider&) = default;
 
     float Value() const { return value_; }
     // Clamped to 0..1 (NaN counts as 0). Listeners hear only real changes.
@@ -23,7 +22,9 @@ public:
 
 private:
     float value_ = 0.f;
-    Event<float> onValueChanged_;
+    // A copy starts without listeners: they belong to whoever added them to
+    // the original, not to the copy.
+    Fresh<Event<float>> onValueChanged_;
 };
 
 }  // namespace host

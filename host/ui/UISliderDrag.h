@@ -7,6 +7,7 @@
 // the drag, which its listeners hear with the value it ended at.
 #include "host/scene/Component.h"
 #include "host/scene/Event.h"
+#include "host/scene/Fresh.h"
 #include "host/scene/Math.h"
 #include "host/scene/Ref.h"
 #include "host/ui/UIButton.h"
@@ -20,8 +21,7 @@ public:
 
     UISliderDrag() { WantsStep(); }
     // A copy starts without listeners and not dragging.
-    UISliderDrag(const UISliderDrag& o)
-        : ComponentOf(o), slider_(o.slider_), button_(o.button_), knob_(o.knob_), length_(o.length_) {}
+    UISliderDrag(const UISliderDrag&) = default;
 
     UISlider* Slider() const { return slider_.Get(); }
     UIButton* Button() const { return button_.Get(); }
@@ -51,8 +51,8 @@ private:
     Ref<UIButton> button_;
     ObjectRef knob_;
     float length_ = 200.f;
-    bool dragging_ = false;
-    Event<float> onDragEnd_;
+    Fresh<bool> dragging_;
+    Fresh<Event<float>> onDragEnd_;
 };
 
 }  // namespace host

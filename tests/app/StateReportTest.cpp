@@ -21,6 +21,7 @@ using nlohmann::json;
 
 TEST(StateReport, TellsThePerkListsTheLiveStatsTheGunAndTheKills) {
     testing_support::TestGame game;
+    game.UseFixture("balance");
     ASSERT_TRUE(game.Load());
     game.Session().StartUp();
     auto& vars = *GetReference::OutGameVariables();
@@ -33,7 +34,7 @@ TEST(StateReport, TellsThePerkListsTheLiveStatsTheGunAndTheKills) {
     game.Run(30 * 60);
 
     const json s = json::parse(app::StateReportJson());
-    // The shipped perk table offers Penetrate, Dobitan and KnockBack; KnockBack 1
+    // The fixture's perk table offers Penetrate, Dobitan and KnockBack; KnockBack 1
     // unlocks Stun, Penetrate 2 the shotgun.
     const json unlocked = json::array({{{"Perk", "Penetrate"}, {"Level", 2}},
                                        {{"Perk", "Dobitan"}, {"Level", 0}},

@@ -1,5 +1,6 @@
-# The checks the command-line test scripts share. Source it after setting
-# `work` (a scratch folder); it counts into `passed` and `failed`.
+# The checks the test scripts share (the command line, the window, the
+# install). Source it after setting `work` (a scratch folder); it counts into
+# `passed` and `failed`.
 passed=0
 failed=0
 
@@ -36,4 +37,12 @@ verdict() {  # verdict NAME COMMAND...: the command's success is the check's
     failed=$((failed + 1))
     echo "FAIL: $name"
   fi
+}
+
+ok() { passed=$((passed + 1)); }
+
+fail() {  # fail NAME [FILE]: a failed check, with the head of FILE to say why
+  failed=$((failed + 1))
+  echo "FAIL: $1"
+  if [ -n "${2:-}" ] && [ -f "$2" ]; then sed 's/^/  | /' "$2" | head -20; fi
 }

@@ -426,13 +426,11 @@ check "unwritable log" 2 "$game" --headless --frames 1 --log /nonexistent-dir/lo
 # Every write of a finished run was completed: no temporary is left behind.
 verdict "no temporaries left" test -z "$(find "$work" -name '.*.tmp-*' -print)"
 
-# The data tool has its own script.
-if [ -x "$here/data-tool-tests.sh" ]; then
-  if "$here/data-tool-tests.sh" "$tool" "$work/tool" >"$work/tool.out" 2>&1; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1)); echo "FAIL: data tool tests"; sed 's/^/  | /' "$work/tool.out" | tail -30
-  fi
+# The data tool has its own script, run through bash: a lost run bit does not skip it.
+if bash "$here/data-tool-tests.sh" "$tool" "$work/tool" >"$work/tool.out" 2>&1; then
+  passed=$((passed + 1))
+else
+  failed=$((failed + 1)); echo "FAIL: data tool tests"; sed 's/^/  | /' "$work/tool.out" | tail -30
 fi
 
 echo "$passed passed, $failed failed"

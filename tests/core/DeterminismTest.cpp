@@ -2,8 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/common/AutoBuyer.h"
 #include "app/common/StateReport.h"
@@ -46,21 +55,54 @@ TEST(Determinism, TwoRunsWithOneSeedPlayTheSameGame) {
 
 namespace {
 
-// What the recorded run gave (see below).
-constexpr uint64_t kRecordedTraceLines = 8094;
-constexpr uint64_t kRecordedTraceHash = 15692573655927410587ull;
-constexpr uint64_t kRecordedStateHash = 4692544023243372654ull;
+namespace fs = std::filesystem;
 
-// FNV-1a, 64 bits: a fingerprint of a text.
-struct Fingerprint {
-    uint64_t hash = 14695981039346656037ull;
-    uint64_t lines = 0;
-    void Add(const std::string& text) {
-        for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
-        hash = (hash ^ '\n') * 1099511628211ull;
-        ++lines;
+// The recorded run, beside the save it starts from.
+const fs::path kRecorded = fs::path(IDLE_TEST_FIXTURES) / "determinism";
+
+std::vector<std::string> ReadLines(const fs::path& file) {
+    std::vector<std::string> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+void WriteLines(const fs::path& file, const std::vector<std::string>& lines) {
+    std::ofstream out(file, std::ios::binary);
+    for (const std::string& line : lines) out << line << '\n';
+}
+
+// "frame 812, kill": where a trace line stands in the run, for a reader.
+std::string Where(const std::string& line) {
+    const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+    if (!j.is_object()) return "not an event";
+    return "frame " + (j.contains("frame") ? j["frame"].dump() : std::string("?")) + ", " +
+           (j.contains("event") ? j["event"].get<std::string>() : std::string("no event"));
+}
+
+// The first line where the two differ, told with its place in the run; empty when they are the same.
+std::string FirstDifference(const std::vector<std::string>& recorded, const std::vector<std::string>& played,
+                            const std::string& what) {
+    const size_t common = std::min(recorded.size(), played.size());
+    for (size_t i = 0; i < common; ++i) {
+        if (recorded[i] == played[i]) continue;
+        return what + " line " + std::to_string(i + 1) + " differs (" + Where(recorded[i]) + ")\n  recorded: " +
+               recorded[i] + "\n  played:   " + played[i];
     }
-};
+    if (recorded.size() == played.size()) return {};
+    const bool shorter = played.size() < recorded.size();
+    const std::string& first = shorter ? recorded[common] : played[common];
+    return what + " has " + std::to_string(played.size()) + " lines, the recording " +
+           std::to_string(recorded.size()) + "; the first " + (shorter ? "missing" : "extra") + " one, line " +
+           std::to_string(common + 1) + " (" + Where(first) + "):\n  " + first;
+}
 
 }  // namespace
 
@@ -71,24 +113,21 @@ struct Fingerprint {
 // kept transforms, the enemy grid, the trigger world's incremental grid and
 // contact split): the work made it faster and must not have made it play
 // otherwise, to the last event and bit. A change meant to change how the game
-// plays records them anew, from the game before that change. The state was
-// recorded again when the report grew the charts, the sliders and the stat
-// rows' last level as their count, and again when the notices gave what
-// they cover and the count at the line its caption, and when it gave the
-// panels' scroll positions: what is shown, not how the game plays (the
-// trace, recorded before, still holds to the bit).
+// plays records them anew, from the game before that change; so does a change
+// to what the state report shows (the trace then still holds to the bit):
+//   IDLE_RECORD_DETERMINISM=1 build/release/idle-tests --gtest_filter='Determinism.AGameWellAlong*'
+// writes tests/fixtures/determinism/trace.jsonl and state.json from this run.
 TEST(Determinism, AGameWellAlongPlaysAsTheRecordedRunDid) {
     TestGame game;
-    std::filesystem::copy(std::string(IDLE_TEST_FIXTURES) + "/saves/perks", game.DataDir(),
-                          std::filesystem::copy_options::recursive);
+    fs::copy(std::string(IDLE_TEST_FIXTURES) + "/saves/perks", game.DataDir(), fs::copy_options::recursive);
     ASSERT_TRUE(game.Load(3));
-    Fingerprint trace;
+    std::vector<std::string> trace;
     const std::string data = game.DataDir().string();
     game.Scene().Service<Game::GameTrace>().SetSink([&](const std::string& line) {
         // Saves name their scratch folder, which differs from run to run.
         std::string l = line;
         for (size_t at; (at = l.find(data)) != std::string::npos;) l.replace(at, data.size(), "DATA");
-        trace.Add(l);
+        trace.push_back(std::move(l));
     });
     using Game::Data::PerkType;
     const std::array<PerkType, 8> perks = {PerkType::Penetrate, PerkType::KnockBack,    PerkType::Dobitan,
@@ -101,9 +140,17 @@ TEST(Determinism, AGameWellAlongPlaysAsTheRecordedRunDid) {
         buyer.Step();
         game.Run(1);
     }
-    Fingerprint state;
-    state.Add(app::StateReportJson());
-    EXPECT_EQ(trace.lines, kRecordedTraceLines);
-    EXPECT_EQ(trace.hash, kRecordedTraceHash);
-    EXPECT_EQ(state.hash, kRecordedStateHash);
+    const std::vector<std::string> state = SplitLines(app::StateReportJson());
+
+    if (const char* record = std::getenv("IDLE_RECORD_DETERMINISM"); record && std::string(record) == "1") {
+        WriteLines(kRecorded / "trace.jsonl", trace);
+        WriteLines(kRecorded / "state.json", state);
+        std::cout << "recorded " << trace.size() << " trace lines into " << kRecorded.string() << "\n";
+    }
+    const std::vector<std::string> recordedTrace = ReadLines(kRecorded / "trace.jsonl");
+    ASSERT_GT(recordedTrace.size(), 1000u) << "no recorded trace in " << kRecorded.string();
+    const std::string traceDifference = FirstDifference(recordedTrace, trace, "the trace");
+    EXPECT_TRUE(traceDifference.empty()) << traceDifference;
+    const std::string stateDifference = FirstDifference(ReadLines(kRecorded / "state.json"), state, "the state");
+    EXPECT_TRUE(stateDifference.empty()) << stateDifference;
 }

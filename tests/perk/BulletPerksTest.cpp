@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,18 @@
 #include "host/scene/Scene.h"
 #include "tests/perk/PerkGame.h"
 
+namespace Game::Ingame::Gun {
+// Every field, for a failure's message.
+void PrintTo(const BulletOption& o, std::ostream* out) {
+    *out << "{IsRicochet " << o.IsRicochet << ", AllowPenetrate " << o.AllowPenetrate << ", AllowRecochet "
+         << o.AllowRecochet << ", AllowCriticalForFirstBullet " << o.AllowCriticalForFirstBullet << ", AllowStun "
+         << o.AllowStun << ", KnockBackDistance " << o.KnockBackDistance << ", InstantKillChanceForRichochet "
+         << o.InstantKillChanceForRichochet << ", RicochetCount " << o.RicochetCount << ", MaxRicochetCount "
+         << o.MaxRicochetCount << ", PenetrateCount " << o.PenetrateCount << ", StunChance " << o.StunChance
+         << ", BleedingDamageRatio " << o.BleedingDamageRatio << "}";
+}
+}  // namespace Game::Ingame::Gun
+
 namespace {
 
 using Game::Data::PerkType;
@@ -30,15 +43,6 @@ struct OptionCase {
     bool atOnce;  // written when applied, not at the next enemy hit
     std::function<void(BulletOption&)> expect;
 };
-
-bool Same(const BulletOption& a, const BulletOption& b) {
-    return a.IsRicochet == b.IsRicochet && a.AllowPenetrate == b.AllowPenetrate && a.AllowRecochet == b.AllowRecochet &&
-           a.AllowCriticalForFirstBullet == b.AllowCriticalForFirstBullet && a.AllowStun == b.AllowStun &&
-           a.KnockBackDistance == b.KnockBackDistance &&
-           a.InstantKillChanceForRichochet == b.InstantKillChanceForRichochet && a.RicochetCount == b.RicochetCount &&
-           a.MaxRicochetCount == b.MaxRicochetCount && a.PenetrateCount == b.PenetrateCount &&
-           a.StunChance == b.StunChance && a.BleedingDamageRatio == b.BleedingDamageRatio;
-}
 
 std::vector<OptionCase> Cases() {
     auto ricochet = [](int v) { return [v](BulletOption& o) { o.AllowRecochet = true; o.RicochetCount = v; o.MaxRicochetCount = v; }; };
@@ -78,11 +82,11 @@ TEST_F(BulletPerks, EachWritesItsVariableOnTheGunAtOnceOrAtTheNextEnemyHit) {
         const BulletOption before = Gun().Option();
         BulletOption expected = before;
         c.expect(expected);
-        ASSERT_FALSE(Same(before, expected));
+        ASSERT_NE(before, expected);
         Hold(c.type, c.level);
-        EXPECT_TRUE(Same(Gun().Option(), c.atOnce ? expected : before)) << "right after it was applied";
+        EXPECT_EQ(Gun().Option(), c.atOnce ? expected : before) << "right after it was applied";
         EnemyHit();
-        EXPECT_TRUE(Same(Gun().Option(), expected)) << "after an enemy hit";
+        EXPECT_EQ(Gun().Option(), expected) << "after an enemy hit";
     }
 }
 
@@ -139,5 +143,5 @@ TEST_F(BulletPerks, ANewShotgunKeepsTheHeldStunAndBleedingAtOnce) {
 
 TEST_F(BulletPerks, ANewShotgunCarriesNothingOfPerksNotHeld) {
     Hold(PerkType::MutipleBullet, 1);
-    EXPECT_TRUE(Same(Gun().Option(), BulletOption::New()));
+    EXPECT_EQ(Gun().Option(), BulletOption::New());
 }

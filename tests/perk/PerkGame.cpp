@@ -19,6 +19,7 @@ namespace perk_test {
 using Game::Util::GetReference;
 
 void PerkGame::Start(const std::function<void(testing_support::TestGame&)>& edit) {
+    game.UseFixture("balance");
     testing_support::QuietWaves(game);
     if (edit) edit(game);
     ASSERT_TRUE(game.Load());

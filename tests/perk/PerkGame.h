@@ -1,6 +1,7 @@
 #pragma once
 // A started game with no spawning, for the perk tests: the perk objects, the
-// perk manager and the progression state of the shipped content.
+// perk manager and the progression state, with the perk table of the
+// tests' own balance fixture.
 #include <gtest/gtest.h>
 
 #include <functional>

@@ -28,6 +28,12 @@ TestGame::~TestGame() {
     fs::remove_all(root_, ec);
 }
 
+void TestGame::UseFixture(const std::string& folder) {
+    const fs::path from = fs::path(IDLE_TEST_FIXTURES) / folder;
+    ASSERT_TRUE(fs::is_directory(from)) << from;
+    fs::copy(from, content_, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
 void TestGame::Edit(const std::string& file, const std::function<void(nlohmann::json&)>& change) {
     fs::path p = content_ / file;
     nlohmann::json j;

@@ -21,6 +21,10 @@ public:
     TestGame(const TestGame&) = delete;
     TestGame& operator=(const TestGame&) = delete;
 
+    // Lays the files of a fixture folder (relative to tests/fixtures, laid out
+    // as the content is) over the content before Load: a test whose numbers
+    // come from its own tables does not break when the shipped balance moves.
+    void UseFixture(const std::string& folder);
     // Rewrites one content file (path relative to the content folder) before Load.
     void Edit(const std::string& file, const std::function<void(nlohmann::json&)>& change);
     // Builds the game; fails the calling test (and returns false) on content errors.

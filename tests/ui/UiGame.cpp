@@ -20,6 +20,8 @@ namespace ui_test {
 using namespace Game::OutGame::UI;
 
 void UiGame::Start() {
+    // The panels' rows and prices come from the tests' own perk table.
+    game.UseFixture("balance");
     testing_support::QuietWaves(game);
     ASSERT_TRUE(game.Load());
     game.Run(1);

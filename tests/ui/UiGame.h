@@ -1,6 +1,7 @@
 #pragma once
-// The shipped game started with its interface set up and no enemy coming,
-// for the interface tests: the display, its panels and rows, and clicks.
+// The shipped game, with the tables of the tests' balance fixture, started
+// with its interface set up and no enemy coming, for the interface tests:
+// the display, its panels and rows, and clicks.
 #include <gtest/gtest.h>
 
 #include <string>

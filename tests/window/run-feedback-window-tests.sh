@@ -11,8 +11,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 fixtures="$here/../fixtures/window"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-passed=0
-failed=0
 
 export MESA_SHADER_CACHE_DISABLE=true
 export XDG_RUNTIME_DIR="$work/runtime"
@@ -21,12 +19,7 @@ export XDG_DATA_HOME="$work/data-home"
 mkdir -p "$XDG_RUNTIME_DIR" "$HOME"
 chmod 700 "$XDG_RUNTIME_DIR"
 
-ok() { passed=$((passed + 1)); }
-fail() {
-  failed=$((failed + 1))
-  echo "FAIL: $1"
-  [ -n "${2:-}" ] && [ -f "$2" ] && sed 's/^/  | /' "$2" | head -20
-}
+. "$here/../cli/checks.sh"
 pixels() {  # pixels NAME PNG CHECK...
   local name=$1
   shift

@@ -11,8 +11,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 fixtures="$here/../fixtures/window"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-passed=0
-failed=0
 
 # Nothing of the user's: no shader cache, no sound server, no home folder.
 export MESA_SHADER_CACHE_DISABLE=true
@@ -22,15 +20,7 @@ export XDG_DATA_HOME="$work/data-home"
 mkdir -p "$XDG_RUNTIME_DIR" "$HOME"
 chmod 700 "$XDG_RUNTIME_DIR"
 
-ok() { passed=$((passed + 1)); }
-fail() {
-  failed=$((failed + 1))
-  echo "FAIL: $1"
-  [ -n "${2:-}" ] && [ -f "$2" ] && sed 's/^/  | /' "$2" | head -20
-}
-expect_in() {  # expect_in NAME FILE TEXT
-  if grep -qF -- "$3" "$2"; then ok; else fail "$1: '$3' not in $(basename "$2")" "$2"; fi
-}
+. "$here/../cli/checks.sh"
 pixels() {  # pixels NAME PNG CHECK...
   local name=$1
   shift

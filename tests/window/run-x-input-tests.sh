@@ -17,8 +17,6 @@ renderer=$mode
 here=$(cd "$(dirname "$0")" && pwd)
 fixtures="$here/../fixtures/window"
 work=$(mktemp -d)
-passed=0
-failed=0
 
 for tool in Xvfb xdotool import python3; do
   command -v $tool >/dev/null || { echo "FAIL: $tool is missing (scripts/deps.sh installs it)"; exit 1; }
@@ -54,15 +52,7 @@ for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(head -n 1 "$work/display")
 for _ in $(seq 1 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
-ok() { passed=$((passed + 1)); }
-fail() {
-  failed=$((failed + 1))
-  echo "FAIL: $1"
-  [ -n "${2:-}" ] && [ -f "$2" ] && sed 's/^/  | /' "$2" | head -20
-}
-expect_in() {  # expect_in NAME FILE TEXT
-  if grep -qF -- "$3" "$2"; then ok; else fail "$1: '$3' not in $(basename "$2")" "$2"; fi
-}
+. "$here/../cli/checks.sh"
 pixels() {  # pixels NAME PNG CHECK...
   local name=$1
   shift

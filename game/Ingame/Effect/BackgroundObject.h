@@ -13,7 +13,6 @@ class BackgroundObject : public host::ComponentOf<BackgroundObject> {
 public:
     static constexpr std::string_view kTypeName = "BackgroundObject";
 
-    host::SpriteRenderer* EnemySprite() const { return enemySpriteRenderer.Get(); }
 
     void LoadFields(host::FieldReader& in) override;
     void VisitRefs(host::RefVisitor& v) override;

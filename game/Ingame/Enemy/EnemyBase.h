@@ -47,7 +47,6 @@ public:
 
     bool IsKnockbacked() const { return isKnockbacked; }
     bool IsStunned() const { return isStunned; }
-    bool IsSummoned() const { return isSummoned; }
     host::AudioSource* AudioSource() const;
     int CoinDead() const { return coin; }
     Data::EnemyType Type() const { return type; }

@@ -54,7 +54,6 @@ public:
     float HpMultiplier() const { return hpMultiplier; }
     const Data::WaveData* CurrWave() const { return currWave; }
     EnemyBase* CurrentTarget() const;
-    const std::vector<host::ObjectRef>& SpawnPoints() const { return spawnPoints; }
     int MaxLiveEnemies() const { return maxLiveEnemies; }
     // Spawns of the running wave that wait for room under the bound.
     int64_t WaitingSpawns() const;

@@ -36,7 +36,6 @@ public:
     host::Vec3 MoveDirection() const { return moveDirection; }
     float Displacement() const { return displacement; }
     float Range() const { return range; }
-    bool AlreadyHitEnemy() const { return alreadyHitEnemy; }
 
     void LoadFields(host::FieldReader& in) override;
 

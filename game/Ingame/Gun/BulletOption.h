@@ -19,6 +19,8 @@ struct BulletOption {
     int BleedingDamageRatio = 0;
 
     static BulletOption New() { return BulletOption{}; }
+    // Field by field, so that a field added later is compared too.
+    bool operator==(const BulletOption&) const = default;
 };
 
 }  // namespace Game::Ingame::Gun

@@ -36,7 +36,6 @@ public:
     Gun::BulletOption& Option() { return BulletOption; }
     GunActionType CurrentAction() const { return currentAction; }
     float CoolTime(GunActionType a) const;
-    const host::TemplateRef& BulletTemplate() const { return bulletTemplate; }
     const std::vector<host::ObjectRef>& GunSprites() const { return gunSprites; }
     host::AudioSource* ReloadAudio() const { return audioSource.Get(); }
     host::AudioSource* ShotAudio() const { return audioSource2.Get(); }

@@ -10,10 +10,6 @@ public:
     static constexpr std::string_view kTypeName = "ShotGun";
     void LoadFields(host::FieldReader& in) override;
 
-    int ScatterAngle() const { return scatterAngle; }
-    float MinSpeed() const { return minSpeed; }
-    float MaxSpeed() const { return maxSpeed; }
-
 protected:
     void MakeBullet(Enemy::EnemyBase& target) override;
 

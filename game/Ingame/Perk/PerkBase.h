@@ -31,9 +31,6 @@ public:
     // so a held level is not lost until the next start.
     virtual void OnGunReplaced(Gun::GunBase&) {}
 
-    const std::string& UpgradeText() const { return upgradeText; }
-    const std::string& MaxText() const { return maxText; }
-
     // The authored level texts, checked for their value marks.
     void LoadFields(host::FieldReader& in) override;
 

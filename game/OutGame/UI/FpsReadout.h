@@ -6,6 +6,7 @@
 
 #include "host/content/FieldReader.h"
 #include "host/scene/Component.h"
+#include "host/scene/Fresh.h"
 #include "host/scene/Ref.h"
 #include "host/ui/UILabel.h"
 
@@ -18,7 +19,7 @@ public:
     static constexpr float kRefreshSeconds = 0.5f;
 
     FpsReadout() { WantsStep(); }
-    FpsReadout(const FpsReadout& o) : ComponentOf(o), label(o.label), format(o.format) {}
+    FpsReadout(const FpsReadout&) = default;
 
     // Joins the settings' changes and shows or hides the readout to match.
     void Init();
@@ -37,8 +38,8 @@ private:
 
     host::Ref<host::UILabel> label;
     std::string format = "{fps} FPS";
-    float sinceRefresh = 0.f;
-    bool initDone = false;
+    host::Fresh<float> sinceRefresh;
+    host::Fresh<bool> initDone;
 };
 
 }  // namespace Game::OutGame::UI

@@ -27,7 +27,6 @@ void ResetConfirmPanel::Confirm() {
     // On success the game starts again from a new save at the end of this
     // frame; the panel goes with the old game.
     const ProgressActions::Outcome o = ProgressActions::ResetAll();
-    refusal = o.ok ? std::string() : o.message;
     if (o.ok) return;
     Hide();
     if (onRefused) onRefused(o.message);

@@ -20,11 +20,6 @@ public:
     void Show();
     void Hide();
     bool Shown() const;
-    // What the last reset refused (the game could not be reset); empty after a reset or before any.
-    const std::string& Refusal() const { return refusal; }
-
-    host::UIButton* ConfirmButton() const { return confirmButton.Get(); }
-    host::UIButton* CancelButton() const { return cancelButton.Get(); }
 
     void LoadFields(host::FieldReader& in) override;
     void VisitRefs(host::RefVisitor& v) override {
@@ -40,7 +35,6 @@ private:
 
     host::Ref<host::UIButton> confirmButton;
     host::Ref<host::UIButton> cancelButton;
-    std::string refusal;
     std::function<void(const std::string&)> onRefused;
     bool initDone = false;
 };

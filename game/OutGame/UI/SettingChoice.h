@@ -24,14 +24,11 @@ public:
 
     SettingChoice() = default;
     // A copy's buttons hear nothing yet: its own Init joins them.
-    SettingChoice(const SettingChoice& o)
-        : ComponentOf(o), options(o.options), chosenSprite(o.chosenSprite), plainSprite(o.plainSprite) {}
+    SettingChoice(const SettingChoice&) = default;
 
     const std::deque<Option>& Options() const { return options; }
     // The value whose button shows the chosen picture; empty for none.
     std::string Shown() const;
-    const std::string& ChosenSprite() const { return chosenSprite; }
-    const std::string& PlainSprite() const { return plainSprite; }
     void Refresh() override;
 
     void LoadFields(host::FieldReader& in) override;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "host/scene/Component.h"
+#include "host/scene/Fresh.h"
 
 namespace host {
 class GameObject;
@@ -27,7 +28,6 @@ public:
     // Shows the setting's value as it stands.
     virtual void Refresh() = 0;
 
-    const std::string& SettingName() const { return setting; }
     // The setting's value in its text form ("x10", "40", "on"); empty
     // without settings.
     std::string Value() const;
@@ -37,7 +37,7 @@ public:
 
 protected:
     SettingControl() = default;
-    SettingControl(const SettingControl& o) : Component(o), setting(o.setting) {}
+    SettingControl(const SettingControl&) = default;
 
     // Sets the value as a player's press does: logged, applied and saved; a
     // refused value is logged and changes nothing.
@@ -50,7 +50,7 @@ protected:
     std::string setting;
 
 private:
-    bool initDone = false;
+    host::Fresh<bool> initDone;
 };
 
 }  // namespace Game::OutGame::UI

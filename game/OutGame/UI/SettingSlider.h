@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/OutGame/UI/SettingControl.h"
+#include "host/scene/Fresh.h"
 #include "host/scene/Ref.h"
 #include "host/ui/UILabel.h"
 #include "host/ui/UISliderDrag.h"
@@ -17,8 +18,7 @@ public:
     static constexpr std::string_view kTypeName = "SettingSlider";
 
     SettingSlider() = default;
-    SettingSlider(const SettingSlider& o)
-        : ComponentOf(o), drag(o.drag), valueLabel(o.valueLabel), format(o.format), least(o.least), most(o.most) {}
+    SettingSlider(const SettingSlider&) = default;
 
     host::UISliderDrag* Drag() const { return drag.Get(); }
     // The whole value a slider position stands for.
@@ -41,7 +41,7 @@ private:
     int most = 100;
     // Set while the slider is moved to the setting's value, so that the move
     // is not taken for the player's.
-    bool following = false;
+    host::Fresh<bool> following;
 };
 
 }  // namespace Game::OutGame::UI

@@ -18,15 +18,7 @@ public:
     static constexpr float kDimmed = 0.35f;
 
     SettingStepper() = default;
-    SettingStepper(const SettingStepper& o)
-        : ComponentOf(o),
-          minus(o.minus),
-          plus(o.plus),
-          valueLabel(o.valueLabel),
-          format(o.format),
-          step(o.step),
-          least(o.least),
-          most(o.most) {}
+    SettingStepper(const SettingStepper&) = default;
 
     int Current() const;
     host::UIButton* Minus() const { return minus.Get(); }

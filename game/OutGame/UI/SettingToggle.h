@@ -16,15 +16,7 @@ public:
     static constexpr std::string_view kTypeName = "SettingToggle";
 
     SettingToggle() = default;
-    SettingToggle(const SettingToggle& o)
-        : ComponentOf(o),
-          button(o.button),
-          image(o.image),
-          caption(o.caption),
-          onSprite(o.onSprite),
-          offSprite(o.offSprite),
-          onText(o.onText),
-          offText(o.offText) {}
+    SettingToggle(const SettingToggle&) = default;
 
     bool IsOn() const { return Value() == "on"; }
     host::UIButton* Button() const { return button.Get(); }

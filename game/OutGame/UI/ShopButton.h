@@ -2,6 +2,7 @@
 // Opens and closes one shop panel. Opening one panel closes the other, and
 // the camera moves so the battlefield stays in view above an open panel.
 #include "host/scene/Component.h"
+#include "host/scene/Fresh.h"
 #include "host/content/FieldReader.h"
 #include "host/scene/Ref.h"
 #include "host/ui/UIButton.h"
@@ -13,7 +14,7 @@ public:
     static constexpr std::string_view kTypeName = "ShopButton";
 
     ShopButton() = default;
-    ShopButton(const ShopButton& o) : ComponentOf(o), shopButton(o.shopButton), isStatus(o.isStatus) {}
+    ShopButton(const ShopButton&) = default;
 
     void Init();
     void TurnOnOff();
@@ -29,7 +30,7 @@ public:
 private:
     host::Ref<host::UIButton> shopButton;
     bool isStatus = true;
-    bool isOn = false;
+    host::Fresh<bool> isOn;
 };
 
 }  // namespace Game::OutGame::UI

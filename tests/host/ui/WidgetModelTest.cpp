@@ -154,6 +154,40 @@ TEST(UIButton, ACopyDoesNotCallTheOriginalsListeners) {
     EXPECT_EQ(b->OnClick().ListenerCount(), 0u);
 }
 
+TEST(UIButton, ACopyOfAHeldButtonKeepsItsAuthoredFieldsAndIsNotHeld) {
+    host::Scene scene;
+    auto& original = scene.CreateObject("Upgrade").AddComponent<UIButton>();
+    original.SetSize({120.f, 40.f});
+    original.OnPress().AddListener([] {});
+    original.Press();
+    ASSERT_TRUE(original.IsPressed());
+
+    auto* b = scene.Instantiate(original.Object(), nullptr)->GetComponent<UIButton>();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->Size().x, 120.f);
+    EXPECT_EQ(b->Size().y, 40.f);
+    EXPECT_TRUE(b->Interactable());
+    EXPECT_FALSE(b->IsPressed());
+    EXPECT_EQ(b->OnPress().ListenerCount(), 0u);
+    EXPECT_TRUE(original.IsPressed());  // the original is left as it was
+    EXPECT_EQ(original.OnPress().ListenerCount(), 1u);
+}
+
+TEST(UISlider, ACopyKeepsItsValueAndNotTheOriginalsListeners) {
+    host::Scene scene;
+    auto& original = scene.CreateObject("Volume").AddComponent<host::UISlider>();
+    original.SetValue(0.25f);
+    int heard = 0;
+    original.OnValueChanged().AddListener([&](float) { ++heard; });
+
+    auto* s = scene.Instantiate(original.Object(), nullptr)->GetComponent<host::UISlider>();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->Value(), 0.25f);
+    EXPECT_EQ(s->OnValueChanged().ListenerCount(), 0u);
+    s->SetValue(0.75f);
+    EXPECT_EQ(heard, 0);
+}
+
 // --- panel ---
 
 TEST(UIPanel, HidingAPanelHidesAndSilencesWhatIsUnderIt) {
