@@ -19,6 +19,7 @@
 #include "host/ui/UILabel.h"
 #include "platform/GameWindow.h"
 #include "tests/support/FightHelpers.h"
+#include "tests/support/ShippedWindow.h"
 #include "tests/support/TestGame.h"
 
 namespace {
@@ -46,21 +47,10 @@ bool OnAChart(const host::GameObject& o) {
 }
 
 TEST_P(ShippedTextSize, EveryCapitalIsTallEnoughToRead) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    testing_support::TestGame game;
-    testing_support::QuietWaves(game);
-    ASSERT_TRUE(game.Load());
-    game.Run(1);
-    host::WindowContent content;
-    std::vector<std::string> errors;
-    ASSERT_TRUE(host::WindowContent::Load(game.ContentDir().string(), content, errors));
-    content.windowWidth = GetParam().width;
-    content.windowHeight = GetParam().height;
-    GameWindow window;
-    std::string error;
-    ASSERT_EQ(window.Open(content, game.ContentDir().string(), false, error), GameWindow::Opened::Yes)
-        << error;
+    testing_support::ShippedWindow shipped;
+    ASSERT_TRUE(shipped.Open(GetParam().width, GetParam().height));
+    testing_support::TestGame& game = shipped.game;
+    GameWindow& window = shipped.window;
     host::GameObject& ui = *game.Scene().FindRoot("UI");
     // A row at its last level says so on its buy button: the longest word there.
     for (const auto* panel : {GetReference::UIManager()->GetStatPanel()->Elements().front().Get(),
@@ -99,21 +89,10 @@ void PrintTo(const Grown& g, std::ostream* os) {
 class ShippedTextAt150 : public ::testing::TestWithParam<Grown> {};
 
 TEST_P(ShippedTextAt150, EveryTextOfTheHudAndThePanelsGrowsWithTheInterfaceSize) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    testing_support::TestGame game;
-    testing_support::QuietWaves(game);
-    ASSERT_TRUE(game.Load());
-    game.Run(1);
-    host::WindowContent content;
-    std::vector<std::string> errors;
-    ASSERT_TRUE(host::WindowContent::Load(game.ContentDir().string(), content, errors));
-    content.windowWidth = GetParam().width;
-    content.windowHeight = GetParam().height;
-    GameWindow window;
-    std::string error;
-    ASSERT_EQ(window.Open(content, game.ContentDir().string(), false, error), GameWindow::Opened::Yes)
-        << error;
+    testing_support::ShippedWindow shipped;
+    ASSERT_TRUE(shipped.Open(GetParam().width, GetParam().height));
+    testing_support::TestGame& game = shipped.game;
+    GameWindow& window = shipped.window;
     host::GameObject& ui = *game.Scene().FindRoot("UI");
     auto& layout = game.Scene().Service<host::ScreenLayout>();
     for (const std::string panel : {"", "StatPanel", "PerkPanel", "Statistics", "Settings", "ResetConfirm", "OfflineReward"}) {

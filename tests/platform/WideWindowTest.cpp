@@ -20,6 +20,7 @@
 #include "platform/GameWindow.h"
 #include "platform/OutputView.h"
 #include "tests/support/FightHelpers.h"
+#include "tests/support/ShippedWindow.h"
 #include "tests/support/TestGame.h"
 
 namespace {
@@ -41,25 +42,16 @@ Uint8 Byte(float v) {
 }
 
 TEST_P(WideWindow, TheBattlefieldFillsTheWindowBesideTheStrips) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    testing_support::TestGame game;
-    testing_support::QuietWaves(game);
-    ASSERT_TRUE(game.Load());
-    game.Run(1);
-    host::WindowContent content;
-    std::vector<std::string> errors;
-    ASSERT_TRUE(host::WindowContent::Load(game.ContentDir().string(), content, errors));
-    content.windowWidth = GetParam().width;
-    content.windowHeight = GetParam().height;
-    GameWindow window;
-    std::string error;
-    ASSERT_EQ(window.Open(content, game.ContentDir().string(), false, error), GameWindow::Opened::Yes)
-        << error;
+    testing_support::ShippedWindow shipped;
+    ASSERT_TRUE(shipped.Open(GetParam().width, GetParam().height));
+    testing_support::TestGame& game = shipped.game;
+    GameWindow& window = shipped.window;
+    const host::WindowContent& content = shipped.content;
     window.Poll(game.Scene());
     game.Run(1);
     window.Draw(game.Scene());
     const std::string shot = (game.DataDir() / "wide.png").string();
+    std::string error;
     ASSERT_TRUE(window.SaveScreenshot(shot, error)) << error;
 
     SDL_Surface* loaded = IMG_Load(shot.c_str());
