@@ -324,6 +324,8 @@ int WindowRun::Run(GameSession& session, std::vector<Action> actions, std::share
         timeBase += scene->Time();
         scene->GetLog().Write("The game starts again from its files");
         std::vector<std::string> errors;
+        // The page may ask about buttons while the new game loads.
+        platform::WebPage::SceneEnds();
         if (!session.Restart(errors)) {
             std::cerr << "idle-defence: the game cannot start again:\n";
             for (const std::string& e : errors) std::cerr << "  " << e << "\n";

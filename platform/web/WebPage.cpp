@@ -89,6 +89,10 @@ void WebPage::Closed(const GameWindow& window) {
     shownScene = nullptr;
 }
 
+void WebPage::SceneEnds() {
+    shownScene = nullptr;
+}
+
 }  // namespace platform
 
 // "[left, top, width, height]" in the canvas's pixels of where a press
@@ -100,7 +104,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* idle_button_rect(const char* path) {
     out = "null";
     using platform::shownScene;
     using platform::shownWindow;
-    host::GameObject* object = shownScene && path ? shownScene->FindPath(path) : nullptr;
+    host::GameObject* object = shownWindow && shownScene && path ? shownScene->FindPath(path) : nullptr;
     host::UIButton* button = object ? object->GetComponent<host::UIButton>() : nullptr;
     host::Vec2 topLeft, size;
     if (button && shownWindow->ButtonOnScreen(*shownScene, *button, topLeft, size)) {
@@ -115,6 +119,7 @@ namespace platform {
 
 void WebPage::Drawn(const GameWindow&, host::Scene&) {}
 void WebPage::Closed(const GameWindow&) {}
+void WebPage::SceneEnds() {}
 std::optional<std::string> WebPage::StorageChanged() { return std::nullopt; }
 // The desktop's frames are held back only by what the player does (a
 // debugger, a dragged window): the game then moves on by one long frame.

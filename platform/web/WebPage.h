@@ -22,6 +22,9 @@ class WebPage {
 public:
     static void Drawn(const GameWindow& window, host::Scene& scene);
     static void Closed(const GameWindow& window);
+    // The scene last drawn is about to go (the game starts again from its
+    // files): the page's questions find nothing until the next is drawn.
+    static void SceneEnds();
 
     // The browser's storage of the saves, when it changed since the last
     // call: empty once a write-back landed, else why the saves are not kept.
